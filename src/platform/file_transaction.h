@@ -1,0 +1,45 @@
+// File transactions: one user command's writes, deletions and renames committed all together or not
+// at all, even when the process dies half-way.
+//
+// While a FileTransaction is open on a thread, the profile engine and the file-system functions of
+// file_system.h work on the transaction's view: reads see the transaction's own writes, and nothing
+// reaches the disk until commit(). commit() writes the new content of every touched file once, synced,
+// beside the old file under a name no group count matches, then a synced commit record (the journal)
+// in the transaction's folder, then renames and deletes, then removes the journal. A journal found at
+// the next start means "finish the renames"; temporary files without one are thrown away.
+#pragma once
+
+#include "platform/text.h"
+
+namespace platform {
+
+class FileTransaction {
+ public:
+  // Opens a transaction whose journal lives in `directory` (the data folder, with or without its
+  // trailing "/"). Opened while another is open on this thread, it joins that one: only the
+  // outermost transaction's commit() writes, and an inner one's commit() just returns true.
+  explicit FileTransaction(const Text& directory);
+  FileTransaction(const FileTransaction&) = delete;
+  FileTransaction& operator=(const FileTransaction&) = delete;
+  // An outermost transaction destroyed without commit() is thrown away: the disk keeps the old state.
+  ~FileTransaction();
+
+  // Makes every change of the transaction durable. True on success; on false the disk holds the old
+  // state of every file, errno tells why, and the transaction is over either way.
+  bool commit();
+};
+
+// True while a transaction is open on the calling thread.
+bool inFileTransaction();
+
+// Finishes (journal present and whole) or throws away (no journal) a transaction that a crash
+// interrupted in `directory`. Run at start-up before anything reads the folder. False when a needed
+// rename or removal failed.
+bool recoverFileTransactions(const Text& directory);
+
+// Test hook: called with a short name of each file-system operation (write, sync, rename, unlink) just
+// before it runs during a commit, so a fault-injection test can stop the process at any point.
+using FileOperationHook = void (*)(const char* operation);
+void setFileOperationHook(FileOperationHook hook);
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+// AccountStore: the groups and accounts on disk, worked as a cursor.
+//
+// A group is the profile file "data<N>.db" in the data folder; an account is the numbered section of
+// its group's file. The store holds one current group (its file's path) and one current account
+// number; most operations act on that pair, so callers select first and read or write second.
+// Nothing is cached: every read and write goes straight to the profile files, and the four
+// protected fields are enciphered and deciphered through the vault the store was given.
+#pragma once
+
+#include "platform/text.h"
+#include "vault/password_vault.h"
+
+class AccountStore {
+ public:
+  // `dataDirectory` ends with "/"; the store neither creates nor checks it. The vault is not owned
+  // and must outlive the store.
+  AccountStore(Text dataDirectory, PasswordVault& vault);
+  AccountStore(const AccountStore&);
+  AccountStore& operator=(const AccountStore&) = delete;
+  virtual ~AccountStore();
+
+  virtual void setCurrentAccount(int k);
+  virtual int currentAccount() const;
+  virtual void selectGroup(int n);
+  virtual int groupCount() const;
+  virtual Text groupName(int n);
+  virtual void addGroup(const Text& name);
+  virtual void renameGroup(const Text& name);
+  virtual void deleteGroup(int n);
+  virtual int accountCount() const;
+  virtual void setAccountCount(int k);
+  virtual void addAccount(const Text& name, const Text& id, const Text& password, const Text& email, const Text& info);
+  virtual void deleteAccount();
+  virtual void updateAccount(const Text& name, bool writeName, const Text& id, bool writeId, const Text& password,
+                             bool writePassword, const Text& email, bool writeEmail, const Text& info, bool writeInfo);
+  virtual Text accountName() const;
+  virtual Text accountId() const;
+  virtual Text accountPassword() const;
+  virtual Text accountEmail() const;
+  virtual Text accountInfo() const;
+
+  const Text& dataDirectory() const { return dataDirectory_; }
+  // The current group's file, empty until a group is first selected.
+  const Text& groupFile() const { return groupFile_; }
+  // The path of group n's file: dataDirectory + "data" + n + ".db".
+  Text groupPath(int n) const;
+
+ private:
+  Text dataDirectory_;
+  Text groupFile_;
+  int accountNumber_ = 0;
+  PasswordVault& vault_;
+};
+
+// Renumbers the records of the current group to 1 … expected, keeping their order, and sets the
+// count to expected.
+void compactAccounts(AccountStore& store, int expected);

@@ -1,0 +1,40 @@
+// PasswordVault: holds the master password for the whole run, proves a candidate against the verifier
+// file, turns field values into their stored form (the encrypted value text) and back, and re-keys
+// every stored record when the password changes.
+//
+// The key of every single encryption or decryption is built afresh from whatever password the vault
+// holds at that moment; nothing is cached, so setPassword takes effect at the very next call.
+#pragma once
+
+#include "platform/text.h"
+
+class AccountStore;
+
+class PasswordVault {
+ public:
+  explicit PasswordVault(Text verifierPath);
+  PasswordVault(const PasswordVault&);
+  PasswordVault& operator=(const PasswordVault&) = delete;
+  virtual ~PasswordVault();
+
+  // True when any file-system entry (a folder included) exists at the verifier path.
+  virtual bool verifierExists() const;
+  virtual void setPassword(const Text& password);
+  // True when the stored verifier entry deciphers to the verifier text under the current password.
+  virtual bool checkPassword() const;
+  // The plain text of an encrypted value text; the empty text for the empty value text.
+  virtual Text decryptText(const Text& value) const;
+  // The encrypted value text of `plain` under the current password; the empty text for empty input.
+  virtual Text encryptText(const Text& plain) const;
+  // Writes the verifier entry under the current password; false when the write failed.
+  virtual bool writeVerifier();
+  // Makes `newPassword` current and re-enciphers the verifier and every record of `store` under it.
+  virtual void changePassword(const Text& newPassword, AccountStore& store);
+
+  const Text& verifierPath() const { return verifierPath_; }
+  const Text& masterPassword() const { return masterPassword_; }
+
+ private:
+  Text verifierPath_;
+  Text masterPassword_;
+};
