@@ -1,0 +1,2 @@
+// Placeholder until the program entry is written.
+int main() { return 0; }
