@@ -30,7 +30,11 @@ std::optional<QString> ScriptedPrompter::passwordBox(const QString& caption, con
     ++unexpected_;
     return std::nullopt;
   }
-  std::optional<QString> answer = passwordAnswers_.front();
+  if (!passwordAnswers_.front().has_value()) {
+    passwordAnswers_.pop_front();
+    return std::nullopt;
+  }
+  QString answer = *passwordAnswers_.front();
   passwordAnswers_.pop_front();
   return answer;
 }
