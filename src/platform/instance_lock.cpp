@@ -1,0 +1,44 @@
+#include "platform/instance_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace platform {
+
+InstanceLock::~InstanceLock() {
+  release();
+}
+
+InstanceLock::Result InstanceLock::acquire(const Text& dataDirectory) {
+  release();
+  Text path = dataDirectory;
+  if (path.empty() || path.back() != '/') {
+    path += '/';
+  }
+  path += "quorvel.lock";
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    return Result::Failed;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int error = errno;
+    ::close(fd);
+    errno = error;
+    return error == EWOULDBLOCK ? Result::HeldByAnother : Result::Failed;
+  }
+  fd_ = fd;
+  return Result::Acquired;
+}
+
+void InstanceLock::release() {
+  if (fd_ >= 0) {
+    ::flock(fd_, LOCK_UN);
+    ::close(fd_);
+    fd_ = -1;
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+// InstanceLock: one running program per data folder.
+//
+// The lock is an advisory lock (flock) on the file "quorvel.lock" inside the data folder, held for as
+// long as the InstanceLock lives; the system drops it when the process dies, so a crash never leaves
+// a stale lock behind.
+#pragma once
+
+#include "platform/text.h"
+
+namespace platform {
+
+class InstanceLock {
+ public:
+  enum class Result { Acquired, HeldByAnother, Failed };
+
+  InstanceLock() = default;
+  InstanceLock(const InstanceLock&) = delete;
+  InstanceLock& operator=(const InstanceLock&) = delete;
+  ~InstanceLock();
+
+  // Tries to take the lock of `dataDirectory` (with or without its trailing "/") without waiting.
+  // Failed means the lock file could not be opened or created; errno tells why.
+  Result acquire(const Text& dataDirectory);
+  // Gives the lock back; nothing happens when it is not held.
+  void release();
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace platform
