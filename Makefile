@@ -1,29 +1,66 @@
 # The two set-up commands: `make run` and `make test`. Both install what is missing first.
-BUILD      ?= build
-ASAN_BUILD ?= build-asan
-FUZZ_BUILD ?= build-fuzz
-CMAKE_FLAGS ?= -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+#
+#   make run    build (RelWithDebInfo) and start build/quorvel; its data folder is build/data
+#   make test   build with AddressSanitizer and UndefinedBehaviorSanitizer, run every test, then run
+#               each fuzz target for a few seconds
+#   make bench  build in Release and run the benchmarks
+#   make fuzz   run each fuzz target for FUZZ_SECONDS (default 120)
+BUILD        ?= build
+TEST_BUILD   ?= build-test
+BENCH_BUILD  ?= build-bench
+FUZZ_BUILD   ?= build-fuzz
+FUZZ_SECONDS ?= 120
+SMOKE_SECONDS ?= 5
+GENERATOR    := -G Ninja
 
-.PHONY: deps build run test bench fuzz clean
+export LSAN_OPTIONS := suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
+
+.PHONY: deps build run test bench fuzz fuzz-build fuzz-smoke clean
 
 deps:
 	@scripts/install-deps.sh
 
 build: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
+	@cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_TESTS=OFF >/dev/null
 	@cmake --build $(BUILD) -- --quiet
 
 run: build
-	@if [ -x $(BUILD)/quorvel ]; then $(BUILD)/quorvel; \
-	else echo "Quorvel has no window yet: the storage core is built and tested, the program itself is still to come."; fi
+	@$(BUILD)/quorvel
 
-test: build
-	@ctest --test-dir $(BUILD) --output-on-failure -j2 --progress
+test: deps
+	@cmake -S . -B $(TEST_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZE=ON -DQUORVEL_BENCH=OFF >/dev/null
+	@cmake --build $(TEST_BUILD) -- --quiet
+	@ctest --test-dir $(TEST_BUILD) --output-on-failure -j2 --progress
+	@$(MAKE) --no-print-directory fuzz-smoke
 
 bench: deps
-	@cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVEL_UI=OFF >/dev/null
-	@cmake --build $(BUILD)-bench -- --quiet
-	@for b in $(BUILD)-bench/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+	@cmake -S . -B $(BENCH_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DQUORVEL_UI=OFF -DQUORVEL_TESTS=OFF >/dev/null
+	@cmake --build $(BENCH_BUILD) -- --quiet
+	@for b in $(BENCH_BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
+
+fuzz-build: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DQUORVEL_UI=OFF -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=OFF -DQUORVEL_FUZZ=ON -DQUORVEL_SANITIZE=ON >/dev/null
+	@cmake --build $(FUZZ_BUILD) -- --quiet
+
+# Runs each fuzz target for $(1) seconds on a copy of its seed corpus; findings land in $(FUZZ_BUILD)/findings.
+define run-fuzzers
+	@mkdir -p $(FUZZ_BUILD)/findings
+	@for t in profile_read profile_write value_text; do \
+	  rm -rf $(FUZZ_BUILD)/corpus-$$t && cp -r fuzz/corpus/$$t $(FUZZ_BUILD)/corpus-$$t && \
+	  $(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(1) -max_len=4096 -timeout=10 -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/findings/$$t- $(FUZZ_BUILD)/corpus-$$t >$(FUZZ_BUILD)/fuzz_$$t.log 2>&1 \
+	  || { echo "fuzz_$$t found a fault:"; tail -40 $(FUZZ_BUILD)/fuzz_$$t.log; exit 1; }; \
+	  echo "fuzz_$$t: $$(grep -o 'stat::number_of_executed_runs: *[0-9]*' $(FUZZ_BUILD)/fuzz_$$t.log | grep -o '[0-9]*$$' || tail -1 $(FUZZ_BUILD)/fuzz_$$t.log | cut -c1-60) runs, clean"; \
+	done
+endef
+
+fuzz-smoke: fuzz-build
+	$(call run-fuzzers,$(SMOKE_SECONDS))
+
+fuzz: fuzz-build
+	$(call run-fuzzers,$(FUZZ_SECONDS))
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
