@@ -1,1 +1,54 @@
-// Placeholder until this file is written.
+#include "vault/password_vault.h"
+
+#include <utility>
+
+#include "platform/file_system.h"
+#include "profile/profile.h"
+#include "vault/rc4.h"
+#include "vault/value_text.h"
+#include "vault/vault_texts.h"
+
+PasswordVault::PasswordVault(Text verifierPath) : verifierPath_(std::move(verifierPath)) {}
+
+PasswordVault::PasswordVault(const PasswordVault&) = default;
+
+PasswordVault::~PasswordVault() = default;
+
+bool PasswordVault::verifierExists() const {
+  return platform::exists(verifierPath_);
+}
+
+void PasswordVault::setPassword(const Text& password) {
+  masterPassword_ = password;
+}
+
+bool PasswordVault::checkPassword() const {
+  const Text stored = profile::readValue(verifierPath_, Text(vault::verifierSection), Text(vault::verifierKey));
+  return decryptText(stored) == vault::verifierText;
+}
+
+Text PasswordVault::decryptText(const Text& value) const {
+  const Text cipherBytes = vault::decodeValueText(value);
+  if (cipherBytes.empty()) {
+    return {};
+  }
+  Text plain = vault::rc4(vault::cipherKey(masterPassword_), cipherBytes);
+  // Values are zero-terminated texts: a zero byte, which only a wrong key produces, ends the text.
+  const std::size_t zero = plain.find('\0');
+  if (zero != Text::npos) {
+    plain.resize(zero);
+  }
+  return plain;
+}
+
+Text PasswordVault::encryptText(const Text& plain) const {
+  if (plain.empty()) {
+    return {};
+  }
+  return vault::encodeValueText(vault::rc4(vault::cipherKey(masterPassword_), plain));
+}
+
+bool PasswordVault::writeVerifier() {
+  return profile::writeValue(verifierPath_, Text(vault::verifierSection), Text(vault::verifierKey),
+                             encryptText(Text(vault::verifierText)));
+}

@@ -1,0 +1,17 @@
+// RC4, the stream cipher every stored field value goes through, exactly as it is publicly specified:
+// the 256-step key schedule, then one keystream byte XORed into each data byte, nothing discarded.
+#pragma once
+
+#include <string_view>
+
+#include "platform/text.h"
+
+namespace vault {
+
+// `data` enciphered (or, the same operation, deciphered) under `key`, starting from a fresh key
+// schedule. Only the first 256 bytes of a longer key take part. The result has the length of `data`;
+// empty data gives empty data. An empty key, which RC4 does not define, schedules as if every key
+// byte were 0.
+Text rc4(std::string_view key, std::string_view data);
+
+}  // namespace vault
