@@ -1,0 +1,265 @@
+#include "ui/dialogs/account_dialog.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+#include <limits>
+
+#include "platform/code_page.h"
+#include "store/account_store.h"
+#include "ui/dialogs/account_list_access.h"
+#include "ui/dialogs/field_checker.h"
+#include "ui/dialogs/group_list_access.h"
+#include "ui/dialogs/prompter.h"
+
+namespace {
+
+// The client area; the window's outer size is 369 × 392 with the usual fixed dialog frame.
+constexpr QSize kClientSize(363, 360);
+const QString kSaveHint = QStringLiteral("提示：按 Ctrl+Enter 组合键即可保存");
+
+QString toQString(const Text& text) {
+  return QString::fromStdString(platform::toUtf8(text));
+}
+Text toText(const QString& text) {
+  return platform::fromUtf8(text.toStdString());
+}
+
+// The additional information is kept with CR LF line breaks, the form the data files have always
+// held; the box itself works with bare line feeds.
+Text infoToText(const QString& shown) {
+  QString stored = shown;
+  stored.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+  return toText(stored);
+}
+QString infoFromText(const Text& stored) {
+  QString shown = toQString(stored);
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return shown;
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect place) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromUtf8(name));
+  label->setGeometry(place);
+  return label;
+}
+
+QLabel* makeAsterisk(QWidget* parent, const char* name, int top) {
+  QLabel* label = makeLabel(parent, name, QStringLiteral("*"), QRect(56, top, 10, 20));
+  QPalette palette = label->palette();
+  palette.setColor(QPalette::WindowText, Qt::red);
+  label->setPalette(palette);
+  return label;
+}
+
+QLineEdit* makeLine(QWidget* parent, const char* name, int top) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(QString::fromUtf8(name));
+  edit->setGeometry(72, top, 280, 20);
+  edit->setMaxLength(std::numeric_limits<int>::max());
+  return edit;
+}
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, QPoint place) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(QString::fromUtf8(name));
+  button->setGeometry(QRect(place, QSize(60, 23)));
+  // Neither button is a default button: Enter in a one-line box must not save.
+  button->setAutoDefault(false);
+  button->setDefault(false);
+  return button;
+}
+
+}  // namespace
+
+AccountDialog::AccountDialog(AccountDialogMode mode, Prompter& prompter, AccountStore& store,
+                             const GroupListAccess& groups, AccountListAccess& accounts, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      mode_(mode),
+      prompter_(prompter),
+      store_(store),
+      groups_(groups),
+      accounts_(accounts),
+      hotkey_([this] { runOkAction(); }) {
+  buildControls();
+  if (mode_ == AccountDialogMode::View) {
+    setUpView();
+  } else if (mode_ == AccountDialogMode::Edit) {
+    setUpAddOrEdit(QStringLiteral("编辑帐号"));
+    loadRecord();
+  } else {
+    setUpAddOrEdit(QStringLiteral("添加帐号"));
+  }
+
+  QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+  if (screen != nullptr) {
+    QRect frame(QPoint(0, 0), size());
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+  }
+}
+
+AccountDialog::~AccountDialog() = default;
+
+void AccountDialog::buildControls() {
+  setFixedSize(kClientSize);
+
+  notice_ =
+      makeLabel(this, "标签_注意事项", QStringLiteral("注意：带*号的项目必须填写，其余可选填"), QRect(8, 8, 248, 20));
+  makeLabel(this, "标签5", QStringLiteral("名称："), QRect(8, 32, 40, 20));
+  makeAsterisk(this, "标签10", 32);
+  name_ = makeLine(this, "编辑框_名称", 32);
+
+  auto* line = new QFrame(this);
+  line->setObjectName(QStringLiteral("外形框1"));
+  line->setGeometry(8, 62, 344, 2);
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Sunken);
+
+  makeLabel(this, "标签1", QStringLiteral("帐号："), QRect(8, 72, 40, 20));
+  makeAsterisk(this, "标签11", 72);
+  id_ = makeLine(this, "编辑框_帐号", 72);
+  makeLabel(this, "标签3", QStringLiteral("密码："), QRect(8, 96, 40, 20));
+  makeAsterisk(this, "标签12", 96);
+  password_ = makeLine(this, "编辑框_密码", 96);
+  makeLabel(this, "标签6", QStringLiteral("邮箱："), QRect(8, 128, 40, 20));
+  email_ = makeLine(this, "编辑框_邮箱", 128);
+  makeLabel(this, "标签2", QStringLiteral("补充信息："), QRect(8, 160, 62, 20));
+
+  info_ = new QPlainTextEdit(this);
+  info_->setObjectName(QStringLiteral("编辑框_补充信息"));
+  info_->setGeometry(72, 160, 280, 160);
+  info_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  info_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  info_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  info_->setTabChangesFocus(true);
+
+  hint_ = makeLabel(this, "标签_提示", QString(), QRect(8, 330, 232, 20));
+  ok_ = makeButton(this, "按钮_确定", QStringLiteral("确定"), QPoint(224, 329));
+  cancel_ = makeButton(this, "按钮_取消", QStringLiteral("取消"), QPoint(292, 329));
+
+  setTabOrder(name_, id_);
+  setTabOrder(id_, password_);
+  setTabOrder(password_, email_);
+  setTabOrder(email_, info_);
+  setTabOrder(info_, ok_);
+  setTabOrder(ok_, cancel_);
+  name_->setFocus();
+
+  connect(ok_, &QPushButton::clicked, this, &AccountDialog::runOkAction);
+  connect(cancel_, &QPushButton::clicked, this, &AccountDialog::reject);
+}
+
+void AccountDialog::setUpAddOrEdit(const QString& title) {
+  setWindowTitle(title);
+  hint_->setText(kSaveHint);
+  hotkeyId_ = hotkey_.registerCtrlEnter();
+  // While the dialog has the focus Ctrl+Enter saves even without the system-wide key: when the key
+  // is held, the X server hands the press to the grab instead, so it never saves twice.
+  for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+    auto* shortcut = new QShortcut(keys, this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, &AccountDialog::runOkAction);
+  }
+}
+
+void AccountDialog::setUpView() {
+  for (QLineEdit* edit : {name_, id_, password_, email_}) {
+    edit->setReadOnly(true);
+  }
+  info_->setReadOnly(true);
+  info_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  notice_->setText(QStringLiteral("提示：查看模式下，不能更改任何内容。"));
+  cancel_->hide();
+  ok_->move(cancel_->pos());
+  setWindowTitle(QStringLiteral("查看帐号"));
+  hint_->setText(QStringLiteral("提示：按 Esc 键即可快速关闭窗口"));
+  loadRecord();
+}
+
+void AccountDialog::loadRecord() {
+  store_.setCurrentAccount(accounts_.lowestSelectedAccountRow() + 1);
+  name_->setText(toQString(store_.accountName()));
+  id_->setText(toQString(store_.accountId()));
+  password_->setText(toQString(store_.accountPassword()));
+  email_->setText(toQString(store_.accountEmail()));
+  info_->setPlainText(infoFromText(store_.accountInfo()));
+  name_->setCursorPosition(0);
+  id_->setCursorPosition(0);
+  password_->setCursorPosition(0);
+  email_->setCursorPosition(0);
+}
+
+void AccountDialog::runOkAction() {
+  if (okRunning_ || !isVisible()) {
+    return;
+  }
+  okRunning_ = true;
+  if (mode_ == AccountDialogMode::View) {
+    accept();
+  } else if (saveRecord()) {
+    prompter_.messageBox(QStringLiteral("数据已保存！"), windowTitle(), PromptIcon::Information, PromptButtons::Ok);
+    accounts_.refillAccountList();
+    accept();
+  }
+  okRunning_ = false;
+}
+
+// Checks the three required boxes and writes the record; false, with a warning shown and nothing
+// written, when the record cannot be saved.
+bool AccountDialog::saveRecord() {
+  const FieldChecker checker;
+  const bool filled = checker.allFilled({{this, QStringLiteral("编辑框_名称")},
+                                         {this, QStringLiteral("编辑框_帐号")},
+                                         {this, QStringLiteral("编辑框_密码")}});
+  if (!filled) {
+    prompter_.messageBox(QStringLiteral("名称、帐号、密码 三个项必须填写，不能为空！"), windowTitle(),
+                         PromptIcon::Warning, PromptButtons::Ok);
+    return false;
+  }
+  // Without a chosen group there is no file the record could go to; writing anyway would create a
+  // stray group file or put the record into a group the user does not see.
+  if (groups_.selectedGroupRow() < 0) {
+    prompter_.messageBox(QStringLiteral("请先选择一个分组，再保存帐号！"), windowTitle(), PromptIcon::Warning,
+                         PromptButtons::Ok);
+    return false;
+  }
+
+  const Text name = toText(name_->text());
+  const Text id = toText(id_->text());
+  const Text password = toText(password_->text());
+  const Text email = toText(email_->text());
+  const Text info = infoToText(info_->toPlainText());
+  if (mode_ == AccountDialogMode::Add) {
+    store_.addAccount(name, id, password, email, info);
+  } else {
+    store_.setCurrentAccount(accounts_.lowestSelectedAccountRow() + 1);
+    store_.updateAccount(name, true, id, true, password, true, email, true, info, true);
+  }
+  return true;
+}
+
+void AccountDialog::done(int result) {
+  // The key goes back to the desktop as soon as the dialog closes, not only when it is destroyed.
+  hotkey_.release();
+  QDialog::done(result);
+}
+
+void AccountDialog::keyPressEvent(QKeyEvent* event) {
+  // Only view mode closes on Esc; in add and edit mode Esc must not throw away what was typed.
+  if (event->key() == Qt::Key_Escape && mode_ != AccountDialogMode::View) {
+    event->accept();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,77 @@
+// AccountDialog: the modal window in which one account record is added, edited or viewed.
+//
+// The mode is fixed at creation. Edit and view load the account of the lowest selected row of the
+// account list from the store's current group; add appends to that group. Saving (the OK button,
+// or Ctrl+Enter in add and edit mode) writes through the store, shows "数据已保存！", refills the
+// account list and closes the dialog. In add and edit mode the dialog holds Ctrl+Enter system-wide
+// for as long as it is open; where that cannot be had, Ctrl+Enter still saves while the dialog has
+// the keyboard focus.
+#pragma once
+
+#include <QDialog>
+#include <cstdint>
+
+#include "platform/hotkey/global_hotkey.h"
+
+class AccountListAccess;
+class AccountStore;
+class GroupListAccess;
+class Prompter;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// The values are those the program has always used for its dialog mode: 0 add, 1 edit, 3 view.
+enum class AccountDialogMode : std::uint8_t { Add = 0, Edit = 1, View = 3 };
+
+class AccountDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // None of the references is owned; all must outlive the dialog. The store's current group must be
+  // the group whose accounts the account list shows.
+  AccountDialog(AccountDialogMode mode, Prompter& prompter, AccountStore& store, const GroupListAccess& groups,
+                AccountListAccess& accounts, QWidget* parent = nullptr);
+  ~AccountDialog() override;
+
+  AccountDialogMode mode() const { return mode_; }
+  // The id of the system-wide Ctrl+Enter taken at creation; 0 when it could not be taken, and 0 in
+  // view mode, which takes none.
+  int hotkeyId() const { return hotkeyId_; }
+
+  // What the OK button does: in view mode close; otherwise check, save, confirm, refill, close.
+  // A call while an earlier one is still running (its message box open) is ignored.
+  void runOkAction();
+
+  void done(int result) override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void buildControls();
+  void setUpAddOrEdit(const QString& title);
+  void setUpView();
+  void loadRecord();
+  bool saveRecord();
+
+  AccountDialogMode mode_;
+  Prompter& prompter_;
+  AccountStore& store_;
+  const GroupListAccess& groups_;
+  AccountListAccess& accounts_;
+  platform::GlobalHotkey hotkey_;
+  int hotkeyId_ = 0;
+  bool okRunning_ = false;
+
+  QLabel* notice_ = nullptr;
+  QLineEdit* name_ = nullptr;
+  QLineEdit* id_ = nullptr;
+  QLineEdit* password_ = nullptr;
+  QLineEdit* email_ = nullptr;
+  QPlainTextEdit* info_ = nullptr;
+  QLabel* hint_ = nullptr;
+  QPushButton* ok_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+};

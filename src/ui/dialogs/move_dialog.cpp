@@ -1,0 +1,98 @@
+#include "ui/dialogs/move_dialog.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <vector>
+
+#include "platform/text.h"
+#include "store/account_store.h"
+#include "ui/dialogs/account_list_access.h"
+#include "ui/dialogs/group_list_access.h"
+
+namespace {
+
+// The client area; the window's outer size is 252 × 104 with the usual fixed dialog frame.
+constexpr QSize kClientSize(246, 72);
+
+struct Record {
+  Text name, id, password, email, info;
+};
+
+}  // namespace
+
+MoveDialog::MoveDialog(AccountStore& store, GroupListAccess& groups, AccountListAccess& accounts, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      store_(store),
+      groups_(groups),
+      accounts_(accounts) {
+  setWindowTitle(QStringLiteral("移动到分组..."));
+  setFixedSize(kClientSize);
+
+  auto* label = new QLabel(QStringLiteral("移动到分组："), this);
+  label->setObjectName(QStringLiteral("标签1"));
+  label->setGeometry(8, 8, 80, 20);
+
+  target_ = new QComboBox(this);
+  target_->setObjectName(QStringLiteral("组合框1"));
+  target_->setGeometry(80, 8, 160, 20);
+  target_->setEditable(false);
+  target_->addItems(groups_.groupNames());
+  target_->setCurrentIndex(target_->count() > 0 ? 0 : -1);
+
+  ok_ = new QPushButton(QStringLiteral("确定"), this);
+  ok_->setObjectName(QStringLiteral("按钮_确定"));
+  ok_->setGeometry(93, 40, 60, 23);
+  ok_->setAutoDefault(false);
+
+  setTabOrder(target_, ok_);
+  target_->setFocus();
+  connect(ok_, &QPushButton::clicked, this, &MoveDialog::moveSelectedAccounts);
+
+  QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+  if (screen != nullptr) {
+    QRect frame(QPoint(0, 0), size());
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+  }
+}
+
+MoveDialog::~MoveDialog() = default;
+
+void MoveDialog::moveSelectedAccounts() {
+  const std::vector<int> rows = accounts_.selectedAccountRows();
+  const int source = groups_.selectedGroupRow();
+  const int target = target_->currentIndex();
+  // Without a source group there is nothing to move from, and the loop below would address a group
+  // 0 that does not exist. Moving into the source group would append to a group that still has the
+  // gaps of the records just deleted from it, overwriting one of them.
+  if (source < 0 || target < 0 || target == source) {
+    accept();
+    return;
+  }
+
+  for (int row : rows) {
+    store_.selectGroup(source + 1);
+    store_.setCurrentAccount(row + 1);
+    Record record;
+    record.name = store_.accountName();
+    record.id = store_.accountId();
+    record.password = store_.accountPassword();
+    record.email = store_.accountEmail();
+    record.info = store_.accountInfo();
+    store_.deleteAccount();
+    // One list row per moved account: the count of rows left is what compaction relies on.
+    accounts_.removeLowestSelectedAccountRow();
+    store_.selectGroup(target + 1);
+    store_.addAccount(record.name, record.id, record.password, record.email, record.info);
+  }
+
+  store_.selectGroup(source + 1);
+  compactAccounts(store_, accounts_.accountRowCount());
+  groups_.refillGroupList();
+  groups_.setCurrentGroupRow(source);
+  accept();
+}

@@ -1,0 +1,37 @@
+// MoveDialog: moves the accounts selected in the account list from the group the main window shows
+// into another group chosen from a drop-down list.
+//
+// Each record is read from the source group (its protected fields deciphered), deleted there and
+// appended to the target group, where the store enciphers it again. The source group is then
+// compacted and both lists are shown afresh with the source group selected. Esc and the close box
+// close the dialog without moving anything.
+#pragma once
+
+#include <QDialog>
+
+class AccountListAccess;
+class AccountStore;
+class GroupListAccess;
+class QComboBox;
+class QPushButton;
+
+class MoveDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  // The references are not owned and must outlive the dialog. The drop-down list is filled from the
+  // group list now, with its first item chosen.
+  MoveDialog(AccountStore& store, GroupListAccess& groups, AccountListAccess& accounts, QWidget* parent = nullptr);
+  ~MoveDialog() override;
+
+  // What the OK button does: move, compact, show afresh, close. Moving into the source group itself,
+  // or while no group row is selected, changes nothing and just closes the dialog.
+  void moveSelectedAccounts();
+
+ private:
+  AccountStore& store_;
+  GroupListAccess& groups_;
+  AccountListAccess& accounts_;
+  QComboBox* target_ = nullptr;
+  QPushButton* ok_ = nullptr;
+};
