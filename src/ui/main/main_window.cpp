@@ -1,1 +1,257 @@
-// Placeholder until this file is written.
+#include "ui/main/main_window.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QTableWidget>
+
+#include "ui/dialogs/about_window.h"
+#include "ui/dialogs/change_password_wizard.h"
+#include "ui/dialogs/window_frame.h"
+#include "ui/main/main_toolbar.h"
+#include "ui/main/splitter_bar.h"
+
+namespace {
+
+const QSize kDesignOuterSize(533, 399);
+const QSize kMinimumOuterSize(525, 399);
+const QRect kToolBarPlace(0, 0, 775, 28);
+const QRect kGroupListPlace(8, 56, 88, 280);
+const QRect kSplitterPlace(99, 56, 3, 280);
+const QRect kAccountListPlace(109, 56, 408, 280);
+
+struct CommandText {
+  MainCommand command;
+  const char* caption;
+  const char* objectName;
+};
+
+// Every command with its caption, in the order of MainCommand.
+const CommandText kCommands[] = {
+    {MainCommand::ChangePassword, "修改密码", "菜单_修改密码"},
+    {MainCommand::Exit, "退出(&Q)", "菜单_退出"},
+    {MainCommand::AddGroup, "增加(&A)", "菜单_增加分组"},
+    {MainCommand::RenameGroup, "重命名", "菜单_重命名分组"},
+    {MainCommand::DeleteGroup, "删除(&D)", "菜单_删除分组"},
+    {MainCommand::ViewAccount, "查看(&R)", "菜单_查看帐号"},
+    {MainCommand::AddAccount, "添加(&A)", "菜单_添加帐号"},
+    {MainCommand::EditAccount, "编辑(&E)", "菜单_编辑帐号"},
+    {MainCommand::DeleteAccounts, "删除(&D)", "菜单_删除帐号"},
+    {MainCommand::MoveAccounts, "移动", "菜单_移动帐号"},
+    {MainCommand::About, "关于 Quorvel(&A)", "菜单_关于"},
+    {MainCommand::PopupAddGroup, "增加分组(&A)", "右键菜单_分组_增加"},
+    {MainCommand::PopupRenameGroup, "重命名分组", "右键菜单_分组_重命名"},
+    {MainCommand::PopupDeleteGroup, "删除分组((&D)", "右键菜单_分组_删除"},
+    {MainCommand::PopupViewAccount, "查看帐号(&R)", "右键菜单_帐号_查看"},
+    {MainCommand::PopupAddAccount, "添加帐号(&A)", "右键菜单_帐号_添加"},
+    {MainCommand::PopupEditAccount, "编辑帐号(&E)", "右键菜单_帐号_编辑"},
+    {MainCommand::PopupMoveAccounts, "移动帐号", "右键菜单_帐号_移动"},
+};
+
+// Black text on white, and a selection that looks the same whether or not the list has the focus.
+void paintListColours(QAbstractItemView& list) {
+  QPalette palette = list.palette();
+  palette.setColor(QPalette::Base, Qt::white);
+  palette.setColor(QPalette::Text, Qt::black);
+  for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText}) {
+    palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+  }
+  list.setPalette(palette);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(PasswordVault& vault, AccountStore& store, Prompter& prompter, Text runDirectory,
+                       const PanelInstaller& installPanels)
+    : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      vault_(vault),
+      store_(store),
+      prompter_(prompter),
+      runDirectory_(std::move(runDirectory)) {
+  exitProgram = [] { std::exit(0); };
+  setObjectName(QStringLiteral("MainWindow"));
+  setWindowTitle(QStringLiteral("Quorvel 1.1"));
+
+  buildMenus();
+  buildControls();
+
+  // The minimum outer size holds from here on, for the sizes set below as for the user's dragging.
+  sizeKeeper_ = new OuterSizeKeeper(*this, OuterSizeKeeper::Mode::Minimum, kMinimumOuterSize);
+  resizeOuter(kDesignOuterSize.width(), kDesignOuterSize.height());
+  move(centredOnPrimaryScreen(kDesignOuterSize));
+  rememberNormalGeometry();
+
+  restoreLayout();
+  if (installPanels) {
+    installPanels(*this);
+  }
+  accountList_->setFocus();
+
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  escape->setContext(Qt::WindowShortcut);
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
+}
+
+MainWindow::~MainWindow() = default;
+
+QAction* MainWindow::command(MainCommand which) const {
+  return commands_.value(static_cast<int>(which));
+}
+
+void MainWindow::buildMenus() {
+  for (const CommandText& text : kCommands) {
+    auto* action = new QAction(QString::fromUtf8(text.caption), this);
+    action->setObjectName(QString::fromUtf8(text.objectName));
+    commands_.append(action);
+  }
+  QMenu* program = menuBar()->addMenu(QStringLiteral("程序(&P)"));
+  program->setObjectName(QStringLiteral("菜单_程序"));
+  program->addAction(command(MainCommand::ChangePassword));
+  program->addSeparator();
+  program->addAction(command(MainCommand::Exit));
+
+  QMenu* groups = menuBar()->addMenu(QStringLiteral("分组(&G)"));
+  groups->setObjectName(QStringLiteral("菜单_分组"));
+  groups->addAction(command(MainCommand::AddGroup));
+  groups->addAction(command(MainCommand::RenameGroup));
+  groups->addAction(command(MainCommand::DeleteGroup));
+
+  QMenu* accounts = menuBar()->addMenu(QStringLiteral("帐号(&I)"));
+  accounts->setObjectName(QStringLiteral("菜单_帐号"));
+  accounts->addAction(command(MainCommand::ViewAccount));
+  accounts->addSeparator();
+  accounts->addAction(command(MainCommand::AddAccount));
+  accounts->addAction(command(MainCommand::EditAccount));
+  accounts->addAction(command(MainCommand::DeleteAccounts));
+  accounts->addSeparator();
+  accounts->addAction(command(MainCommand::MoveAccounts));
+
+  QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+  help->setObjectName(QStringLiteral("菜单_帮助"));
+  help->addAction(command(MainCommand::About));
+
+  groupMenu_ = new QMenu(this);
+  groupMenu_->setObjectName(QStringLiteral("右键菜单_分组"));
+  groupMenu_->addAction(command(MainCommand::PopupAddGroup));
+  groupMenu_->addAction(command(MainCommand::PopupRenameGroup));
+  groupMenu_->addAction(command(MainCommand::PopupDeleteGroup));
+
+  accountMenu_ = new QMenu(this);
+  accountMenu_->setObjectName(QStringLiteral("右键菜单_帐号"));
+  accountMenu_->addAction(command(MainCommand::PopupViewAccount));
+  accountMenu_->addSeparator();
+  accountMenu_->addAction(command(MainCommand::PopupAddAccount));
+  accountMenu_->addAction(command(MainCommand::PopupEditAccount));
+  accountMenu_->addSeparator();
+  accountMenu_->addAction(command(MainCommand::PopupMoveAccounts));
+
+  connect(command(MainCommand::ChangePassword), &QAction::triggered, this, &MainWindow::openChangePasswordWizard);
+  connect(command(MainCommand::Exit), &QAction::triggered, this, [this] { exitProgram(); });
+  connect(command(MainCommand::About), &QAction::triggered, this, &MainWindow::openAboutWindow);
+}
+
+void MainWindow::buildControls() {
+  client_ = new QWidget(this);
+  client_->setObjectName(QStringLiteral("客户区"));
+  setCentralWidget(client_);
+  client_->installEventFilter(this);
+
+  toolBar_ = new MainToolBar(client_);
+  toolBar_->setGeometry(kToolBarPlace);
+  connect(toolBar_, &MainToolBar::clicked, this, &MainWindow::toolbarClicked);
+
+  groupList_ = new QListWidget(client_);
+  groupList_->setObjectName(QStringLiteral("超级列表框_分组"));
+  groupList_->setGeometry(kGroupListPlace);
+  groupList_->setViewMode(QListView::ListMode);
+  groupList_->setFlow(QListView::TopToBottom);
+  groupList_->setWrapping(true);
+  groupList_->setResizeMode(QListView::Adjust);
+  groupList_->setUniformItemSizes(true);
+  groupList_->setSelectionMode(QAbstractItemView::SingleSelection);
+  groupList_->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+  groupList_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  paintListColours(*groupList_);
+
+  splitter_ = new SplitterBar(client_);
+  splitter_->setObjectName(QStringLiteral("分隔条1"));
+  splitter_->setGeometry(kSplitterPlace);
+  connect(splitter_, &SplitterBar::dragged, this, &MainWindow::moveSplitter);
+
+  accountList_ = new QTableWidget(0, 3, client_);
+  accountList_->setObjectName(QStringLiteral("超级列表框_帐号"));
+  accountList_->setGeometry(kAccountListPlace);
+  accountList_->setHorizontalHeaderLabels({QStringLiteral("#"), QStringLiteral("名称"), QStringLiteral("帐号")});
+  accountList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  accountList_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  accountList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  accountList_->setShowGrid(true);
+  accountList_->setSortingEnabled(false);
+  accountList_->setWordWrap(false);
+  accountList_->setCornerButtonEnabled(false);
+  accountList_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+  accountList_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  accountList_->verticalHeader()->hide();
+  accountList_->verticalHeader()->setDefaultSectionSize(accountList_->fontMetrics().height() + 5);
+  QHeaderView* header = accountList_->horizontalHeader();
+  header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  header->setSectionsClickable(false);
+  header->setHighlightSections(false);
+  header->setSortIndicatorShown(false);
+  header->setStretchLastSection(false);
+  header->resizeSection(0, 33);
+  header->resizeSection(1, 147);
+  header->resizeSection(2, 196);
+  paintListColours(*accountList_);
+
+  setGroupColumnWidth(groupListClientWidth());
+}
+
+void MainWindow::popUpGroupMenu(const QPoint& pos) {
+  groupMenu_->exec(pos + QPoint(3, 3));
+}
+
+void MainWindow::popUpAccountMenu(const QPoint& pos) {
+  accountMenu_->exec(pos + QPoint(3, 3));
+}
+
+void MainWindow::openChangePasswordWizard() {
+  ChangePasswordWizard wizard(vault_, store_, prompter_, groupList_);
+  wizard.exec();
+}
+
+void MainWindow::openAboutWindow() {
+  AboutWindow about;
+  about.exec();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  saveLayout();
+  QMainWindow::closeEvent(event);
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  rememberNormalGeometry();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  rememberNormalGeometry();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == client_ && event->type() == QEvent::Resize) {
+    dockToolBar();
+    fitToClientArea();
+  }
+  return QMainWindow::eventFilter(watched, event);
+}

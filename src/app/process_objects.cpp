@@ -1,0 +1,35 @@
+#include "app/process_objects.h"
+
+#include <cstdlib>
+
+#include "platform/run_directory.h"
+#include "store/account_store.h"
+#include "vault/password_vault.h"
+
+namespace {
+
+PasswordVault* g_vault = nullptr;
+AccountStore* g_store = nullptr;
+
+void destroyProcessObjects() {
+  delete g_vault;
+  g_vault = nullptr;
+  delete g_store;
+  g_store = nullptr;
+}
+
+}  // namespace
+
+void buildProcessObjects(const Text& runDirectory) {
+  g_vault = new PasswordVault(platform::verifierPathOf(runDirectory));
+  g_store = new AccountStore(platform::dataDirectoryOf(runDirectory), *g_vault);
+  std::atexit(destroyProcessObjects);
+}
+
+PasswordVault& processVault() {
+  return *g_vault;
+}
+
+AccountStore& processStore() {
+  return *g_store;
+}

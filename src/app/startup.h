@@ -1,0 +1,58 @@
+// Startup: the start-up sequence and the password gate.
+//
+// run() prepares the data folder, takes the data folder's instance lock, asks the first-run question
+// when no verifier file exists (Yes opens the change-password wizard, No sets the empty password),
+// then admits the user only with the right master password, and finally opens the main window. A
+// master password that is empty is never asked for. Cancelling the password box ends the start-up
+// with no window open and nothing written, which ends the program.
+//
+// The windows it opens are replaceable, so tests can script the wizard; by default they are the real
+// ChangePasswordWizard (modal) and MainWindow (shown, owned by the Startup).
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/instance_lock.h"
+#include "platform/text.h"
+#include "ui/main/main_window.h"
+
+class AccountStore;
+class PasswordVault;
+class Prompter;
+
+// Sets the vault's password to `candidate` and tells whether it matches the verifier file. The
+// candidate stays the vault's password either way.
+bool tryPassword(PasswordVault& vault, const Text& candidate);
+
+class Startup {
+ public:
+  // Nothing given is owned; all must outlive the Startup. Files are looked for in runDirectory.
+  Startup(Text runDirectory, PasswordVault& vault, AccountStore& store, Prompter& prompter);
+  ~Startup();
+
+  // Opens the change-password wizard modally and returns when it has closed.
+  std::function<void()> openWizard;
+  // Builds the main window's panels (see MainWindow::PanelInstaller); none by default.
+  MainWindow::PanelInstaller installPanels;
+
+  // The start-up sequence. Returns once the main window is open, or when the user has given up at
+  // the password gate or another program holds the data folder (no window is open then).
+  void run();
+
+  // The main window once opened; nullptr before, and when the start-up ended without one.
+  MainWindow* mainWindow() const { return window_.get(); }
+
+ private:
+  void prepareDataDirectory();
+  bool holdDataDirectory();
+  void askFirstRunQuestion();
+  bool passGate();
+
+  Text runDirectory_;
+  PasswordVault& vault_;
+  AccountStore& store_;
+  Prompter& prompter_;
+  platform::InstanceLock lock_;
+  std::unique_ptr<MainWindow> window_;
+};

@@ -1,0 +1,58 @@
+#include "ui/dialogs/about_window.h"
+
+#include <QPlainTextEdit>
+#include <QStringList>
+
+#include "ui/dialogs/dialog_look.h"
+#include "ui/dialogs/window_frame.h"
+
+namespace {
+
+const QSize kOuterSize(286, 180);
+
+}  // namespace
+
+AboutWindow::AboutWindow()
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("关于窗口"));
+  setWindowTitle(QStringLiteral("关于 Quorvel"));
+  setFont(programFont(9));
+
+  text_ = new QPlainTextEdit(this);
+  text_->setObjectName(QStringLiteral("编辑框1"));
+  text_->setGeometry(8, 8, 272, 135);
+  text_->setFrameStyle(QFrame::NoFrame);
+  text_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  text_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  text_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  text_->setTabChangesFocus(true);
+  QPalette palette = text_->palette();
+  palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+  text_->setPalette(palette);
+  text_->document()->setDocumentMargin(0);
+  text_->setPlainText(fixedText());
+
+  new OuterSizeKeeper(*this, OuterSizeKeeper::Mode::Fixed, kOuterSize);
+  move(centredOnPrimaryScreen(kOuterSize));
+}
+
+QString AboutWindow::fixedText() {
+  return QStringList{
+      QStringLiteral("软件名：Quorvel"),
+      QStringLiteral("版本：1.1"),
+      QStringLiteral("编译日期：2010.8.14"),
+      QStringLiteral("作者：Hevlin"),
+      QStringLiteral("联系作者：im.hevlin@example.com（即时通讯） 邮箱：hevlin@example.com"),
+      QStringLiteral("网站：http://www.example.com/quorvel/"),
+      QString(),
+      QString(),
+  }
+      .join(QLatin1Char('\n'));
+}
+
+void AboutWindow::showEvent(QShowEvent* event) {
+  text_->setPlainText(fixedText());
+  text_->setFocus();
+  QDialog::showEvent(event);
+}

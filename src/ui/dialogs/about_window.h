@@ -1,0 +1,26 @@
+// AboutWindow: the window of Help › "关于 Quorvel(&A)": the program's name, version, build date, author,
+// contact and web site, in one borderless edit box that reads like text printed on the window.
+//
+// The text can be changed by the user, but every showing starts from the fixed text again. It has no
+// parent window and is opened modally; Esc or the close box closes it.
+#pragma once
+
+#include <QDialog>
+
+class QPlainTextEdit;
+
+class AboutWindow : public QDialog {
+  Q_OBJECT
+
+ public:
+  AboutWindow();
+
+  // The fixed text, its lines separated by "\n".
+  static QString fixedText();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  QPlainTextEdit* text_;
+};

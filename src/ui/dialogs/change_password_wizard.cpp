@@ -1,0 +1,210 @@
+#include "ui/dialogs/change_password_wizard.h"
+
+#include <algorithm>
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+
+#include "platform/code_page.h"
+#include "store/account_store.h"
+#include "ui/dialogs/dialog_look.h"
+#include "ui/dialogs/prompter.h"
+#include "ui/dialogs/window_frame.h"
+#include "vault/password_vault.h"
+
+namespace {
+
+const QSize kOuterSize(283, 251);
+const QColor kGrey(128, 128, 128);
+const QColor kGreen(0, 255, 0);
+const QColor kRed(255, 0, 0);
+
+void setTextColour(QWidget& widget, const QColor& colour) {
+  QPalette palette = widget.palette();
+  palette.setColor(QPalette::WindowText, colour);
+  widget.setPalette(palette);
+}
+
+// A white panel with a grey frame, filling one page of the page container.
+QFrame* whitePanel(QWidget* page, const QString& name) {
+  auto* panel = new QFrame(page);
+  panel->setObjectName(name);
+  panel->setGeometry(0, 0, 260, 136);
+  panel->setFrameStyle(QFrame::Box | QFrame::Plain);
+  panel->setAutoFillBackground(true);
+  QPalette palette = panel->palette();
+  palette.setColor(QPalette::Window, Qt::white);
+  palette.setColor(QPalette::WindowText, kGrey);  // the frame's colour
+  panel->setPalette(palette);
+  return panel;
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text, const QRect& place, Qt::Alignment align,
+              const QColor& colour) {
+  auto* result = new QLabel(text, parent);
+  result->setObjectName(name);
+  result->setGeometry(place);
+  result->setAlignment(align);
+  setTextColour(*result, colour);
+  return result;
+}
+
+QLineEdit* passwordEdit(QWidget* parent, const QString& name, const QRect& place) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(name);
+  edit->setGeometry(place);
+  maskWithAsterisks(*edit);
+  return edit;
+}
+
+}  // namespace
+
+ChangePasswordWizard::ChangePasswordWizard(PasswordVault& vault, AccountStore& store, Prompter& prompter,
+                                           QListWidget* groupList)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint),
+      vault_(vault),
+      store_(store),
+      prompter_(prompter),
+      groupList_(groupList) {
+  setObjectName(QStringLiteral("修改密码向导"));
+  setWindowTitle(QString());
+  setFont(programFont(9));
+
+  buildStepIndicators();
+  buildPages();
+
+  next_ = new QPushButton(QStringLiteral("下一步(&N)"), this);
+  next_->setObjectName(QStringLiteral("按钮_next"));
+  next_->setGeometry(112, 184, 74, 23);
+  next_->setDefault(true);
+  cancel_ = new QPushButton(QStringLiteral("取消(&C)"), this);
+  cancel_->setObjectName(QStringLiteral("按钮_cancel"));
+  cancel_->setGeometry(194, 184, 74, 23);
+  cancel_->setAutoDefault(false);
+  setTabOrder(password1_, password2_);
+  setTabOrder(password2_, next_);
+  setTabOrder(next_, cancel_);
+
+  connect(next_, &QPushButton::clicked, this, &ChangePasswordWizard::next);
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+  connect(password1_, &QLineEdit::textChanged, this, &ChangePasswordWizard::liveCheck);
+  connect(password2_, &QLineEdit::textChanged, this, &ChangePasswordWizard::liveCheck);
+
+  new OuterSizeKeeper(*this, OuterSizeKeeper::Mode::Fixed, kOuterSize);
+  move(centredOnPrimaryScreen(kOuterSize));
+  password1_->setFocus();
+}
+
+void ChangePasswordWizard::buildStepIndicators() {
+  stepOne_ = new QRadioButton(QStringLiteral("第一步：设置密码"), this);
+  stepOne_->setObjectName(QStringLiteral("单选框_第一步"));
+  stepOne_->setGeometry(8, 8, 128, 20);
+  stepTwo_ = new QRadioButton(QStringLiteral("第二步：转换数据"), this);
+  stepTwo_->setObjectName(QStringLiteral("单选框_第二步"));
+  stepTwo_->setGeometry(144, 8, 128, 20);
+  for (QRadioButton* step : {stepOne_, stepTwo_}) {
+    step->setAutoExclusive(false);
+    step->setFocusPolicy(Qt::NoFocus);
+  }
+  stepOne_->setChecked(true);
+
+  // The clear label over both indicators takes their clicks, so only the wizard's steps mark them.
+  auto* mask = new QLabel(QStringLiteral("T"), this);
+  mask->setObjectName(QStringLiteral("透明标签_遮罩"));
+  mask->setGeometry(0, 0, 320, 28);
+  mask->setText(QString());
+  mask->raise();
+
+  auto* line = new QFrame(this);
+  line->setObjectName(QStringLiteral("外形框1"));
+  line->setGeometry(0, 32, 416, 2);
+  line->setAutoFillBackground(true);
+  QPalette palette = line->palette();
+  palette.setColor(QPalette::Window, Qt::black);
+  line->setPalette(palette);
+}
+
+void ChangePasswordWizard::buildPages() {
+  pages_ = new QStackedWidget(this);
+  pages_->setObjectName(QStringLiteral("选择夹1"));
+  pages_->setGeometry(8, 40, 260, 152);
+  auto* first = new QWidget;
+  auto* second = new QWidget;
+  first->setObjectName(QStringLiteral("1"));
+  second->setObjectName(QStringLiteral("2"));
+  pages_->addWidget(first);
+  pages_->addWidget(second);
+
+  QFrame* entry = whitePanel(first, QStringLiteral("外形框2"));
+  label(entry, QStringLiteral("标签1"), QStringLiteral("新密码："), QRect(21, 8, 80, 20),
+        Qt::AlignRight | Qt::AlignVCenter, Qt::black);
+  password1_ = passwordEdit(entry, QStringLiteral("编辑框_密码1"), QRect(104, 8, 144, 20));
+  label(entry, QStringLiteral("标签2"), QStringLiteral("再次输入密码："), QRect(8, 40, 93, 20),
+        Qt::AlignRight | Qt::AlignVCenter, Qt::black);
+  password2_ = passwordEdit(entry, QStringLiteral("编辑框_密码2"), QRect(104, 40, 144, 20));
+  check_ = label(entry, QStringLiteral("标签_检测"), QStringLiteral("为空则清除密码"), QRect(10, 72, 240, 20),
+                 Qt::AlignCenter, kGrey);
+
+  QFrame* progress = whitePanel(second, QStringLiteral("外形框3"));
+  status_ = label(progress, QStringLiteral("标签_状态"), QStringLiteral("密码已改变，正在转换数据，请稍等。"),
+                  QRect(5, 5, 250, 126), Qt::AlignCenter, Qt::black);
+  status_->setWordWrap(true);
+
+  // The container is exactly as tall as its pages.
+  pages_->resize(pages_->width(), progress->height());
+  pages_->setCurrentIndex(0);
+}
+
+bool ChangePasswordWizard::converted() const {
+  return stepTwo_->isChecked();
+}
+
+void ChangePasswordWizard::liveCheck() {
+  if (password1_->text() == password2_->text()) {
+    setTextColour(*check_, kGreen);
+    check_->setText(QStringLiteral("输入正确：两次密码输入一致"));
+  } else {
+    setTextColour(*check_, kRed);
+    check_->setText(QStringLiteral("输入错误：两次密码输入不一致"));
+  }
+}
+
+void ChangePasswordWizard::next() {
+  if (converted()) {
+    accept();
+    return;
+  }
+  // A typo in either box would otherwise become a password nobody knows, locking every record away.
+  if (password1_->text() != password2_->text()) {
+    prompter_.messageBox(QStringLiteral("两次输入的密码不一致，请重新输入。"), QStringLiteral("修改密码"),
+                         PromptIcon::Warning, PromptButtons::Ok);
+    return;
+  }
+  stepOne_->setChecked(false);
+  stepTwo_->setChecked(true);
+  pages_->setCurrentIndex(1);
+  next_->setEnabled(false);
+  cancel_->setEnabled(false);
+  next_->setText(QStringLiteral("完成(&F)"));
+
+  vault_.changePassword(platform::fromUtf8(password2_->text().toStdString()), store_);
+
+  // The conversion leaves the store on the last group it visited; the main window shows another.
+  if (groupList_ != nullptr) {
+    const QModelIndexList selected = groupList_->selectionModel()->selectedIndexes();
+    if (!selected.isEmpty()) {
+      const auto lowest =
+          std::min_element(selected.begin(), selected.end(),
+                           [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+      store_.selectGroup(lowest->row() + 1);
+    }
+  }
+  status_->setText(QStringLiteral("数据转换完毕！"));
+  next_->setEnabled(true);
+}

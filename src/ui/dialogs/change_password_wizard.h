@@ -1,0 +1,60 @@
+// ChangePasswordWizard: the two-step window that sets, changes or clears the master password.
+//
+// Step 1 takes the new password twice ("编辑框_密码1", "编辑框_密码2") and tells live whether the two
+// agree ("标签_检测": green when equal, red when not). Next ("按钮_next") with two different entries
+// only warns and stays in step 1; with two equal ones (both empty clears the password) it turns to
+// step 2, re-enciphers everything under the new password through PasswordVault::changePassword,
+// selects the main window's shown group again, and offers "完成(&F)", which closes the wizard. Closing
+// in step 1 ("按钮_cancel", Esc, the close box) changes nothing.
+//
+// The wizard has no parent window and is opened modally with exec(); tests may show() it instead and
+// press its buttons.
+#pragma once
+
+#include <QDialog>
+
+class AccountStore;
+class PasswordVault;
+class Prompter;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+
+class ChangePasswordWizard : public QDialog {
+  Q_OBJECT
+
+ public:
+  // `groupList` is the main window's group list while the main window is open, nullptr before it
+  // exists; after the conversion its selected row r makes group r + 1 the store's current group again.
+  // Nothing given is owned; all must outlive the wizard.
+  ChangePasswordWizard(PasswordVault& vault, AccountStore& store, Prompter& prompter, QListWidget* groupList = nullptr);
+
+  // True once the conversion has run ("单选框_第二步" is marked).
+  bool converted() const;
+
+  // The handler of "按钮_next".
+  void next();
+
+ private:
+  void buildStepIndicators();
+  void buildPages();
+  void liveCheck();
+
+  PasswordVault& vault_;
+  AccountStore& store_;
+  Prompter& prompter_;
+  QListWidget* groupList_;
+
+  QRadioButton* stepOne_ = nullptr;
+  QRadioButton* stepTwo_ = nullptr;
+  QStackedWidget* pages_ = nullptr;
+  QLineEdit* password1_ = nullptr;
+  QLineEdit* password2_ = nullptr;
+  QLabel* check_ = nullptr;
+  QLabel* status_ = nullptr;
+  QPushButton* next_ = nullptr;
+  QPushButton* cancel_ = nullptr;
+};

@@ -1,0 +1,77 @@
+#include "ui/dialogs/password_box.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "ui/dialogs/dialog_look.h"
+
+namespace {
+
+// Places in the client area, in pixels of the 9-point font (1.5 pixels per dialog unit).
+const QSize kClientSize(378, 138);
+const QRect kPromptPlace(11, 9, 356, 54);
+const QRect kEditPlace(11, 68, 356, 22);
+const QSize kButtonSize(90, 27);
+const int kButtonTop = 100;
+const int kButtonGap = 12;
+
+}  // namespace
+
+PasswordBox::PasswordBox() : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("密码输入框"));
+  setFont(programFont(9));
+  setFixedSize(kClientSize);
+
+  prompt_ = new QLabel(this);
+  prompt_->setObjectName(QStringLiteral("标签_提示"));
+  prompt_->setGeometry(kPromptPlace);
+  prompt_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  prompt_->setWordWrap(true);
+  prompt_->setTextFormat(Qt::PlainText);
+
+  edit_ = new QLineEdit(this);
+  edit_->setObjectName(QStringLiteral("编辑框_密码"));
+  edit_->setGeometry(kEditPlace);
+  maskWithAsterisks(*edit_);
+
+  confirm_ = new QPushButton(QStringLiteral("确认输入(&O)"), this);
+  confirm_->setObjectName(QStringLiteral("按钮_确认输入"));
+  cancel_ = new QPushButton(QStringLiteral("取消(&C)"), this);
+  cancel_->setObjectName(QStringLiteral("按钮_取消"));
+  const int left = (kClientSize.width() - 2 * kButtonSize.width() - kButtonGap) / 2;
+  confirm_->setGeometry(QRect(QPoint(left, kButtonTop), kButtonSize));
+  cancel_->setGeometry(QRect(QPoint(left + kButtonSize.width() + kButtonGap, kButtonTop), kButtonSize));
+  confirm_->setDefault(true);
+
+  connect(confirm_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void PasswordBox::prepare(const QString& caption, const QString& prompt) {
+  setWindowTitle(caption);
+  QString shown = prompt;
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  prompt_->setText(shown);
+  edit_->clear();
+  setResult(QDialog::Rejected);
+}
+
+std::optional<QString> PasswordBox::answer() const {
+  if (result() != QDialog::Accepted) {
+    return std::nullopt;
+  }
+  return edit_->text();
+}
+
+std::optional<QString> PasswordBox::ask(const QString& caption, const QString& prompt) {
+  prepare(caption, prompt);
+  exec();
+  return answer();
+}
+
+void PasswordBox::showEvent(QShowEvent* event) {
+  edit_->clear();
+  edit_->setFocus();
+  QDialog::showEvent(event);
+}

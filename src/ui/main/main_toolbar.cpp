@@ -1,0 +1,71 @@
+#include "ui/main/main_toolbar.h"
+
+#include <QPainter>
+
+#include "ui/main/toolbar_icons.h"
+
+namespace {
+
+struct ButtonText {
+  ToolbarImage image;
+  const char* caption;
+  const char* tooltip;
+  const char* objectName;
+};
+
+const ButtonText kButtons[] = {
+    {ToolbarImage::View, "查看", "查看选定账号的信息", "工具条1_查看"},
+    {ToolbarImage::Add, "添加", "添加一个账号", "工具条1_添加"},
+    {ToolbarImage::Edit, "编辑", "编辑选定账号的信息", "工具条1_编辑"},
+    {ToolbarImage::Delete, "删除", "删除选中的账号", "工具条1_删除"},
+    {ToolbarImage::Move, "移动", "移动选中的帐号到其它分组", "工具条1_移动"},
+};
+
+const int kIndent = 8;
+const int kDividerHeight = 2;
+
+}  // namespace
+
+MainToolBar::MainToolBar(QWidget* parent) : QToolBar(parent) {
+  setObjectName(QStringLiteral("工具条1"));
+  setMovable(false);
+  setFloatable(false);
+  setIconSize(QSize(24, 24));
+  setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  setContentsMargins(kIndent, kDividerHeight, 0, 0);
+  for (int i = 0; i < 5; ++i) {
+    if (i == 1 || i == 4) {
+      addSeparator();
+    }
+    const ButtonText& b = kButtons[i];
+    QAction* action = addAction(toolbarIcon(b.image), QString::fromUtf8(b.caption));
+    action->setToolTip(QString::fromUtf8(b.tooltip));
+    action->setObjectName(QString::fromUtf8(b.objectName));
+  }
+  connect(this, &QToolBar::actionTriggered, this, &MainToolBar::onActionTriggered);
+}
+
+QAction* MainToolBar::button(int index) const {
+  const QList<QAction*> all = actions();
+  if (index < 0 || index >= all.size() || all[index]->isSeparator()) {
+    return nullptr;
+  }
+  return all[index];
+}
+
+void MainToolBar::onActionTriggered(QAction* action) {
+  const int index = static_cast<int>(actions().indexOf(action));
+  if (index >= 0) {
+    emit clicked(index);
+  }
+}
+
+void MainToolBar::paintEvent(QPaintEvent* event) {
+  QToolBar::paintEvent(event);
+  // The divider: a dark line over a light one across the top edge.
+  QPainter painter(this);
+  painter.setPen(palette().color(QPalette::Dark));
+  painter.drawLine(0, 0, width() - 1, 0);
+  painter.setPen(palette().color(QPalette::Light));
+  painter.drawLine(0, 1, width() - 1, 1);
+}

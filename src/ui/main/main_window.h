@@ -1,0 +1,139 @@
+// MainWindow: the program's one non-modal window, "Quorvel 1.1".
+//
+// Under the menu bar lies the client area: the toolbar "工具条1" along its top, the group list
+// "超级列表框_分组" on the left, the splitter bar "分隔条1", and the account list "超级列表框_帐号" on the
+// right. The window keeps its place, size and list edges in the layout file "config.ini" beside the
+// program: read when it is created, written when it is closed (Esc, the close box). "退出(&Q)" ends the
+// process at once and writes nothing.
+//
+// The frame itself does not know what the lists show. The group and account panels bring them to
+// life: a PanelInstaller given to the constructor builds them (as children of the window) once the
+// layout is restored; they reach the lists, the pop-up menus and the commands through the accessors
+// below and answer toolbarClicked. Until then every group and account command does nothing.
+#pragma once
+
+#include <functional>
+
+#include <QMainWindow>
+
+#include "platform/text.h"
+
+class AccountStore;
+class MainToolBar;
+class PasswordVault;
+class Prompter;
+class QListWidget;
+class QMenu;
+class QTableWidget;
+class SplitterBar;
+
+// The commands of the main window's menus: the menu bar's items, then the pop-up menus' items.
+enum class MainCommand {
+  ChangePassword,     // 程序 › 修改密码
+  Exit,               // 程序 › 退出(&Q)
+  AddGroup,           // 分组 › 增加(&A)
+  RenameGroup,        // 分组 › 重命名
+  DeleteGroup,        // 分组 › 删除(&D)
+  ViewAccount,        // 帐号 › 查看(&R)
+  AddAccount,         // 帐号 › 添加(&A)
+  EditAccount,        // 帐号 › 编辑(&E)
+  DeleteAccounts,     // 帐号 › 删除(&D)
+  MoveAccounts,       // 帐号 › 移动
+  About,              // 帮助 › 关于 Quorvel(&A)
+  PopupAddGroup,      // 右键菜单_分组 › 增加分组(&A)
+  PopupRenameGroup,   // 右键菜单_分组 › 重命名分组
+  PopupDeleteGroup,   // 右键菜单_分组 › 删除分组((&D)
+  PopupViewAccount,   // 右键菜单_帐号 › 查看帐号(&R)
+  PopupAddAccount,    // 右键菜单_帐号 › 添加帐号(&A)
+  PopupEditAccount,   // 右键菜单_帐号 › 编辑帐号(&E)
+  PopupMoveAccounts,  // 右键菜单_帐号 › 移动帐号
+};
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // Builds the panels of the window; called once from the constructor after the layout is restored.
+  using PanelInstaller = std::function<void(MainWindow&)>;
+
+  // The vault, the store and the prompter are not owned and must outlive the window; the layout file
+  // is runDirectory + "/config.ini". The window is created at its design size, centred, then given
+  // the stored or the default layout; it is not shown.
+  MainWindow(PasswordVault& vault, AccountStore& store, Prompter& prompter, Text runDirectory,
+             const PanelInstaller& installPanels = {});
+  ~MainWindow() override;
+
+  PasswordVault& vault() const { return vault_; }
+  AccountStore& store() const { return store_; }
+  Prompter& prompter() const { return prompter_; }
+  const Text& runDirectory() const { return runDirectory_; }
+
+  QWidget* clientArea() const { return client_; }
+  QListWidget* groupList() const { return groupList_; }
+  QTableWidget* accountList() const { return accountList_; }
+  SplitterBar* splitterBar() const { return splitter_; }
+  MainToolBar* toolBar() const { return toolBar_; }
+  QMenu* groupMenu() const { return groupMenu_; }
+  QMenu* accountMenu() const { return accountMenu_; }
+  QAction* command(MainCommand which) const;
+
+  // Shows a pop-up menu at the global mouse position `pos` moved 3 pixels right and down, and waits
+  // until it has closed.
+  void popUpGroupMenu(const QPoint& pos);
+  void popUpAccountMenu(const QPoint& pos);
+
+  // Layout of the window (main_window_layout.cpp).
+  void restoreLayout();
+  void applyDefaultLayout();
+  void saveLayout();
+  void fitToClientArea();
+  void moveSplitter(int x);
+
+  // The width of the group list's columns (list mode: all columns share it).
+  int groupColumnWidth() const { return groupColumnWidth_; }
+
+  // What "退出(&Q)" runs; ends the process with std::exit(0) unless replaced.
+  std::function<void()> exitProgram;
+
+ signals:
+  // A toolbar button was clicked; `index` counts the separators (0 查看, 2 添加, 3 编辑, 4 删除, 6 移动).
+  void toolbarClicked(int index);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildMenus();
+  void buildControls();
+  void openChangePasswordWizard();
+  void openAboutWindow();
+
+  // Layout helpers (main_window_layout.cpp).
+  void resizeOuter(int width, int height);
+  void dockToolBar();
+  void settleClientArea();
+  void setGroupColumnWidth(int width);
+  int groupListClientWidth() const;
+  QRect normalOuterGeometry() const;
+  void rememberNormalGeometry();
+
+  PasswordVault& vault_;
+  AccountStore& store_;
+  Prompter& prompter_;
+  Text runDirectory_;
+
+  QWidget* client_ = nullptr;
+  MainToolBar* toolBar_ = nullptr;
+  QListWidget* groupList_ = nullptr;
+  SplitterBar* splitter_ = nullptr;
+  QTableWidget* accountList_ = nullptr;
+  QMenu* groupMenu_ = nullptr;
+  QMenu* accountMenu_ = nullptr;
+  QList<QAction*> commands_;
+  class OuterSizeKeeper* sizeKeeper_ = nullptr;
+  int groupColumnWidth_ = 0;
+  QRect lastNormalGeometry_;  // the outer rectangle of the last normal (not minimised) placement
+};

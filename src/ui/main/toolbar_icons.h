@@ -1,0 +1,9 @@
+// The five 24 × 24 images of the main window's toolbar, drawn by the program itself so that nothing
+// outside the executable is needed: view, add, edit, delete and move.
+#pragma once
+
+#include <QIcon>
+
+enum class ToolbarImage { View, Add, Edit, Delete, Move };
+
+QIcon toolbarIcon(ToolbarImage image);

@@ -1,0 +1,72 @@
+#include "qt/widget_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+// Exported by Qt Gui for QTest: hands a key event to a window as the platform would.
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+                                    const QString& text = QString(), bool autorep = false, ushort count = 1);
+
+namespace widget_driver {
+
+QApplication& application() {
+  static int argc = 1;
+  static char name[] = "quorvel-test";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+bool showActive(QWidget& window) {
+  window.show();
+  window.activateWindow();
+  for (int i = 0; i < 200 && !window.isActiveWindow(); ++i) {
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  return window.isActiveWindow();
+}
+
+void pressKey(QWidget& widget, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
+  QWindow* window = widget.window()->windowHandle();
+  if (window == nullptr) {
+    return;
+  }
+  qt_handleKeyEvent(window, QEvent::KeyPress, key, modifiers, text);
+  qt_handleKeyEvent(window, QEvent::KeyRelease, key, modifiers, text);
+  QApplication::processEvents();
+}
+
+void typeText(QWidget& widget, const QString& text) {
+  for (const QChar c : text) {
+    const int key = c.isLetterOrNumber() && c.unicode() < 128 ? c.toUpper().unicode() : Qt::Key_unknown;
+    pressKey(widget, static_cast<Qt::Key>(key), Qt::NoModifier, QString(c));
+  }
+}
+
+void mouseEvent(QWidget& widget, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons,
+                const QPoint& pos) {
+  QMouseEvent event(type, QPointF(pos), QPointF(widget.mapToGlobal(pos)), button, buttons, Qt::NoModifier);
+  QApplication::sendEvent(&widget, &event);
+}
+
+void whileModal(const std::function<void()>& open, const std::function<void(QWidget*)>& action) {
+  QTimer::singleShot(0, &application(), [action] {
+    QWidget* modal = QApplication::activeModalWidget();
+    for (int i = 0; i < 200 && modal == nullptr; ++i) {
+      QApplication::processEvents(QEventLoop::AllEvents, 10);
+      modal = QApplication::activeModalWidget();
+    }
+    action(modal);
+    if (modal != nullptr && modal->isVisible()) {
+      ADD_FAILURE() << "the modal window was left open";
+      modal->hide();  // ends the window's own event loop
+    }
+  });
+  open();
+}
+
+}  // namespace widget_driver

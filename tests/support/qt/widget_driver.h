@@ -1,0 +1,38 @@
+// Driving real widgets in tests: the one QApplication of a test program, showing a window as the
+// active one, key presses delivered the way the window system delivers them (so shortcuts and the
+// focus widget see real input), mouse events, and acting inside a modal window's own event loop.
+#pragma once
+
+#include <functional>
+
+#include <QApplication>
+#include <QPoint>
+#include <QString>
+
+class QWidget;
+
+namespace widget_driver {
+
+// The test program's QApplication, made on first use.
+QApplication& application();
+
+// Shows `window` and lets events run until it is the active window; false when it never became
+// active.
+bool showActive(QWidget& window);
+
+// A press and release of `key` on the window of `widget` (which must be shown), as typed.
+void pressKey(QWidget& widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+              const QString& text = QString());
+// Types `text` character by character into the focus widget of `widget`'s window.
+void typeText(QWidget& widget, const QString& text);
+
+// One mouse event at `pos` (widget coordinates) sent to `widget`; `buttons` are those held after it.
+void mouseEvent(QWidget& widget, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons,
+                const QPoint& pos);
+
+// Runs `action` with the modal window that `open` opens, from inside that window's event loop, and
+// returns once `open` has returned. `action` receives the active modal widget (nullptr when none
+// appeared); it must close the window.
+void whileModal(const std::function<void()>& open, const std::function<void(QWidget*)>& action);
+
+}  // namespace widget_driver
