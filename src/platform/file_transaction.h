@@ -24,21 +24,27 @@ class FileTransaction {
   // An outermost transaction destroyed without commit() is thrown away: the disk keeps the old state.
   ~FileTransaction();
 
-  // Makes every change of the transaction durable. True on success; on false the disk holds the old
-  // state of every file, errno tells why, and the transaction is over either way.
+  // Makes every change of the transaction durable. True on success; on false errno tells why, and the
+  // transaction is over either way. A failure before the commit record is durable (a full disk, a
+  // folder that cannot be written) leaves the old state of every file. A failure after it (a rename or
+  // removal that fails in a folder just written to) leaves the record in place, so the next
+  // recoverFileTransactions() completes the new state; so does a crash at any point after it.
   bool commit();
 };
 
 // True while a transaction is open on the calling thread.
 bool inFileTransaction();
 
-// Finishes (journal present and whole) or throws away (no journal) a transaction that a crash
-// interrupted in `directory`. Run at start-up before anything reads the folder. False when a needed
-// rename or removal failed.
+// Finishes (journal present and whole) or throws away (no journal, or a torn one) a transaction that a
+// crash interrupted in `directory`, and removes leftover temporary files there. Run at start-up before
+// anything reads the folder; running it again, or after a crash during it, is harmless. False when
+// a needed rename or removal failed (the journal then stays for the next attempt).
 bool recoverFileTransactions(const Text& directory);
 
-// Test hook: called with a short name of each file-system operation (write, sync, rename, unlink) just
-// before it runs during a commit, so a fault-injection test can stop the process at any point.
+// Test hook: called with a short name of each file-system operation ("write", "sync", "rename",
+// "unlink") just before it runs, during a commit, a recovery, a profile write outside a transaction,
+// and deleteFile or renameNoReplace outside one, so a fault-injection test can stop the process at any
+// point. Null removes the hook.
 using FileOperationHook = void (*)(const char* operation);
 void setFileOperationHook(FileOperationHook hook);
 

@@ -1,0 +1,89 @@
+#include "platform/code_page.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string_view>
+
+namespace platform {
+
+namespace {
+
+// One converter per direction and thread, opened on first use.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : descriptor_(iconv_open(to, from)) {}
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  ~Converter() {
+    if (usable()) {
+      iconv_close(descriptor_);
+    }
+  }
+  bool usable() const { return descriptor_ != reinterpret_cast<iconv_t>(-1); }
+
+  // Converts `input`; each byte that starts no valid sequence becomes `replacement` (which may be
+  // empty) and conversion goes on after it.
+  std::string convert(std::string_view input, std::string_view replacement) {
+    std::string output(input.size() * 2 + 16, '\0');
+    iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
+    char* in = const_cast<char*>(input.data());
+    size_t inLeft = input.size();
+    size_t done = 0;
+    for (;;) {
+      char* out = output.data() + done;
+      size_t outLeft = output.size() - done;
+      const size_t result = inLeft == 0 ? iconv(descriptor_, nullptr, nullptr, &out, &outLeft)
+                                        : iconv(descriptor_, &in, &inLeft, &out, &outLeft);
+      done = output.size() - outLeft;
+      if (result != static_cast<size_t>(-1)) {
+        if (inLeft == 0) {
+          break;
+        }
+        continue;
+      }
+      if (errno == E2BIG) {
+        output.resize(output.size() * 2);
+        continue;
+      }
+      // EILSEQ or EINVAL (a sequence cut off by the end): the byte is not text.
+      output.resize(done);
+      output += replacement;
+      output.resize(std::max(output.size() * 2, output.size() + 16));
+      done += replacement.size();
+      ++in;
+      --inLeft;
+      iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
+    }
+    output.resize(done);
+    return output;
+  }
+
+ private:
+  iconv_t descriptor_;
+};
+
+bool isAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+}  // namespace
+
+std::string toUtf8(const Text& text) {
+  if (isAscii(text)) {
+    return text;
+  }
+  thread_local Converter converter("UTF-8", "GB18030");
+  return converter.usable() ? converter.convert(text, "\xEF\xBF\xBD") : text;
+}
+
+Text fromUtf8(const std::string& utf8) {
+  if (isAscii(utf8)) {
+    return utf8;
+  }
+  thread_local Converter converter("GB18030", "UTF-8");
+  return converter.usable() ? converter.convert(utf8, "") : utf8;
+}
+
+}  // namespace platform

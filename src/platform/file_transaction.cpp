@@ -1,0 +1,199 @@
+#include "platform/file_transaction.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <vector>
+
+#include "platform/file_io.h"
+#include "platform/journal.h"
+#include "platform/paths.h"
+#include "platform/transaction_view.h"
+
+namespace platform {
+
+namespace {
+
+using namespace detail;
+
+std::string journalPathOf(const std::string& folder) {
+  return (folder == "/" ? folder : folder + "/") + std::string(journalName);
+}
+
+struct PendingWrite {
+  std::string path;
+  std::shared_ptr<ProfileDocument> document;
+  std::string temporary;
+};
+
+// Replaces or removes one file: a single rename or removal is atomic without a journal.
+bool commitSingle(std::vector<PendingWrite>& writes, std::vector<std::string>& removals) {
+  if (!writes.empty()) {
+    PendingWrite& only = writes.front();
+    if (!replaceFile(only.path, only.document->bytes())) {
+      documentCache().forget(only.path);
+      return false;
+    }
+    documentCache().putWritten(only.path, std::move(only.document));
+    return true;
+  }
+  documentCache().forget(removals.front());
+  return removeEntry(removals.front(), false) && syncFolder(parentOf(removals.front()));
+}
+
+bool commitView(TransactionView& view) {
+  std::vector<PendingWrite> writes;
+  std::vector<std::string> removals;
+  for (auto& [path, file] : view.files) {
+    if (!file.changed) {
+      continue;
+    }
+    if (file.exists) {
+      writes.push_back({path, file.document, {}});
+    } else {
+      struct stat status {};
+      if (lstat(path.c_str(), &status) == 0) {
+        removals.push_back(path);
+      }
+      documentCache().forget(path);
+    }
+  }
+  returnUnchanged(view);
+  if (writes.size() + removals.size() <= 1) {
+    return writes.empty() && removals.empty() ? true : commitSingle(writes, removals);
+  }
+
+  JournalPlan plan;
+  plan.removals = removals;
+  const std::string journalPath = journalPathOf(view.folder);
+  std::set<std::string> folders{view.folder};
+  // Throws the commit away before its record is durable. Temporary files are removed only once the
+  // record is surely gone: recovery takes a missing temporary file for one already renamed.
+  auto abandon = [&](bool recordWritten) {
+    const int error = errno;
+    bool recordGone = true;
+    if (recordWritten) {
+      recordGone = removeEntry(journalPath, true) && syncFolder(view.folder);
+    }
+    if (recordGone) {
+      for (const PendingWrite& write : writes) {
+        if (!write.temporary.empty()) {
+          removeEntry(write.temporary, true);
+        }
+      }
+    }
+    return fail(error);
+  };
+
+  for (PendingWrite& write : writes) {
+    if (!writeTemporaryBeside(write.path, write.document->bytes(), write.temporary)) {
+      write.temporary.clear();
+      return abandon(false);
+    }
+    plan.renames.emplace_back(write.temporary, write.path);
+    folders.insert(parentOf(write.path));
+  }
+  if (!writeNewFile(journalPath, encodeJournal(plan))) {
+    return abandon(false);
+  }
+  for (const std::string& folder : folders) {
+    if (!syncFolder(folder)) {
+      return abandon(true);
+    }
+  }
+  // From here on the commit stands: what is not finished now is finished by the next recovery.
+  if (!applyJournal(plan) || !removeEntry(journalPath, false) || !syncFolder(view.folder)) {
+    return false;
+  }
+  for (PendingWrite& write : writes) {
+    documentCache().putWritten(write.path, std::move(write.document));
+  }
+  return true;
+}
+
+bool removeLeftovers(const std::string& folder) {
+  DIR* listing = opendir(folder.c_str());
+  if (listing == nullptr) {
+    return errno == ENOENT || failWithErrno();
+  }
+  std::vector<std::string> leftovers;
+  while (const dirent* entry = readdir(listing)) {
+    if (isTemporaryName(entry->d_name)) {
+      leftovers.push_back(folder + "/" + entry->d_name);
+    }
+  }
+  closedir(listing);
+  for (const std::string& path : leftovers) {
+    if (!removeEntry(path, true)) {
+      return false;
+    }
+  }
+  return leftovers.empty() || syncFolder(folder);
+}
+
+}  // namespace
+
+FileTransaction::FileTransaction(const Text& directory) {
+  std::lock_guard lock(engineMutex());
+  if (currentView() == nullptr) {
+    auto view = std::make_unique<TransactionView>();
+    view->owner = this;
+    view->folder = normalizePath(directory);
+    setCurrentView(std::move(view));
+  }
+}
+
+FileTransaction::~FileTransaction() {
+  std::lock_guard lock(engineMutex());
+  if (TransactionView* view = currentView(); view != nullptr && view->owner == this) {
+    returnUnchanged(*view);
+    releaseCurrentView();
+  }
+}
+
+bool FileTransaction::commit() {
+  std::lock_guard lock(engineMutex());
+  TransactionView* view = currentView();
+  if (view == nullptr || view->owner != this) {
+    return true;
+  }
+  std::unique_ptr<TransactionView> finished = releaseCurrentView();
+  return commitView(*finished);
+}
+
+bool inFileTransaction() {
+  return currentView() != nullptr;
+}
+
+bool recoverFileTransactions(const Text& directory) {
+  std::lock_guard lock(engineMutex());
+  documentCache().clear();
+  const std::string folder = normalizePath(directory);
+  const std::string journalPath = journalPathOf(folder);
+  std::string record;
+  FileStamp stamp;
+  bool racy = false;
+  switch (readWholeFile(journalPath, record, stamp, racy)) {
+    case ReadResult::failed:
+      return false;
+    case ReadResult::missing:
+      break;
+    case ReadResult::ok:
+      if (std::optional<JournalPlan> plan = decodeJournal(record)) {
+        if (!applyJournal(*plan)) {
+          return false;
+        }
+      }
+      if (!removeEntry(journalPath, true) || !syncFolder(folder)) {
+        return false;
+      }
+      break;
+  }
+  return removeLeftovers(folder);
+}
+
+}  // namespace platform

@@ -1,0 +1,169 @@
+#include "platform/profile_engine.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <mutex>
+#include <optional>
+#include <string_view>
+
+#include "platform/document_cache.h"
+#include "platform/paths.h"
+#include "platform/transaction_view.h"
+
+namespace platform {
+
+namespace {
+
+using detail::CachedDocument;
+using detail::ProfileDocument;
+using detail::ReadResult;
+
+std::string_view skipLeadingControls(std::string_view text) {
+  size_t start = 0;
+  while (start < text.size() && static_cast<unsigned char>(text[start]) <= 32) {
+    ++start;
+  }
+  return text.substr(start);
+}
+
+// A name as a read or a deletion looks it up; nothing when it is empty.
+std::optional<std::string_view> lookupName(std::string_view name) {
+  std::string_view trimmed = detail::trimBlanks(skipLeadingControls(name));
+  if (trimmed.empty()) {
+    return std::nullopt;
+  }
+  return trimmed;
+}
+
+// A name as a write stores it; nothing when it would break the file or not read back.
+std::optional<std::string_view> storableName(std::string_view name, char forbidden) {
+  std::string_view trimmed = detail::trimBlanks(name);
+  if (trimmed.empty() || static_cast<unsigned char>(trimmed.front()) <= 32 || trimmed.front() == ';' ||
+      trimmed.front() == '[' || trimmed.find_first_of("\r\n") != std::string_view::npos ||
+      trimmed.find(forbidden) != std::string_view::npos) {
+    return std::nullopt;
+  }
+  return trimmed;
+}
+
+// The normalized path, or nothing when the path is empty or holds a NUL byte.
+std::optional<std::string> filePath(std::string_view path) {
+  path = skipLeadingControls(path);
+  if (path.empty() || path.find('\0') != std::string_view::npos) {
+    return std::nullopt;
+  }
+  return detail::normalizePath(path);
+}
+
+bool folderExists(const std::string& path) {
+  struct stat status {};
+  if (stat(detail::parentOf(path).c_str(), &status) != 0) {
+    return detail::failWithErrno();
+  }
+  return S_ISDIR(status.st_mode) || detail::fail(ENOTDIR);
+}
+
+// Applies `change` to the document of `path` and stores the result: in the open transaction's view,
+// or on disk at once. `change` returns whether it changed the document. With `create`, a missing
+// file starts empty; without, a missing file is left missing and the call succeeds.
+template <typename Change>
+bool changeDocument(const std::string& path, bool create, Change change) {
+  std::lock_guard lock(detail::engineMutex());
+  if (detail::TransactionView* view = detail::currentView()) {
+    detail::ViewedFile* file = detail::touchFile(*view, path);
+    if (file == nullptr) {
+      return false;
+    }
+    if (!file->exists) {
+      if (!create) {
+        return true;
+      }
+      if (!folderExists(path)) {
+        return false;
+      }
+      file->document = std::make_shared<ProfileDocument>();
+      file->exists = true;
+      file->changed = true;
+    }
+    if (change(*file->document)) {
+      file->changed = true;
+    }
+    return true;
+  }
+
+  CachedDocument entry;
+  const ReadResult result = detail::documentCache().take(path, entry);
+  if (result == ReadResult::failed) {
+    return false;
+  }
+  if (result == ReadResult::missing) {
+    if (!create) {
+      return true;
+    }
+    entry.document = std::make_shared<ProfileDocument>();
+  }
+  if (!change(*entry.document)) {
+    if (result == ReadResult::ok) {
+      detail::documentCache().put(path, std::move(entry));
+    }
+    return true;
+  }
+  if (!detail::replaceFile(path, entry.document->bytes())) {
+    return false;
+  }
+  detail::documentCache().putWritten(path, std::move(entry.document));
+  return true;
+}
+
+}  // namespace
+
+Text readProfileValue(const Text& path, const Text& section, const Text& key) {
+  const std::optional<std::string> file = filePath(path);
+  const std::optional<std::string_view> sectionName = lookupName(section);
+  const std::optional<std::string_view> keyName = lookupName(key);
+  if (!file || !sectionName || !keyName) {
+    return {};
+  }
+  std::lock_guard lock(detail::engineMutex());
+  std::shared_ptr<ProfileDocument> document;
+  if (detail::TransactionView* view = detail::currentView(); view != nullptr && view->files.contains(*file)) {
+    document = view->files[*file].document;
+  } else {
+    CachedDocument entry;
+    if (detail::documentCache().load(*file, entry) == ReadResult::ok) {
+      document = std::move(entry.document);
+    }
+  }
+  if (document == nullptr) {
+    return {};
+  }
+  return document->value(*sectionName, *keyName).value_or(Text());
+}
+
+bool writeProfileValue(const Text& path, const Text& section, const Text& key, const Text& value) {
+  const std::optional<std::string> file = filePath(path);
+  const std::optional<std::string_view> sectionName = storableName(section, ']');
+  const std::optional<std::string_view> keyName = storableName(key, '=');
+  if (!file || !sectionName || !keyName || value.find_first_of("\r\n") != Text::npos) {
+    return detail::fail(EINVAL);
+  }
+  return changeDocument(*file, true,
+                        [&](ProfileDocument& document) { return document.setValue(*sectionName, *keyName, value); });
+}
+
+bool deleteProfileSection(const Text& path, const Text& section) {
+  const std::optional<std::string> file = filePath(path);
+  const std::optional<std::string_view> sectionName = lookupName(section);
+  if (!file || !sectionName) {
+    return detail::fail(EINVAL);
+  }
+  return changeDocument(*file, false, [&](ProfileDocument& document) { return document.removeSection(*sectionName); });
+}
+
+void forgetParsedProfiles() {
+  std::lock_guard lock(detail::engineMutex());
+  detail::documentCache().clear();
+}
+
+}  // namespace platform

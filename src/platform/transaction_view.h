@@ -1,0 +1,48 @@
+// The view of the files that an open file transaction gives its thread: every file the transaction
+// touched, with its content as the transaction left it. Files it did not touch are seen on disk.
+// Used by the profile engine, the file-system functions and the transaction itself, under
+// engineMutex().
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/document_cache.h"
+
+namespace platform {
+class FileTransaction;
+}
+
+namespace platform::detail {
+
+struct ViewedFile {
+  bool exists = false;
+  // The view differs from the disk: the file is to be written (exists) or removed (not exists).
+  bool changed = false;
+  // The content read from disk, still unchanged, with its stamp (for giving it back to the cache).
+  bool fromCache = false;
+  CachedDocument original;
+  std::shared_ptr<ProfileDocument> document;
+};
+
+struct TransactionView {
+  const FileTransaction* owner = nullptr;
+  std::string folder;
+  std::map<std::string, ViewedFile> files;
+};
+
+// The open transaction of the calling thread, or null.
+TransactionView* currentView();
+void setCurrentView(std::unique_ptr<TransactionView> view);
+std::unique_ptr<TransactionView> releaseCurrentView();
+
+// The entry of normalized `path` in `view`, reading the file on first touch. Null when the file
+// exists but cannot be read.
+ViewedFile* touchFile(TransactionView& view, const std::string& path);
+// Whether `path` exists in the view (files not touched are looked up on disk).
+bool existsInView(const TransactionView& view, const std::string& path);
+// Gives the untouched documents of a finished view back to the parse cache.
+void returnUnchanged(TransactionView& view);
+
+}  // namespace platform::detail

@@ -1,0 +1,251 @@
+// The profile-file format: what a read finds in files written by hand or by the Windows functions,
+// exact round trips of every value, where writes put their lines, and inputs that are refused.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/profile_engine.h"
+#include "profile/profile.h"
+#include "temp_folder.h"
+
+namespace {
+
+class ProfileFormat : public ::testing::Test {
+ protected:
+  TempFolder folder;
+  std::string path = folder.file("data1.db");
+};
+
+// GBK bytes: 默认分组 and two characters whose second bytes are the ASCII letters "A" and "a".
+const std::string defaultGroup = "\xC4\xAC\xC8\xCF\xB7\xD6\xD7\xE9";
+const std::string trailUpper = "\x81\x41";
+const std::string trailLower = "\x81\x61";
+
+TEST_F(ProfileFormat, ReadsAWindowsFileWithCrlfAndGbkNames) {
+  TempFolder::write(path, "[info]\r\nname=" + defaultGroup + "\r\nn=2\r\n[1]\r\nname=" + defaultGroup +
+                              "\xD5\xCB\xBA\xC5\r\nid=1A,2B\r\n[" + defaultGroup + "]\r\n" + defaultGroup + "=x\r\n");
+  EXPECT_EQ(profile::readValue(path, "info", "name"), defaultGroup);
+  EXPECT_EQ(profile::readValue(path, "info", "n"), "2");
+  EXPECT_EQ(profile::readValue(path, "1", "name"), defaultGroup + "\xD5\xCB\xBA\xC5");
+  EXPECT_EQ(profile::readValue(path, "1", "id"), "1A,2B");
+  EXPECT_EQ(profile::readValue(path, defaultGroup, defaultGroup), "x");
+  EXPECT_EQ(profile::readValue(path, "2", "name"), "");
+  EXPECT_EQ(profile::readValue(path, "info", "missing"), "");
+}
+
+struct ReadCase {
+  const char* what;
+  std::string content;
+  std::string section;
+  std::string key;
+  std::string expected;
+};
+
+TEST_F(ProfileFormat, ReadsLeniently) {
+  const std::vector<ReadCase> cases = {
+      {"LF line ends", "[s]\nk=v\n", "s", "k", "v"},
+      {"CR line ends", "[s]\rk=v\rj=w", "s", "j", "w"},
+      {"no final line end", "[s]\r\nk=v", "s", "k", "v"},
+      {"blanks around names and value", " \t[ s\v]\f\r\n \t k \v= \f v \t\r\n", "s", "k", "v"},
+      {"blanks around the names given", "[s]\r\nk=v\r\n", " \ts\t ", "\v k \f", "v"},
+      {"leading control bytes in the names given", "[s]\r\nk=v\r\n", "\x01s", "\x1Fk", "v"},
+      {"header name runs to the last bracket", "[a]b] tail\r\nk=v\r\n", "a]b", "k", "v"},
+      {"shorter header name does not match", "[a]b]\r\nk=v\r\n", "a", "k", ""},
+      {"ASCII case ignored", "[SecTion]\r\nKeY=v\r\n", "sECtION", "kEy", "v"},
+      {"second byte of a double-byte character not folded", "[" + trailUpper + "]\r\nk=v\r\n", trailLower, "k", ""},
+      {"double-byte name matches itself", "[" + trailUpper + "]\r\nk=v\r\n", trailUpper, "k", "v"},
+      {"first key wins", "[s]\r\nk=1\r\nK=2\r\n", "s", "k", "1"},
+      {"first section wins", "[s]\r\nk=1\r\n[t]\r\n[S]\r\nk=3\r\nj=4\r\n", "s", "j", ""},
+      {"comment skipped", "[s]\r\n;k=1\r\nk=2\r\n", "s", "k", "2"},
+      {"comment before the first section", "; note\r\n[s]\r\nk=v\r\n", "s", "k", "v"},
+      {"line without equals skipped", "[s]\r\ngarbage\r\nk=v\r\n", "s", "k", "v"},
+      {"unclosed header is no header", "[s]\r\n[broken\r\nk=v\r\n", "s", "k", "v"},
+      {"key before any section belongs to none", "k=v\r\n[s]\r\nj=w\r\n", "s", "k", ""},
+      {"empty key line skipped", "[s]\r\n=x\r\nk=v\r\n", "s", "k", "v"},
+      {"equals inside a value", "[s]\r\nk=a=b;c\r\n", "s", "k", "a=b;c"},
+      {"double quotes unwrapped", "[s]\r\nk= \"  x  \" \r\n", "s", "k", "  x  "},
+      {"single quotes unwrapped", "[s]\r\nk='y'\r\n", "s", "k", "y"},
+      {"unbalanced quote kept", "[s]\r\nk=\"y\r\n", "s", "k", "\"y"},
+      {"lone quote kept", "[s]\r\nk=\"\r\n", "s", "k", "\""},
+      {"NUL byte inside a value", std::string("[s]\r\nk=a\0b\r\n", 12), "s", "k", std::string("a\0b", 3)},
+      {"empty file", "", "s", "k", ""},
+      {"empty section name given", "[s]\r\nk=v\r\n", " ", "k", ""},
+      {"empty key name given", "[s]\r\nk=v\r\n", "s", "\x01", ""},
+  };
+  for (const ReadCase& c : cases) {
+    TempFolder::write(path, c.content);
+    platform::forgetParsedProfiles();
+    EXPECT_EQ(profile::readValue(path, c.section, c.key), c.expected) << c.what;
+  }
+}
+
+TEST_F(ProfileFormat, ReadGivesLongValuesWhole) {
+  const std::string value(50000, 'A');
+  TempFolder::write(path, "[s]\r\nk=" + value + "\r\n");
+  EXPECT_EQ(profile::readValue(path, "s", "k"), value);
+}
+
+TEST_F(ProfileFormat, EveryValueRoundTripsExactly) {
+  const std::vector<std::string> values = {
+      "",
+      " ",
+      "  lead",
+      "trail  ",
+      "\tboth\v",
+      "\"quoted\"",
+      "'single'",
+      "\"",
+      "'",
+      "\"\"",
+      "''",
+      "\"mixed'",
+      "x\"",
+      "a=b;c",
+      ";comment-like",
+      "[s]",
+      defaultGroup,
+      "\x94\x39\xFC\x36",
+      "\x81\x20\xFF\x80\x81",
+      std::string("nul\0byte", 8),
+      std::string(20000, 'z'),
+      " \"inner\" ",
+  };
+  for (const std::string& value : values) {
+    ASSERT_TRUE(profile::writeValue(path, "s", "k", value)) << value;
+    EXPECT_EQ(profile::readValue(path, "s", "k"), value) << "cached: " << value;
+    platform::forgetParsedProfiles();
+    EXPECT_EQ(profile::readValue(path, "s", "k"), value) << "parsed: " << value;
+  }
+}
+
+TEST_F(ProfileFormat, QuotesOnlyTheValuesThatNeedIt) {
+  ASSERT_TRUE(profile::writeValue(path, "s", "a", " "));
+  ASSERT_TRUE(profile::writeValue(path, "s", "b", "'x'"));
+  ASSERT_TRUE(profile::writeValue(path, "s", "c", "plain \"inside\" text"));
+  ASSERT_TRUE(profile::writeValue(path, "s", "d", ""));
+  EXPECT_EQ(TempFolder::read(path), "[s]\r\na=\" \"\r\nb=\"'x'\"\r\nc=plain \"inside\" text\r\nd=\r\n");
+}
+
+TEST_F(ProfileFormat, SequenceOfWritesGivesTheWindowsLayout) {
+  ASSERT_TRUE(profile::writeValue(path, "info", "name", "g"));
+  ASSERT_TRUE(profile::writeValue(path, "info", "n", "0"));
+  ASSERT_TRUE(profile::writeValue(path, "1", "name", "a"));
+  ASSERT_TRUE(profile::writeValue(path, "info", "n", "1"));
+  ASSERT_TRUE(profile::writeValue(path, "info", "extra", "e"));
+  EXPECT_EQ(TempFolder::read(path), "[info]\r\nname=g\r\nn=1\r\nextra=e\r\n[1]\r\nname=a\r\n");
+}
+
+struct EditCase {
+  const char* what;
+  std::string before;
+  std::string section;
+  std::string key;
+  std::string value;
+  std::string after;
+};
+
+TEST_F(ProfileFormat, EditsTouchOnlyTheirLine) {
+  const std::vector<EditCase> cases = {
+      {"replace keeps spelling, place and the line's own end", "; head\n[Info]\n  Name = old \nother\n[b]\nk=v", "info",
+       "NAME", "new", "; head\n[Info]\nName=new\nother\n[b]\nk=v"},
+      {"new key after the last non-blank line of its section", "[a]\r\nk=1\r\n;c\r\n\r\n[b]\r\nj=2\r\n", "A", "m", "3",
+       "[a]\r\nk=1\r\n;c\r\nm=3\r\n\r\n[b]\r\nj=2\r\n"},
+      {"new key after a last line without line end", "[a]\r\nk=1", "a", "m", "2", "[a]\r\nk=1\r\nm=2\r\n"},
+      {"new key into an empty section", "[a]\r\n[b]\r\n", "a", "m", "2", "[a]\r\nm=2\r\n[b]\r\n"},
+      {"new section at the end", "[a]\r\nk=1", "b", "j", "2", "[a]\r\nk=1\r\n[b]\r\nj=2\r\n"},
+      {"new section after a comment-only file", "; only a comment", "b", "j", "2",
+       "; only a comment\r\n[b]\r\nj=2\r\n"},
+      {"first of two sections written", "[s]\nk=1\n[s]\nk=2\n", "s", "k", "9", "[s]\nk=9\n[s]\nk=2\n"},
+      {"bytes that are not GBK survive", "[s]\n\xFF\x80=\x81\n[t]\nk=v\n", "t", "k", "w",
+       "[s]\n\xFF\x80=\x81\n[t]\nk=w\n"},
+  };
+  for (const EditCase& c : cases) {
+    TempFolder::write(path, c.before);
+    platform::forgetParsedProfiles();
+    ASSERT_TRUE(profile::writeValue(path, c.section, c.key, c.value)) << c.what;
+    EXPECT_EQ(TempFolder::read(path), c.after) << c.what;
+  }
+}
+
+TEST_F(ProfileFormat, WriteOfTheStoredValueLeavesTheFileAlone) {
+  TempFolder::write(path, "[s]\nk = \"v\" \n");
+  struct stat before {};
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  EXPECT_TRUE(profile::writeValue(path, "S", "K", "v"));
+  struct stat after {};
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_EQ(TempFolder::read(path), "[s]\nk = \"v\" \n");
+  EXPECT_EQ(before.st_ino, after.st_ino);
+  EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec);
+}
+
+TEST_F(ProfileFormat, DeletingASectionRemovesEveryOccurrenceAndItsLines) {
+  TempFolder::write(path, "[a]\r\nk=1\r\n;c\r\n[b]\r\nj=2\r\n[A]\r\nx=3\r\n");
+  EXPECT_TRUE(profile::deleteSection(path, " a "));
+  EXPECT_EQ(TempFolder::read(path), "[b]\r\nj=2\r\n");
+  EXPECT_EQ(profile::readValue(path, "a", "x"), "");
+  ASSERT_TRUE(profile::writeValue(path, "a", "k", "new"));
+  EXPECT_EQ(TempFolder::read(path), "[b]\r\nj=2\r\n[a]\r\nk=new\r\n");
+}
+
+TEST_F(ProfileFormat, DeletingWhatIsMissingSucceedsAndCreatesNothing) {
+  EXPECT_TRUE(profile::deleteSection(path, "a"));
+  EXPECT_FALSE(platform::exists(path));
+  TempFolder::write(path, "[b]\nj=2");
+  EXPECT_TRUE(profile::deleteSection(path, "a"));
+  EXPECT_EQ(TempFolder::read(path), "[b]\nj=2");
+}
+
+TEST_F(ProfileFormat, ReadNeverCreatesAFile) {
+  EXPECT_EQ(profile::readValue(path, "s", "k"), "");
+  EXPECT_FALSE(platform::exists(path));
+}
+
+TEST_F(ProfileFormat, WriteNeedsAnExistingFolder) {
+  const std::string inMissingFolder = folder.file("missing/data1.db");
+  EXPECT_FALSE(profile::writeValue(inMissingFolder, "s", "k", "v"));
+  EXPECT_FALSE(platform::exists(folder.file("missing")));
+}
+
+struct RefusedCase {
+  const char* what;
+  std::string section;
+  std::string key;
+  std::string value;
+};
+
+TEST_F(ProfileFormat, InputThatWouldBreakTheFileIsRefused) {
+  const std::vector<RefusedCase> cases = {
+      {"line break in section", "s\r\n[x]", "k", "v"},
+      {"LF in key", "s", "k\nj", "v"},
+      {"CRLF in value", "s", "k", "v\r\n[x]\r\ny=z"},
+      {"CR in value", "s", "k", "a\rb"},
+      {"bracket in section", "a]b", "k", "v"},
+      {"equals in key", "s", "a=b", "v"},
+      {"empty section", "", "k", "v"},
+      {"blank section", " \t", "k", "v"},
+      {"empty key", "s", "", "v"},
+      {"section starting with a semicolon", " ;s", "k", "v"},
+      {"section starting with a bracket", "[s", "k", "v"},
+      {"key starting with a semicolon", "s", ";k", "v"},
+      {"key starting with a bracket", "s", " [k", "v"},
+      {"section starting with a control byte", "\x01s", "k", "v"},
+      {"key starting with a control byte", "s", "\x1Fk", "v"},
+  };
+  const std::string content = "[s]\r\nk=old\r\n";
+  for (const RefusedCase& c : cases) {
+    TempFolder::write(path, content);
+    errno = 0;
+    EXPECT_FALSE(profile::writeValue(path, c.section, c.key, c.value)) << c.what;
+    EXPECT_EQ(errno, EINVAL) << c.what;
+    EXPECT_EQ(TempFolder::read(path), content) << c.what;
+    const std::string fresh = folder.file("fresh.db");
+    EXPECT_FALSE(profile::writeValue(fresh, c.section, c.key, c.value)) << c.what;
+    EXPECT_FALSE(platform::exists(fresh)) << c.what;
+  }
+}
+
+}  // namespace
