@@ -1,0 +1,28 @@
+// Every file of a folder with its bytes, for comparing whole states of a data folder.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "temp_folder.h"
+
+using FolderSnapshot = std::map<std::string, std::string>;
+
+inline FolderSnapshot snapshotOf(const std::string& folder) {
+  FolderSnapshot files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    files[entry.path().filename().string()] = TempFolder::read(entry.path().string());
+  }
+  return files;
+}
+
+// Makes `folder` hold exactly `files`.
+inline void restoreSnapshot(const std::string& folder, const FolderSnapshot& files) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    std::filesystem::remove(entry.path());
+  }
+  for (const auto& [name, bytes] : files) {
+    TempFolder::write(folder + "/" + name, bytes);
+  }
+}

@@ -1,0 +1,258 @@
+// File transactions: the view a command works in, commits that replace every touched file together,
+// failures that leave the old state, and recovery of a commit a crash interrupted.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "folder_snapshot.h"
+#include "platform/file_system.h"
+#include "platform/file_transaction.h"
+#include "platform/profile_engine.h"
+#include "temp_folder.h"
+
+namespace {
+
+using platform::readProfileValue;
+using platform::writeProfileValue;
+
+class FileTransaction : public ::testing::Test {
+ protected:
+  TempFolder folder;
+  std::string group(int n) const { return folder.file("data" + std::to_string(n) + ".db"); }
+  // Groups 1 to `count`, each named "g<N>"; the last one written by hand with LF and no final line end.
+  void makeGroups(int count) {
+    for (int n = 1; n < count; ++n) {
+      TempFolder::write(group(n), "[info]\r\nname=g" + std::to_string(n) + "\r\n");
+    }
+    TempFolder::write(group(count), "; hand-made\n[info]\nname=g" + std::to_string(count));
+  }
+};
+
+TEST_F(FileTransaction, CommandSeesItsOwnWritesAndTheDiskOnlyItsCommit) {
+  makeGroups(1);
+  const FolderSnapshot before = snapshotOf(folder.path());
+  {
+    platform::FileTransaction transaction(folder.path());
+    EXPECT_TRUE(platform::inFileTransaction());
+    ASSERT_TRUE(writeProfileValue(group(1), "info", "name", "renamed"));
+    ASSERT_TRUE(writeProfileValue(group(2), "info", "name", "added"));
+    EXPECT_EQ(readProfileValue(group(1), "info", "name"), "renamed");
+    EXPECT_EQ(readProfileValue(group(2), "info", "name"), "added");
+    EXPECT_TRUE(platform::exists(group(2)));
+    EXPECT_EQ(platform::countGroupFiles(folder.path()), 2);
+    EXPECT_EQ(snapshotOf(folder.path()), before);
+    ASSERT_TRUE(transaction.commit());
+    EXPECT_FALSE(platform::inFileTransaction());
+  }
+  const FolderSnapshot after = {{"data1.db", "; hand-made\n[info]\nname=renamed"},
+                                {"data2.db", "[info]\r\nname=added\r\n"}};
+  EXPECT_EQ(snapshotOf(folder.path()), after);
+  EXPECT_EQ(readProfileValue(group(1), "info", "name"), "renamed");
+}
+
+TEST_F(FileTransaction, TransactionWithoutCommitLeavesEverythingAsItWas) {
+  makeGroups(2);
+  EXPECT_EQ(readProfileValue(group(1), "info", "name"), "g1");
+  const FolderSnapshot before = snapshotOf(folder.path());
+  {
+    platform::FileTransaction transaction(folder.path());
+    ASSERT_TRUE(writeProfileValue(group(1), "info", "name", "changed"));
+    ASSERT_TRUE(platform::deleteProfileSection(group(2), "info"));
+    ASSERT_TRUE(platform::deleteFile(group(2)));
+    ASSERT_TRUE(writeProfileValue(group(3), "info", "name", "new"));
+  }
+  EXPECT_FALSE(platform::inFileTransaction());
+  EXPECT_EQ(snapshotOf(folder.path()), before);
+  EXPECT_EQ(readProfileValue(group(1), "info", "name"), "g1");
+  EXPECT_EQ(readProfileValue(group(2), "info", "name"), "g2");
+  EXPECT_EQ(platform::countGroupFiles(folder.path()), 2);
+}
+
+TEST_F(FileTransaction, GroupRenumberingCommitsAsOne) {
+  makeGroups(4);
+  const FolderSnapshot before = snapshotOf(folder.path());
+  platform::FileTransaction transaction(folder.path() + "/");
+  ASSERT_TRUE(platform::deleteFile(group(2)));
+  EXPECT_FALSE(platform::exists(group(2)));
+  EXPECT_EQ(readProfileValue(group(2), "info", "name"), "");
+  EXPECT_EQ(platform::countGroupFiles(folder.path()), 3);
+  ASSERT_TRUE(platform::renameNoReplace(group(3), group(2)));
+  ASSERT_TRUE(platform::renameNoReplace(group(4), group(3)));
+  EXPECT_EQ(platform::countGroupFiles(folder.path()), 3);
+  EXPECT_EQ(readProfileValue(group(3), "info", "name"), "g4");
+
+  errno = 0;
+  EXPECT_FALSE(platform::renameNoReplace(group(1), group(3)));
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_FALSE(platform::renameNoReplace(group(4), group(5)));
+  EXPECT_EQ(errno, ENOENT);
+  EXPECT_FALSE(platform::deleteFile(group(4)));
+  EXPECT_EQ(errno, ENOENT);
+  ASSERT_TRUE(transaction.commit());
+
+  const FolderSnapshot after = {
+      {"data1.db", before.at("data1.db")}, {"data2.db", before.at("data3.db")}, {"data3.db", before.at("data4.db")}};
+  EXPECT_EQ(snapshotOf(folder.path()), after);
+}
+
+TEST_F(FileTransaction, RenameInsideRefusesATargetCreatedInside) {
+  makeGroups(1);
+  platform::FileTransaction transaction(folder.path());
+  ASSERT_TRUE(writeProfileValue(group(2), "info", "name", "new"));
+  EXPECT_FALSE(platform::renameNoReplace(group(1), group(2)));
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_EQ(readProfileValue(group(2), "info", "name"), "new");
+}
+
+TEST_F(FileTransaction, FileDeletedAndWrittenAgainStartsEmpty) {
+  makeGroups(1);
+  {
+    platform::FileTransaction transaction(folder.path());
+    ASSERT_TRUE(platform::deleteFile(group(1)));
+    ASSERT_TRUE(writeProfileValue(group(1), "1", "name", "fresh"));
+    EXPECT_EQ(readProfileValue(group(1), "info", "name"), "");
+    ASSERT_TRUE(transaction.commit());
+  }
+  EXPECT_EQ(TempFolder::read(group(1)), "[1]\r\nname=fresh\r\n");
+}
+
+TEST_F(FileTransaction, InnerTransactionsJoinTheOuterOne) {
+  makeGroups(2);
+  const FolderSnapshot before = snapshotOf(folder.path());
+  platform::FileTransaction outer(folder.path());
+  {
+    platform::FileTransaction inner(folder.path());
+    ASSERT_TRUE(writeProfileValue(group(1), "info", "name", "inner"));
+    EXPECT_TRUE(inner.commit());
+  }
+  EXPECT_TRUE(platform::inFileTransaction());
+  EXPECT_EQ(snapshotOf(folder.path()), before);
+  ASSERT_TRUE(writeProfileValue(group(2), "info", "name", "outer"));
+  ASSERT_TRUE(outer.commit());
+  EXPECT_EQ(TempFolder::read(group(1)), "[info]\r\nname=inner\r\n");
+  EXPECT_EQ(TempFolder::read(group(2)), "; hand-made\n[info]\nname=outer");
+}
+
+TEST_F(FileTransaction, CommitOfUnchangedFilesWritesNothing) {
+  makeGroups(2);
+  struct stat before {};
+  ASSERT_EQ(stat(group(1).c_str(), &before), 0);
+  platform::FileTransaction transaction(folder.path());
+  ASSERT_TRUE(writeProfileValue(group(1), "info", "name", "g1"));
+  ASSERT_TRUE(platform::deleteProfileSection(group(2), "missing"));
+  ASSERT_TRUE(transaction.commit());
+  struct stat after {};
+  ASSERT_EQ(stat(group(1).c_str(), &after), 0);
+  EXPECT_EQ(before.st_ino, after.st_ino);
+}
+
+TEST_F(FileTransaction, WriteIntoAMissingFolderFailsAtOnce) {
+  platform::FileTransaction transaction(folder.path());
+  EXPECT_FALSE(writeProfileValue(folder.file("missing/data1.db"), "info", "name", "x"));
+  EXPECT_TRUE(transaction.commit());
+}
+
+TEST_F(FileTransaction, FailedCommitKeepsTheOldStateAndSaysWhy) {
+  makeGroups(3);
+  const FolderSnapshot before = snapshotOf(folder.path());
+  signal(SIGXFSZ, SIG_IGN);
+  struct rlimit previous {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+  bool committed = true;
+  int error = 0;
+  {
+    platform::FileTransaction transaction(folder.path());
+    ASSERT_TRUE(writeProfileValue(group(1), "info", "name", "small"));
+    ASSERT_TRUE(writeProfileValue(group(2), "info", "name", std::string(5000, 'x')));
+    ASSERT_TRUE(platform::deleteFile(group(3)));
+    struct rlimit small = previous;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    committed = transaction.commit();
+    error = errno;
+    setrlimit(RLIMIT_FSIZE, &previous);
+    signal(SIGXFSZ, SIG_DFL);
+  }
+  EXPECT_FALSE(committed);
+  EXPECT_EQ(error, EFBIG);
+  EXPECT_EQ(platform::lastError(), EFBIG);
+  EXPECT_FALSE(platform::inFileTransaction());
+  EXPECT_EQ(snapshotOf(folder.path()), before);
+  EXPECT_EQ(readProfileValue(group(1), "info", "name"), "g1");
+  EXPECT_EQ(readProfileValue(group(3), "info", "name"), "g3");
+}
+
+TEST_F(FileTransaction, CommitWaitsForAnUnrecoveredRecord) {
+  makeGroups(2);
+  TempFolder::write(folder.file(".quorvel-journal"), "left by a crash");
+  const FolderSnapshot before = snapshotOf(folder.path());
+  platform::FileTransaction transaction(folder.path());
+  ASSERT_TRUE(writeProfileValue(group(1), "info", "name", "a"));
+  ASSERT_TRUE(writeProfileValue(group(2), "info", "name", "b"));
+  EXPECT_FALSE(transaction.commit());
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_EQ(snapshotOf(folder.path()), before);
+}
+
+// Runs a two-file commit in a child process that dies just before its first rename.
+void commitDyingBeforeRename(const std::string& folder, const std::string& first, const std::string& second) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    platform::setFileOperationHook([](const char* operation) {
+      if (std::strcmp(operation, "rename") == 0) {
+        _exit(0);
+      }
+    });
+    platform::FileTransaction transaction(folder);
+    writeProfileValue(first, "info", "name", "new");
+    writeProfileValue(second, "info", "name", "new");
+    transaction.commit();
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST_F(FileTransaction, RecoveryFinishesACommitWhoseRecordIsWhole) {
+  makeGroups(2);
+  commitDyingBeforeRename(folder.path(), group(1), group(2));
+  EXPECT_TRUE(platform::exists(folder.file(".quorvel-journal")));
+  EXPECT_EQ(platform::countGroupFiles(folder.path()), 2);
+  ASSERT_TRUE(platform::recoverFileTransactions(folder.path()));
+  EXPECT_EQ(snapshotOf(folder.path()),
+            (FolderSnapshot{{"data1.db", "[info]\r\nname=new\r\n"}, {"data2.db", "; hand-made\n[info]\nname=new"}}));
+  ASSERT_TRUE(platform::recoverFileTransactions(folder.path()));
+  EXPECT_EQ(snapshotOf(folder.path()).size(), 2u);
+}
+
+TEST_F(FileTransaction, RecoveryThrowsAwayACommitWhoseRecordIsTorn) {
+  makeGroups(2);
+  const FolderSnapshot before = snapshotOf(folder.path());
+  commitDyingBeforeRename(folder.path(), group(1), group(2));
+  const std::string journal = folder.file(".quorvel-journal");
+  const std::string record = TempFolder::read(journal);
+  ASSERT_GT(record.size(), 8u);
+  TempFolder::write(journal, record.substr(0, record.size() - 1));
+  ASSERT_TRUE(platform::recoverFileTransactions(folder.path()));
+  EXPECT_EQ(snapshotOf(folder.path()), before);
+}
+
+TEST_F(FileTransaction, RecoveryRemovesLeftoversOnly) {
+  makeGroups(1);
+  TempFolder::write(folder.file(".quorvel-123-4.tmp"), "half a file");
+  TempFolder::write(folder.file("bsFsSs.EDU"), "kept");
+  ASSERT_TRUE(platform::recoverFileTransactions(folder.path()));
+  EXPECT_EQ(snapshotOf(folder.path()).size(), 2u);
+  EXPECT_TRUE(platform::recoverFileTransactions(folder.file("missing")));
+}
+
+}  // namespace
