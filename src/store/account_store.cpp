@@ -1,1 +1,146 @@
-// Placeholder until this file is written.
+#include "store/account_store.h"
+
+#include <utility>
+
+#include "platform/file_system.h"
+#include "profile/profile.h"
+#include "store/decimal_text.h"
+#include "store/group_file_keys.h"
+
+AccountStore::AccountStore(Text dataDirectory, PasswordVault& vault)
+    : dataDirectory_(std::move(dataDirectory)), vault_(vault) {}
+
+AccountStore::AccountStore(const AccountStore&) = default;
+
+AccountStore::~AccountStore() = default;
+
+Text AccountStore::groupPath(int n) const {
+  return dataDirectory_ + "data" + store::decimalText(n) + ".db";
+}
+
+void AccountStore::setCurrentAccount(int k) {
+  accountNumber_ = k;
+}
+
+int AccountStore::currentAccount() const {
+  return accountNumber_;
+}
+
+void AccountStore::selectGroup(int n) {
+  groupFile_ = groupPath(n);
+}
+
+int AccountStore::groupCount() const {
+  return platform::countGroupFiles(dataDirectory_);
+}
+
+Text AccountStore::groupName(int n) {
+  selectGroup(n);
+  return profile::readValue(groupFile_, store::infoSection, store::groupNameKey);
+}
+
+void AccountStore::addGroup(const Text& name) {
+  selectGroup(groupCount() + 1);
+  profile::writeValue(groupFile_, store::infoSection, store::groupNameKey, name);
+}
+
+void AccountStore::renameGroup(const Text& name) {
+  // Before any group is selected there is no file to write to.
+  if (!groupFile_.empty()) {
+    profile::writeValue(groupFile_, store::infoSection, store::groupNameKey, name);
+  }
+}
+
+void AccountStore::deleteGroup(int n) {
+  const int count = groupCount();
+  if (n < 1 || n > count) {
+    return;
+  }
+  selectGroup(n);
+  platform::deleteFile(groupFile_);
+  // Each later file moves into the number freed by the step before. A rename never replaces a file,
+  // so when the deletion failed every rename fails too and the files stay as they were.
+  for (int number = n + 1; number <= count; ++number) {
+    platform::renameNoReplace(groupPath(number), groupPath(number - 1));
+    selectGroup(number - 1);
+  }
+}
+
+int AccountStore::accountCount() const {
+  return store::parseDecimal(profile::readValue(groupFile_, store::infoSection, store::countKey));
+}
+
+void AccountStore::setAccountCount(int k) {
+  if (!groupFile_.empty()) {
+    profile::writeValue(groupFile_, store::infoSection, store::countKey, store::decimalText(k));
+  }
+}
+
+void AccountStore::addAccount(const Text& name, const Text& id, const Text& password, const Text& email,
+                              const Text& info) {
+  if (groupFile_.empty()) {
+    return;
+  }
+  // 64-bit sums: a count stored as the largest int still names a section and a count one above it.
+  const Text section = store::decimalText(static_cast<long long>(accountCount()) + 1);
+  profile::writeValue(groupFile_, section, store::nameKey, name);
+  profile::writeValue(groupFile_, section, store::idKey, vault_.encryptText(id));
+  profile::writeValue(groupFile_, section, store::passwordKey, vault_.encryptText(password));
+  profile::writeValue(groupFile_, section, store::emailKey, vault_.encryptText(email));
+  profile::writeValue(groupFile_, section, store::infoKey, vault_.encryptText(info));
+  profile::writeValue(groupFile_, store::infoSection, store::countKey,
+                      store::decimalText(static_cast<long long>(accountCount()) + 1));
+}
+
+void AccountStore::deleteAccount() {
+  if (groupFile_.empty()) {
+    return;
+  }
+  const int count = accountCount();
+  setAccountCount(count >= 1 ? count - 1 : 0);
+  profile::deleteSection(groupFile_, store::decimalText(accountNumber_));
+}
+
+void AccountStore::updateAccount(const Text& name, bool writeName, const Text& id, bool writeId, const Text& password,
+                                 bool writePassword, const Text& email, bool writeEmail, const Text& info,
+                                 bool writeInfo) {
+  if (groupFile_.empty()) {
+    return;
+  }
+  const Text section = store::decimalText(accountNumber_);
+  if (writeName) {
+    profile::writeValue(groupFile_, section, store::nameKey, name);
+  }
+  if (writeId) {
+    profile::writeValue(groupFile_, section, store::idKey, vault_.encryptText(id));
+  }
+  if (writePassword) {
+    profile::writeValue(groupFile_, section, store::passwordKey, vault_.encryptText(password));
+  }
+  if (writeEmail) {
+    profile::writeValue(groupFile_, section, store::emailKey, vault_.encryptText(email));
+  }
+  if (writeInfo) {
+    profile::writeValue(groupFile_, section, store::infoKey, vault_.encryptText(info));
+  }
+}
+
+Text AccountStore::accountName() const {
+  return profile::readValue(groupFile_, store::decimalText(accountNumber_), store::nameKey);
+}
+
+Text AccountStore::accountId() const {
+  return vault_.decryptText(profile::readValue(groupFile_, store::decimalText(accountNumber_), store::idKey));
+}
+
+Text AccountStore::accountPassword() const {
+  return vault_.decryptText(profile::readValue(groupFile_, store::decimalText(accountNumber_), store::passwordKey));
+}
+
+Text AccountStore::accountEmail() const {
+  return vault_.decryptText(profile::readValue(groupFile_, store::decimalText(accountNumber_), store::emailKey));
+}
+
+Text AccountStore::accountInfo() const {
+  return vault_.decryptText(profile::readValue(groupFile_, store::decimalText(accountNumber_), store::infoKey));
+}

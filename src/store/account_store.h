@@ -39,6 +39,15 @@ class AccountStore {
   virtual Text accountEmail() const;
   virtual Text accountInfo() const;
 
+  // Used by compactAccounts. True when the current account's section holds a record: when any of its
+  // five keys reads non-empty, whatever its name reads. (The profile operations cannot tell a missing
+  // section from one whose keys are all empty; such a section holds nothing to lose.)
+  virtual bool accountExists() const;
+  // Moves the current account's record to section `to`: its five stored values are copied there as
+  // they stand (no deciphering, so a value under another key survives the move), then the current
+  // account is deleted as deleteAccount does (lowering the count) and account `to` becomes current.
+  virtual void moveAccount(int to);
+
   const Text& dataDirectory() const { return dataDirectory_; }
   // The current group's file, empty until a group is first selected.
   const Text& groupFile() const { return groupFile_; }
@@ -53,5 +62,9 @@ class AccountStore {
 };
 
 // Renumbers the records of the current group to 1 … expected, keeping their order, and sets the
-// count to expected.
+// count to expected. Only missing sections are gaps: a record is never written over, whatever its
+// name reads. The walk ends once it has found `expected` records, or once it has passed
+// maxCompactionGap numbers in a row without a record (so a count far above the records present
+// ends quickly); records further up are left where they are.
+inline constexpr int maxCompactionGap = 65536;
 void compactAccounts(AccountStore& store, int expected);

@@ -24,7 +24,7 @@ TEST(ValueText, EveryByteIsUpperCaseWithoutLeadingZeros) {
   }
   const std::string text = vault::encodeValueText(all);
   EXPECT_EQ(text.substr(0, 22), "0,1,2,3,4,5,6,7,8,9,A,");
-  EXPECT_EQ(text.substr(text.size() - 7), "FE,FF");
+  EXPECT_EQ(text.substr(text.size() - 8), "FD,FE,FF");
   EXPECT_EQ(text.find_first_of("abcdef"), std::string::npos);
   EXPECT_EQ(text.size(), 16 * 2 + 240 * 3 - 1);  // 3n - 1 at most; one-digit pieces are shorter
   EXPECT_EQ(vault::decodeValueText(text), all);
@@ -45,23 +45,23 @@ TEST(ValueText, DecodesPiecesTheProgramNeverWrites) {
       {"A,", "\x0a"},                            // the remainder after a trailing comma is no piece
       {",A", std::string("\x00\x0a", 2)},        // an empty first piece counts, as 0
       {"A,,B", std::string("\x0a\x00\x0b", 3)},  // so does one between two commas
-      {",", std::string(1, '\0')},               //
-      {"A,,", std::string("\x0a\x00", 2)},       //
-      {"1FF", "\xff"},                           // only the low 8 bits count
-      {"12345678AB", "\xab"},                    //
-      {"100000000", std::string(1, '\0')},       // low 32 bits zero, not all ones
-      {"ff,a", "\xff\x0a"},                      // lower case reads too
-      {"zz,A", std::string("\x00\x0a", 2)},      // not a hexadecimal number: 0
-      {" A", std::string(1, '\0')},              // a blank first is not a number either
-      {"-1", std::string(1, '\0')},              //
-      {"0x1F", std::string(1, '\0')},            // "0x0x1F" stops after its first 0
-      {"4G", "\x04"},                            // digits up to the first other byte
-      {"FFFFFFFF", ""},                          // all ones in the low 32 bits: the whole value is empty
-      {"A,FFFFFFFF,B", ""},                      //
-      {"A,ffffffff", ""},                        //
-      {"1FFFFFFFF", ""},                         //
-      {"FFFFFFFFFFFFFFFF", ""},                  // -1 as a 64-bit number
-      {"FFFFFFFF0", std::string(1, '\0')},       // low 32 bits F0 and zeros, not all ones
+      {",", std::string(1, '\0')},
+      {"A,,", std::string("\x0a\x00", 2)},
+      {"1FF", "\xff"},  // only the low 8 bits count
+      {"12345678AB", "\xab"},
+      {"100000000", std::string(1, '\0')},   // low 32 bits zero, not all ones
+      {"ff,a", "\xff\x0a"},                  // lower case reads too
+      {"zz,A", std::string("\x00\x0a", 2)},  // not a hexadecimal number: 0
+      {" A", std::string(1, '\0')},          // a blank first is not a number either
+      {"-1", std::string(1, '\0')},
+      {"0x1F", std::string(1, '\0')},  // "0x0x1F" stops after its first 0
+      {"4G", "\x04"},                  // digits up to the first other byte
+      {"FFFFFFFF", ""},                // all ones in the low 32 bits: the whole value is empty
+      {"A,FFFFFFFF,B", ""},
+      {"A,ffffffff", ""},
+      {"1FFFFFFFF", ""},
+      {"FFFFFFFFFFFFFFFF", ""},  // -1 as a 64-bit number
+      {"FFFFFFFF0", "\xf0"},     // low 32 bits FFFFFFF0: not all ones
   };
   for (const DecodeCase& c : cases) {
     EXPECT_EQ(vault::decodeValueText(c.text), c.bytes) << "value text \"" << c.text << "\"";

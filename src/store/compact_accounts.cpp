@@ -1,0 +1,31 @@
+// compactAccounts: closes the gaps that deleting accounts leaves in a group's numbering.
+#include <climits>
+
+#include "store/account_store.h"
+
+void compactAccounts(AccountStore& store, int expected) {
+  if (expected <= 0) {
+    store.setAccountCount(0);
+    return;
+  }
+  // After ordinary deletions every record lies within the old count and the walk ends when it has
+  // found them all. The run limit only ends a walk that looks for more records than the file holds
+  // (a count changed by hand): the profile operations cannot name the highest section present.
+  int gaps = 0;
+  int found = 0;
+  int run = 0;
+  for (int account = 1; found < expected && run < maxCompactionGap && account < INT_MAX; ++account) {
+    store.setCurrentAccount(account);
+    if (!store.accountExists()) {
+      ++gaps;
+      ++run;
+      continue;
+    }
+    run = 0;
+    ++found;
+    if (gaps > 0) {
+      store.moveAccount(account - gaps);
+    }
+  }
+  store.setAccountCount(expected);
+}

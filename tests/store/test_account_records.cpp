@@ -1,0 +1,155 @@
+// Account records: adding, reading, updating and deleting the numbered sections of a group file, with
+// the four protected fields stored as encrypted value texts.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "profile/profile.h"
+#include "store_fixture.h"
+
+namespace {
+
+class AccountRecords : public StoreFixture {
+ protected:
+  AccountRecords() {
+    vault.setPassword("master");
+    store.addGroup("group");
+  }
+  std::string stored(const std::string& section, const std::string& key) {
+    return profile::readValue(store.groupFile(), section, key);
+  }
+};
+
+TEST_F(AccountRecords, AddingToAGroupWithoutCountWritesSectionOne) {
+  store.setCurrentAccount(9);
+  store.addAccount("mail", "alice", "s3cret", "a@b.cn", "\xb1\xb8\xd7\xa2");  // 备注
+  EXPECT_EQ(store.accountCount(), 1);
+  EXPECT_EQ(store.currentAccount(), 9);  // adding does not move the cursor
+  EXPECT_EQ(sectionsOf(store.groupFile()), (std::vector<std::string>{"info", "1"}));
+
+  // The name is plain; the other four are value texts under the master password.
+  EXPECT_EQ(stored("1", "name"), "mail");
+  EXPECT_EQ(stored("1", "id"), vault.encryptText("alice"));
+  EXPECT_NE(stored("1", "id"), "alice");
+  EXPECT_EQ(stored("1", "cptinfo"), vault.encryptText("\xb1\xb8\xd7\xa2"));
+
+  store.setCurrentAccount(1);
+  EXPECT_EQ(store.accountName(), "mail");
+  EXPECT_EQ(store.accountId(), "alice");
+  EXPECT_EQ(store.accountPassword(), "s3cret");
+  EXPECT_EQ(store.accountEmail(), "a@b.cn");
+  EXPECT_EQ(store.accountInfo(), "\xb1\xb8\xd7\xa2");
+}
+
+TEST_F(AccountRecords, AccountsAppendInOrder) {
+  addAccounts({"a1", "a2", "a3"});
+  EXPECT_EQ(accountNames(), (std::vector<std::string>{"a1", "a2", "a3"}));
+  EXPECT_EQ(stored("info", "n"), "3");
+  EXPECT_EQ(stored("info", "name"), "group");
+}
+
+TEST_F(AccountRecords, EmptyFieldsAreStoredWithEmptyValues) {
+  store.addAccount("only a name", "", "", "", "");
+  const std::string bytes = TempFolder::read(store.groupFile());
+  EXPECT_NE(bytes.find("[1]\r\nname=only a name\r\nid=\r\npassword=\r\nemail=\r\ncptinfo=\r\n"), std::string::npos)
+      << bytes;
+  store.setCurrentAccount(1);
+  EXPECT_EQ(store.accountEmail(), "");
+  EXPECT_EQ(store.accountInfo(), "");
+}
+
+TEST_F(AccountRecords, LongFieldsAndEveryByteComeBackWhole) {
+  std::string info;
+  for (int i = 0; i < 20000; ++i) {
+    info += static_cast<char>(1 + i % 255);  // every byte but zero, CR and LF included
+  }
+  store.addAccount("long", "id", "pw", "", info);
+  store.setCurrentAccount(1);
+  EXPECT_EQ(store.accountInfo(), info);
+}
+
+TEST_F(AccountRecords, ReadsFollowTheVaultsCurrentPassword) {
+  addAccounts({"a1"});
+  store.setCurrentAccount(1);
+  vault.setPassword("other");
+  EXPECT_NE(store.accountId(), "id-a1");
+  EXPECT_EQ(store.accountName(), "a1");
+  vault.setPassword("master");
+  EXPECT_EQ(store.accountId(), "id-a1");
+}
+
+TEST_F(AccountRecords, CountParsesLikeADecimalNumber) {
+  const struct {
+    const char* stored;
+    int count;
+  } cases[] = {{"", 0}, {"12", 12}, {"  7 accounts", 7}, {"x3", 0}, {"-2", -2}, {"99999999999", 2147483647}};
+  for (const auto& c : cases) {
+    profile::writeValue(store.groupFile(), "info", "n", c.stored);
+    EXPECT_EQ(store.accountCount(), c.count) << '"' << c.stored << '"';
+  }
+  store.setAccountCount(-5);
+  EXPECT_EQ(stored("info", "n"), "-5");
+}
+
+TEST_F(AccountRecords, DeletingLowersTheCountAndLeavesAGap) {
+  addAccounts({"a1", "a2", "a3", "a4", "a5"});
+  store.setCurrentAccount(2);
+  store.deleteAccount();
+  EXPECT_EQ(store.accountCount(), 4);
+  EXPECT_EQ(store.currentAccount(), 2);
+  EXPECT_EQ(sectionsOf(store.groupFile()), (std::vector<std::string>{"info", "1", "3", "4", "5"}));
+  EXPECT_EQ(store.accountName(), "");
+}
+
+TEST_F(AccountRecords, DeletingWithoutCountKeepsItAtZeroAndStillRemovesTheSection) {
+  for (const char* count : {"", "0", "-3"}) {
+    store.setCurrentAccount(1);
+    store.updateAccount("stray", true, "", false, "", false, "", false, "", false);
+    profile::writeValue(store.groupFile(), "info", "n", count);
+    store.deleteAccount();
+    EXPECT_EQ(stored("info", "n"), "0") << '"' << count << '"';
+    EXPECT_EQ(sectionsOf(store.groupFile()), (std::vector<std::string>{"info"}));
+  }
+}
+
+TEST_F(AccountRecords, UpdateWritesExactlyTheFlaggedFields) {
+  addAccounts({"a1"});
+  store.setCurrentAccount(1);
+  const std::string before = TempFolder::read(store.groupFile());
+  store.updateAccount("x", false, "x", false, "x", false, "x", false, "x", false);
+  EXPECT_EQ(TempFolder::read(store.groupFile()), before);
+
+  store.updateAccount("ignored", false, "new id", true, "ignored", false, "new mail", true, "ignored", false);
+  EXPECT_EQ(store.accountName(), "a1");
+  EXPECT_EQ(store.accountId(), "new id");
+  EXPECT_EQ(store.accountPassword(), "pw-a1");
+  EXPECT_EQ(store.accountEmail(), "new mail");
+  EXPECT_EQ(store.accountInfo(), "info of a1");
+  EXPECT_EQ(store.accountCount(), 1);
+
+  store.updateAccount("renamed", true, "", true, "p", true, "", true, "i", true);
+  EXPECT_EQ(store.accountName(), "renamed");
+  EXPECT_EQ(store.accountId(), "");
+  EXPECT_EQ(stored("1", "id"), "");
+  EXPECT_EQ(store.accountPassword(), "p");
+  EXPECT_EQ(store.accountInfo(), "i");
+}
+
+TEST_F(AccountRecords, UpdatingAMissingSectionCreatesItWithoutTouchingTheCount) {
+  store.setCurrentAccount(4);
+  store.updateAccount("n4", true, "id", true, "", false, "", false, "", false);
+  EXPECT_EQ(store.accountCount(), 0);
+  EXPECT_EQ(store.accountName(), "n4");
+  EXPECT_EQ(store.accountId(), "id");
+}
+
+TEST_F(AccountRecords, NamesThatAProfileReaderWouldTrimComeBack) {
+  for (const std::string& name : {std::string(" "), std::string("  padded  "), std::string("\"quoted\"")}) {
+    store.addAccount(name, "", "", "", "");
+    store.setCurrentAccount(store.accountCount());
+    EXPECT_EQ(store.accountName(), name);
+  }
+}
+
+}  // namespace

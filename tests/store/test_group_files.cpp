@@ -1,0 +1,165 @@
+// Groups as numbered files of the data folder: counting, naming, adding, renaming, and deleting with
+// the renumbering of the files after the deleted one.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "store_fixture.h"
+
+namespace {
+
+class GroupFiles : public StoreFixture {
+ protected:
+  void addGroups(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+      store.addGroup(name);
+    }
+  }
+  std::vector<std::string> groupNames() {
+    std::vector<std::string> names;
+    const int count = store.groupCount();
+    for (int n = 1; n <= count; ++n) {
+      names.push_back(store.groupName(n));
+    }
+    return names;
+  }
+};
+
+TEST_F(GroupFiles, EmptyOrMissingDataFolderHasNoGroups) {
+  EXPECT_EQ(store.groupCount(), 0);
+  AccountStore elsewhere(folder.path() + "/no such folder/", vault);
+  EXPECT_EQ(elsewhere.groupCount(), 0);
+}
+
+TEST_F(GroupFiles, AddingAGroupCreatesItsFileWithOnlyItsName) {
+  store.addGroup("x");
+  EXPECT_EQ(TempFolder::read(groupFile(1)), "[info]\r\nname=x\r\n");
+  EXPECT_EQ(store.groupCount(), 1);
+  EXPECT_EQ(store.groupFile(), groupFile(1));
+  EXPECT_EQ(store.accountCount(), 0);
+
+  const std::string gbkName = "\xb9\xa4\xd7\xf7";  // 工作
+  store.addGroup(gbkName);
+  EXPECT_EQ(store.groupCount(), 2);
+  EXPECT_EQ(store.groupName(2), gbkName);
+  EXPECT_EQ(store.groupName(1), "x");
+}
+
+TEST_F(GroupFiles, RenamingWritesTheCurrentGroupOnly) {
+  addGroups({"a", "b"});
+  store.selectGroup(1);
+  store.renameGroup("renamed");
+  EXPECT_EQ(groupNames(), (std::vector<std::string>{"renamed", "b"}));
+  EXPECT_EQ(store.groupFile(), groupFile(2));  // reading names selects
+}
+
+TEST_F(GroupFiles, RenamingBeforeAnyGroupIsSelectedWritesNothing) {
+  store.renameGroup("x");
+  store.setAccountCount(3);
+  store.addAccount("a", "b", "c", "d", "e");
+  EXPECT_TRUE(std::filesystem::is_empty(data));
+}
+
+TEST_F(GroupFiles, ReadingANameSelectsThatGroup) {
+  addGroups({"a", "b"});
+  store.selectGroup(2);
+  store.setAccountCount(7);
+  store.groupName(1);
+  EXPECT_EQ(store.accountCount(), 0);
+  store.groupName(2);
+  EXPECT_EQ(store.accountCount(), 7);
+}
+
+TEST_F(GroupFiles, SelectingGroupZeroNamesData0) {
+  store.selectGroup(0);
+  EXPECT_EQ(store.groupFile(), data + "data0.db");
+  EXPECT_EQ(store.groupName(0), "");
+  EXPECT_EQ(store.accountCount(), 0);
+  EXPECT_FALSE(std::filesystem::exists(data + "data0.db"));
+  store.renameGroup("zero");
+  EXPECT_EQ(store.groupCount(), 1);
+}
+
+TEST_F(GroupFiles, OnlyFilesMatchingTheGroupPatternCount) {
+  addGroups({"a", "b"});
+  std::filesystem::create_directory(data + "data5.db");
+  TempFolder::write(data + "bsFsSs.EDU", "");
+  TempFolder::write(data + "data1.db.bak", "");
+  EXPECT_EQ(store.groupCount(), 2);
+
+  // A stray file that matches raises the count; the highest number then has no file of its own.
+  TempFolder::write(data + "database.db", "[info]\r\nname=stray\r\n");
+  EXPECT_EQ(store.groupCount(), 3);
+  EXPECT_EQ(store.groupName(3), "");
+  EXPECT_EQ(store.accountCount(), 0);
+}
+
+TEST_F(GroupFiles, DeletingAMiddleGroupRenumbersTheFilesAfterIt) {
+  addGroups({"g1", "g2", "g3", "g4"});
+  store.selectGroup(3);
+  addAccounts({"in g3"});
+
+  store.deleteGroup(2);
+
+  EXPECT_EQ(store.groupCount(), 3);
+  EXPECT_FALSE(std::filesystem::exists(groupFile(4)));
+  EXPECT_EQ(store.groupFile(), groupFile(3));  // the last file moved
+  EXPECT_EQ(groupNames(), (std::vector<std::string>{"g1", "g3", "g4"}));
+  store.selectGroup(2);
+  EXPECT_EQ(accountNames(), (std::vector<std::string>{"in g3"}));
+}
+
+TEST_F(GroupFiles, DeletingTheFirstAndTheLastGroup) {
+  addGroups({"g1", "g2", "g3"});
+  store.deleteGroup(3);
+  EXPECT_EQ(groupNames(), (std::vector<std::string>{"g1", "g2"}));
+  store.deleteGroup(2);
+  EXPECT_EQ(store.groupFile(), groupFile(2));  // nothing renamed: the deleted group stays current
+  store.deleteGroup(1);
+  EXPECT_EQ(store.groupCount(), 0);
+  EXPECT_TRUE(std::filesystem::is_empty(data));
+
+  addGroups({"g1", "g2", "g3"});
+  store.deleteGroup(1);
+  EXPECT_EQ(groupNames(), (std::vector<std::string>{"g2", "g3"}));
+}
+
+TEST_F(GroupFiles, DeletingANumberOutsideTheGroupsDoesNothing) {
+  addGroups({"g1", "g2"});
+  store.selectGroup(1);
+  for (int n : {0, -1, 3, 4, INT_MIN, INT_MAX}) {
+    store.deleteGroup(n);
+    EXPECT_EQ(store.groupFile(), groupFile(1)) << n;
+  }
+  EXPECT_EQ(groupNames(), (std::vector<std::string>{"g1", "g2"}));
+}
+
+TEST_F(GroupFiles, DeletingAroundAHoleInTheNumbering) {
+  // data2.db missing while data3.db exists: group 2 reads empty and data3.db is counted.
+  addGroups({"g1", "g2", "g3"});
+  std::filesystem::remove(groupFile(2));
+  EXPECT_EQ(store.groupCount(), 2);
+  EXPECT_EQ(groupNames(), (std::vector<std::string>{"g1", ""}));
+  store.deleteGroup(2);  // the last group by count: its missing file is "deleted", nothing renamed
+  EXPECT_EQ(TempFolder::read(groupFile(3)), "[info]\r\nname=g3\r\n");
+  store.deleteGroup(1);  // data3.db is not moved: only numbers up to the count are
+  EXPECT_EQ(store.groupCount(), 1);
+  EXPECT_FALSE(std::filesystem::exists(groupFile(1)));
+}
+
+TEST_F(GroupFiles, CopyIsIndependent) {
+  addGroups({"g1", "g2"});
+  store.selectGroup(1);
+  store.setCurrentAccount(4);
+  AccountStore copy(store);
+  store.selectGroup(2);
+  store.setCurrentAccount(5);
+  EXPECT_EQ(copy.groupFile(), groupFile(1));
+  EXPECT_EQ(copy.currentAccount(), 4);
+  EXPECT_EQ(copy.dataDirectory(), data);
+}
+
+}  // namespace

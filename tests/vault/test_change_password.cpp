@@ -1,0 +1,170 @@
+// Re-keying: changing the master password re-enciphers the verifier and every record of every group,
+// and leaves everything else as it was.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "profile/profile.h"
+#include "store/account_store.h"
+#include "temp_folder.h"
+#include "vault/password_vault.h"
+
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+// One data folder with a vault and a store on it, filled under a first password.
+struct Folder {
+  explicit Folder(const std::string& password) {
+    std::filesystem::create_directory(data);
+    vault.setPassword(password);
+    vault.writeVerifier();
+    store.addGroup("g1");
+    store.addAccount("a1", "id-1", "pw-1", "a1@example.com", "info 1");
+    store.addAccount("a2", "id-2", "pw-2", "", "");
+    store.addAccount("\xd2\xf8\xd0\xd0", "\xd5\xcb\xba\xc5", "\xc3\xdc", "x@y", std::string(5000, 'i'));
+    store.addGroup("g2");  // no accounts, no count
+    store.addGroup("g3");
+    store.addAccount("b1", "id-b", "pw-b", "b@example.com", "info b");
+  }
+
+  Files files() const {
+    Files all;
+    for (const auto& entry : std::filesystem::directory_iterator(data)) {
+      all[entry.path().filename().string()] = TempFolder::read(entry.path().string());
+    }
+    return all;
+  }
+
+  // Every protected field of every account, read under the vault's current password.
+  std::string plainRecords() {
+    std::string all;
+    const int groups = store.groupCount();
+    for (int g = 1; g <= groups; ++g) {
+      all += "[" + store.groupName(g) + "]";
+      const int count = store.accountCount();
+      for (int a = 1; a <= count; ++a) {
+        store.setCurrentAccount(a);
+        all += store.accountName() + "|" + store.accountId() + "|" + store.accountPassword() + "|" +
+               store.accountEmail() + "|" + store.accountInfo() + ";";
+      }
+    }
+    return all;
+  }
+
+  TempFolder folder;
+  const std::string data = folder.path() + "/data/";
+  PasswordVault vault{data + "bsFsSs.EDU"};
+  AccountStore store{data, vault};
+};
+
+TEST(ChangePassword, ReenciphersEveryRecordUnderTheNewPassword) {
+  Folder f("old");
+  const std::string plain = f.plainRecords();
+  const Files before = f.files();
+
+  f.vault.changePassword("new", f.store);
+
+  EXPECT_EQ(f.vault.masterPassword(), "new");
+  EXPECT_TRUE(f.vault.checkPassword());
+  EXPECT_EQ(f.plainRecords(), plain);
+  const Files after = f.files();
+  EXPECT_NE(after.at("data1.db"), before.at("data1.db"));
+  EXPECT_EQ(after.at("data2.db"), before.at("data2.db"));
+
+  f.vault.setPassword("old");
+  EXPECT_FALSE(f.vault.checkPassword());
+  EXPECT_NE(f.plainRecords(), plain);
+}
+
+TEST(ChangePassword, KeepsNamesCountsAndLengths) {
+  Folder f("old");
+  f.vault.changePassword("\xd0\xc2", f.store);
+  const std::string path = f.data + "data1.db";
+  EXPECT_EQ(profile::readValue(path, "info", "name"), "g1");
+  EXPECT_EQ(profile::readValue(path, "info", "n"), "3");
+  EXPECT_EQ(profile::readValue(path, "3", "name"), "\xd2\xf8\xd0\xd0");
+  EXPECT_EQ(profile::readValue(path, "2", "email"), "");  // an empty field stays empty
+  const std::string info = profile::readValue(path, "3", "cptinfo");
+  EXPECT_EQ(std::count(info.begin(), info.end(), ','), 4999);
+}
+
+TEST(ChangePassword, TwoStepsLeaveTheSameFilesAsOne) {
+  Folder twice("A");
+  Folder once("A");
+  ASSERT_EQ(twice.files(), once.files());
+
+  twice.vault.changePassword("B", twice.store);
+  twice.vault.changePassword("C", twice.store);
+  once.vault.changePassword("C", once.store);
+
+  EXPECT_EQ(twice.files(), once.files());
+}
+
+TEST(ChangePassword, SamePasswordRewritesTheSameBytes) {
+  Folder f("same");
+  const Files before = f.files();
+  f.vault.changePassword("same", f.store);
+  EXPECT_EQ(f.files(), before);
+  // Also when the new password is the vault's own text.
+  f.vault.changePassword(f.vault.masterPassword(), f.store);
+  EXPECT_EQ(f.files(), before);
+  EXPECT_EQ(f.vault.masterPassword(), "same");
+}
+
+TEST(ChangePassword, ToAndFromTheEmptyPassword) {
+  Folder f("");
+  const std::string plain = f.plainRecords();
+  f.vault.changePassword("set", f.store);
+  EXPECT_EQ(f.plainRecords(), plain);
+  f.vault.changePassword("", f.store);
+  EXPECT_EQ(f.plainRecords(), plain);
+
+  PasswordVault atNextStart(f.data + "bsFsSs.EDU");
+  EXPECT_TRUE(atNextStart.checkPassword());
+}
+
+TEST(ChangePassword, WithoutGroupsOnlyTheVerifierIsWritten) {
+  TempFolder folder;
+  const std::string data = folder.path() + "/data/";
+  std::filesystem::create_directory(data);
+  PasswordVault vault(data + "bsFsSs.EDU");
+  AccountStore store(data, vault);
+  vault.changePassword("p", store);
+  EXPECT_EQ(vault.masterPassword(), "p");
+  EXPECT_TRUE(vault.checkPassword());
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data), std::filesystem::directory_iterator()), 1);
+}
+
+TEST(ChangePassword, LeavesTheCursorAtTheLastRecordVisited) {
+  Folder f("a");
+  f.store.selectGroup(1);
+  f.store.setCurrentAccount(2);
+  f.vault.changePassword("b", f.store);
+  EXPECT_EQ(f.store.groupFile(), f.data + "data3.db");
+  EXPECT_EQ(f.store.currentAccount(), 1);
+}
+
+TEST(ChangePassword, AMissingSectionWithinTheCountGetsEmptyFields) {
+  Folder f("a");
+  f.store.selectGroup(3);
+  f.store.setAccountCount(2);
+  f.vault.changePassword("b", f.store);
+  const std::string path = f.data + "data3.db";
+  EXPECT_EQ(TempFolder::read(path).substr(TempFolder::read(path).find("[2]")),
+            "[2]\r\nid=\r\npassword=\r\nemail=\r\ncptinfo=\r\n");
+}
+
+TEST(ChangePassword, AGroupFileBeyondTheCountKeepsTheOldKey) {
+  Folder f("a");
+  std::filesystem::rename(f.data + "data3.db", f.data + "data4.db");
+  const std::string before = TempFolder::read(f.data + "data4.db");
+  f.vault.changePassword("b", f.store);
+  EXPECT_EQ(TempFolder::read(f.data + "data4.db"), before);
+}
+
+}  // namespace
