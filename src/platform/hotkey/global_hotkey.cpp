@@ -183,12 +183,16 @@ class GlobalHotkey::Grab : public QObject, public QAbstractNativeEventFilter {
       QCoreApplication::instance()->removeNativeEventFilter(this);
     }
     filtering_ = false;
+    if (grabbed_.empty()) {
+      return;
+    }
+    xcb_void_cookie_t last{};
     for (const Key& key : grabbed_) {
-      xcb_ungrab_key(connection_, key.keycode, key.root, key.modifiers);
+      last = xcb_ungrab_key_checked(connection_, key.keycode, key.root, key.modifiers);
     }
-    if (!grabbed_.empty()) {
-      xcb_flush(connection_);
-    }
+    // Waiting for the last request means the server has let go of every key when this returns, so
+    // a press right after the release already reaches the focused application.
+    std::free(xcb_request_check(connection_, last));
     grabbed_.clear();
   }
 

@@ -26,7 +26,8 @@ class GlobalHotkey {
   // Lock). Returns the registration's id, greater than 0, or 0 when the key could not be taken; on
   // failure nothing stays grabbed. While registered, a further call returns the same id.
   int registerCtrlEnter();
-  // Gives the key back to the desktop. Harmless when nothing is registered.
+  // Gives the key back to the desktop; the X server has let go of it when this returns. Harmless
+  // when nothing is registered.
   void release();
   // The id of the current registration, 0 when none.
   int id() const;

@@ -1,0 +1,191 @@
+#include "ui/main/account_panel.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QItemSelectionModel>
+#include <QTableWidget>
+#include <algorithm>
+
+#include "platform/code_page.h"
+#include "store/account_store.h"
+#include "ui/dialogs/group_list_access.h"
+#include "ui/dialogs/move_dialog.h"
+#include "ui/dialogs/prompter.h"
+#include "ui/main/main_window.h"
+
+namespace {
+
+QString toQString(const Text& text) {
+  return QString::fromStdString(platform::toUtf8(text));
+}
+
+QTableWidgetItem* cell(const QString& text) {
+  auto* item = new QTableWidgetItem(text);
+  item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+  return item;
+}
+
+}  // namespace
+
+AccountPanel::AccountPanel(MainWindow& window)
+    : QObject(&window),
+      window_(window),
+      list_(*window.accountList()),
+      store_(window.store()),
+      prompter_(window.prompter()) {
+  setObjectName(QStringLiteral("帐号面板"));
+  list_.setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(&list_, &QTableWidget::customContextMenuRequested, this, [this] { showAccountMenu(QCursor::pos()); });
+  connect(&window, &MainWindow::toolbarClicked, this, &AccountPanel::toolbarClicked);
+
+  const auto on = [&](MainCommand command, auto handler) {
+    connect(window.command(command), &QAction::triggered, this, handler);
+  };
+  // The menu bar's view and edit test the selection in openAccountDialog itself.
+  on(MainCommand::ViewAccount, [this] { openAccountDialog(AccountDialogMode::View); });
+  on(MainCommand::AddAccount, [this] { openAccountDialog(AccountDialogMode::Add); });
+  on(MainCommand::EditAccount, [this] { openAccountDialog(AccountDialogMode::Edit); });
+  on(MainCommand::DeleteAccounts, [this] { deleteSelectedAccounts(); });
+  on(MainCommand::MoveAccounts, [this] {
+    if (lowestSelectedAccountRow() < 0) {
+      promptForSelection();
+      return;
+    }
+    openMoveDialog();
+  });
+  on(MainCommand::PopupViewAccount, [this] { openAccountDialog(AccountDialogMode::View); });
+  on(MainCommand::PopupAddAccount, [this] { openAccountDialog(AccountDialogMode::Add); });
+  on(MainCommand::PopupEditAccount, [this] { openAccountDialog(AccountDialogMode::Edit); });
+  on(MainCommand::PopupMoveAccounts, [this] { openMoveDialog(); });
+}
+
+AccountPanel::~AccountPanel() = default;
+
+std::vector<int> AccountPanel::selectedAccountRows() const {
+  std::vector<int> rows;
+  for (const QModelIndex& index : list_.selectionModel()->selectedIndexes()) {
+    rows.push_back(index.row());
+  }
+  std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  return rows;
+}
+
+int AccountPanel::lowestSelectedAccountRow() const {
+  const std::vector<int> rows = selectedAccountRows();
+  return rows.empty() ? -1 : rows.front();
+}
+
+void AccountPanel::removeLowestSelectedAccountRow() {
+  const int row = lowestSelectedAccountRow();
+  if (row >= 0) {
+    list_.removeRow(row);
+  }
+}
+
+int AccountPanel::accountRowCount() const {
+  return list_.rowCount();
+}
+
+void AccountPanel::refillAccountList() {
+  list_.setUpdatesEnabled(false);
+  list_.clearSelection();
+  list_.setRowCount(0);
+  const int count = store_.accountCount();
+  for (int k = 1; k <= count; ++k) {
+    store_.setCurrentAccount(k);
+    const int row = list_.rowCount();
+    list_.insertRow(row);
+    list_.setItem(row, 0, cell(QString::number(k)));
+    list_.setItem(row, 1, cell(toQString(store_.accountName())));
+    list_.setItem(row, 2, cell(toQString(store_.accountId())));
+  }
+  list_.clearSelection();
+  list_.setUpdatesEnabled(true);
+}
+
+void AccountPanel::clearAccountList() {
+  list_.setRowCount(0);
+}
+
+void AccountPanel::showAccountMenu(const QPoint& globalPos) {
+  const bool selected = lowestSelectedAccountRow() >= 0;
+  window_.command(MainCommand::PopupViewAccount)->setEnabled(selected);
+  window_.command(MainCommand::PopupAddAccount)->setEnabled(true);
+  window_.command(MainCommand::PopupEditAccount)->setEnabled(selected);
+  window_.command(MainCommand::PopupMoveAccounts)->setEnabled(selected);
+  window_.popUpAccountMenu(globalPos);
+}
+
+void AccountPanel::promptForSelection() {
+  prompter_.messageBox(QStringLiteral("请选择一个帐号！"), QStringLiteral("警告"), PromptIcon::Warning,
+                       PromptButtons::Ok);
+}
+
+void AccountPanel::openAccountDialog(AccountDialogMode mode) {
+  if (mode != AccountDialogMode::Add && lowestSelectedAccountRow() < 0) {
+    promptForSelection();
+    return;
+  }
+  if (groups_ == nullptr) {
+    return;
+  }
+  accountDialogMode_ = mode;
+  AccountDialog dialog(accountDialogMode_, prompter_, store_, *groups_, *this, &window_);
+  if (mode != AccountDialogMode::View) {
+    hotkeyId_ = dialog.hotkeyId();
+  }
+  dialog.exec();
+}
+
+void AccountPanel::deleteSelectedAccounts() {
+  const std::vector<int> rows = selectedAccountRows();
+  if (rows.empty()) {
+    return;
+  }
+  const QString question =
+      QStringLiteral("确实要删除选定的%1个帐号吗？\r\n\r\n注意：此操作无法恢复！").arg(rows.size());
+  if (prompter_.messageBox(question, QStringLiteral("删除帐号"), PromptIcon::Question, PromptButtons::YesNo) !=
+      PromptAnswer::Yes) {
+    return;
+  }
+  // Highest row first: the lower row numbers stay valid while rows go, and each still names the
+  // same account because deleting renumbers nothing.
+  for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+    list_.removeRow(*row);
+    store_.setCurrentAccount(*row + 1);
+    store_.deleteAccount();
+  }
+  compactAccounts(store_, list_.rowCount());
+  refillAccountList();
+}
+
+void AccountPanel::openMoveDialog() {
+  if (groups_ == nullptr) {
+    return;
+  }
+  MoveDialog dialog(store_, *groups_, *this, &window_);
+  dialog.exec();
+}
+
+void AccountPanel::toolbarClicked(int index) {
+  switch (index) {
+    case 0:
+      openAccountDialog(AccountDialogMode::View);
+      break;
+    case 2:
+      openAccountDialog(AccountDialogMode::Add);
+      break;
+    case 3:
+      openAccountDialog(AccountDialogMode::Edit);
+      break;
+    case 4:
+      deleteSelectedAccounts();
+      break;
+    case 6:
+      openMoveDialog();
+      break;
+    default:
+      break;
+  }
+}

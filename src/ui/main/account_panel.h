@@ -1,0 +1,66 @@
+// AccountPanel: the account list "超级列表框_帐号" on the right of the main window and the account
+// commands of the menu bar, the list's pop-up menu and the toolbar.
+//
+// Row r shows account r + 1 of the store's current group: its number, name and identifier. View,
+// add and edit open the account dialog, delete asks and deletes here, move opens the move-to-group
+// dialog. The dialogs reach the list through AccountListAccess.
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+
+#include "ui/dialogs/account_dialog.h"
+#include "ui/dialogs/account_list_access.h"
+
+class AccountStore;
+class GroupListAccess;
+class MainWindow;
+class Prompter;
+class QTableWidget;
+
+class AccountPanel : public QObject, public AccountListAccess {
+  Q_OBJECT
+
+ public:
+  // A child of `window`; connects the window's account commands, toolbar and the list's events. The
+  // dialogs need the group list too, which the group panel attaches when it is built.
+  explicit AccountPanel(MainWindow& window);
+  ~AccountPanel() override;
+  void attachGroupList(GroupListAccess& groups) { groups_ = &groups; }
+
+  // AccountListAccess.
+  int lowestSelectedAccountRow() const override;
+  std::vector<int> selectedAccountRows() const override;
+  void removeLowestSelectedAccountRow() override;
+  int accountRowCount() const override;
+  void refillAccountList() override;
+
+  // Removes every row, for when no group is left to show.
+  void clearAccountList();
+  // The pop-up menu at `globalPos`, its view, edit and move items greyed when no row is selected.
+  void showAccountMenu(const QPoint& globalPos);
+  // Opens the account dialog modally. View and edit need a selected row and prompt without one.
+  void openAccountDialog(AccountDialogMode mode);
+  // Asks, then deletes the selected accounts and closes the gaps they leave. No selection: nothing.
+  void deleteSelectedAccounts();
+  // Opens the move-to-group dialog modally, selection or not.
+  void openMoveDialog();
+  // The toolbar's buttons by index, separators counted: 0 view, 2 add, 3 edit, 4 delete, 6 move.
+  void toolbarClicked(int index);
+
+  // The mode the account dialog was last opened in; Add until the first opening.
+  AccountDialogMode accountDialogMode() const { return accountDialogMode_; }
+  // The id of the system-wide Ctrl+Enter the last add or edit dialog took; 0 when it took none.
+  int hotkeyId() const { return hotkeyId_; }
+
+ private:
+  void promptForSelection();
+
+  MainWindow& window_;
+  QTableWidget& list_;
+  AccountStore& store_;
+  Prompter& prompter_;
+  GroupListAccess* groups_ = nullptr;
+  AccountDialogMode accountDialogMode_ = AccountDialogMode::Add;
+  int hotkeyId_ = 0;
+};

@@ -1,0 +1,196 @@
+#include "ui/main/group_panel.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QListWidget>
+#include <QMenu>
+#include <QStyledItemDelegate>
+#include <functional>
+#include <utility>
+
+#include "platform/code_page.h"
+#include "store/account_store.h"
+#include "ui/dialogs/prompter.h"
+#include "ui/main/account_panel.h"
+#include "ui/main/main_window.h"
+
+namespace {
+
+QString toQString(const Text& text) {
+  return QString::fromStdString(platform::toUtf8(text));
+}
+Text toText(const QString& text) {
+  return platform::fromUtf8(text.toStdString());
+}
+
+// The list's delegate, reporting every end of an in-place edit: accepted (the typed text is in the
+// row by then), cancelled with Esc (the row keeps its text) or ended by choosing another row.
+class GroupNameDelegate : public QStyledItemDelegate {
+ public:
+  GroupNameDelegate(std::function<void(int row)> ended, QObject* parent)
+      : QStyledItemDelegate(parent), ended_(std::move(ended)) {}
+
+  void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
+    QStyledItemDelegate::destroyEditor(editor, index);
+    if (index.isValid()) {
+      ended_(index.row());
+    }
+  }
+
+ private:
+  std::function<void(int row)> ended_;
+};
+
+}  // namespace
+
+GroupPanel::GroupPanel(MainWindow& window, AccountPanel& accounts)
+    : QObject(&window),
+      window_(window),
+      list_(*window.groupList()),
+      store_(window.store()),
+      prompter_(window.prompter()),
+      accounts_(accounts) {
+  setObjectName(QStringLiteral("分组面板"));
+  accounts_.attachGroupList(*this);
+
+  list_.setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(&list_, &QListWidget::itemSelectionChanged, this, &GroupPanel::selectionChanged);
+  connect(&list_, &QListWidget::customContextMenuRequested, this, [this] { showGroupMenu(QCursor::pos()); });
+  list_.setItemDelegate(new GroupNameDelegate([this](int row) { editingEnded(row); }, this));
+
+  connect(window.command(MainCommand::AddGroup), &QAction::triggered, this, &GroupPanel::newGroup);
+  connect(window.command(MainCommand::PopupAddGroup), &QAction::triggered, this, &GroupPanel::newGroup);
+  connect(window.command(MainCommand::RenameGroup), &QAction::triggered, this,
+          [this] { startGroupRename(CommandForm::MenuBar); });
+  connect(window.command(MainCommand::PopupRenameGroup), &QAction::triggered, this,
+          [this] { startGroupRename(CommandForm::PopUp); });
+  connect(window.command(MainCommand::DeleteGroup), &QAction::triggered, this,
+          [this] { deleteSelectedGroup(CommandForm::MenuBar); });
+  connect(window.command(MainCommand::PopupDeleteGroup), &QAction::triggered, this,
+          [this] { deleteSelectedGroup(CommandForm::PopUp); });
+}
+
+GroupPanel::~GroupPanel() = default;
+
+QStringList GroupPanel::groupNames() const {
+  QStringList names;
+  for (int row = 0; row < list_.count(); ++row) {
+    names.push_back(list_.item(row)->text());
+  }
+  return names;
+}
+
+int GroupPanel::selectedGroupRow() const {
+  const QList<QListWidgetItem*> selected = list_.selectedItems();
+  return selected.isEmpty() ? -1 : list_.row(selected.front());
+}
+
+void GroupPanel::refillGroupList() {
+  // An edit still open is dropped with its row, not written: the store may be on another group now.
+  rebuilding_ = true;
+  list_.clear();
+  rebuilding_ = false;
+  shownRow_ = -1;
+  const int count = store_.groupCount();
+  for (int n = 1; n <= count; ++n) {
+    auto* item = new QListWidgetItem(toQString(store_.groupName(n)));
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable);
+    list_.addItem(item);
+  }
+  setCurrentGroupRow(0);
+}
+
+void GroupPanel::setCurrentGroupRow(int row) {
+  if (row < 0 || row >= list_.count()) {
+    return;
+  }
+  list_.setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+}
+
+void GroupPanel::selectionChanged() {
+  // A row that newly becomes the selected one is a choice of group. Taking the selection off a row,
+  // or choosing the row that is shown already, changes nothing.
+  const int row = selectedGroupRow();
+  if (rebuilding_ || row < 0 || row == shownRow_) {
+    return;
+  }
+  shownRow_ = row;
+  showSelectedGroup();
+}
+
+void GroupPanel::showSelectedGroup() {
+  store_.selectGroup(selectedGroupRow() + 1);
+  accounts_.refillAccountList();
+}
+
+void GroupPanel::showGroupMenu(const QPoint& globalPos) {
+  const bool selected = selectedGroupRow() >= 0;
+  window_.command(MainCommand::PopupAddGroup)->setEnabled(true);
+  window_.command(MainCommand::PopupRenameGroup)->setEnabled(selected);
+  window_.command(MainCommand::PopupDeleteGroup)->setEnabled(selected);
+  window_.popUpGroupMenu(globalPos);
+}
+
+void GroupPanel::newGroup() {
+  store_.addGroup(toText(QStringLiteral("分组%1").arg(store_.groupCount() + 1)));
+  refillGroupList();
+}
+
+void GroupPanel::startGroupRename(CommandForm form) {
+  const int row = selectedGroupRow();
+  if (row < 0) {
+    if (form == CommandForm::MenuBar) {
+      prompter_.messageBox(QStringLiteral("请选中要进行重命名操作的分组！"), QStringLiteral("重命名分组"),
+                           PromptIcon::Information, PromptButtons::Ok);
+    }
+    return;
+  }
+  if (!list_.hasFocus()) {
+    list_.setFocus();
+  }
+  list_.editItem(list_.item(row));
+}
+
+void GroupPanel::editingEnded(int row) {
+  if (!rebuilding_) {
+    commitGroupRename(row);
+  }
+}
+
+void GroupPanel::commitGroupRename(int row) {
+  const QListWidgetItem* edited = list_.item(row);
+  if (edited == nullptr) {
+    return;
+  }
+  // The name goes to the store's current group: the group chosen when the edited row was selected.
+  store_.renameGroup(toText(edited->text()));
+}
+
+void GroupPanel::deleteSelectedGroup(CommandForm form) {
+  const int row = selectedGroupRow();
+  if (row < 0) {
+    if (form == CommandForm::MenuBar) {
+      prompter_.messageBox(QStringLiteral("请选中要进行删除的分组！"), QStringLiteral("删除分组"),
+                           PromptIcon::Information, PromptButtons::Ok);
+    }
+    return;
+  }
+  store_.deleteGroup(row + 1);
+  // Removing the selected row moves the selection to a neighbour; that is no choice of group, the
+  // refill below chooses row 0.
+  rebuilding_ = true;
+  delete list_.takeItem(row);
+  rebuilding_ = false;
+  refillGroupList();
+  if (list_.count() == 0) {
+    // The last group is gone: its accounts must not stay on show as if they still existed.
+    accounts_.clearAccountList();
+  }
+}
+
+void installMainPanels(MainWindow& window) {
+  auto* accounts = new AccountPanel(window);
+  auto* groups = new GroupPanel(window, *accounts);
+  groups->refillGroupList();
+  accounts->refillAccountList();
+}

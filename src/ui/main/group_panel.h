@@ -1,0 +1,71 @@
+// GroupPanel: the group list "超级列表框_分组" on the left of the main window and the group commands.
+//
+// Row r of the list shows group r + 1 by its name. Whenever a row newly becomes the selected one (by
+// mouse, keyboard or the program), that group becomes the store's current group and the account
+// list shows its accounts. The commands go straight to the store: add a group with a default name,
+// rename a group by editing its row in place, delete a group without asking. The panel keeps no data
+// of its own beyond the list.
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+
+#include "ui/dialogs/group_list_access.h"
+
+class AccountPanel;
+class AccountStore;
+class MainWindow;
+class Prompter;
+class QListWidget;
+
+// Where a command was chosen: the menu bar's form first checks that a row is selected and prompts
+// when none is; the pop-up menu's form relies on its item being disabled then.
+enum class CommandForm { MenuBar, PopUp };
+
+class GroupPanel : public QObject, public GroupListAccess {
+  Q_OBJECT
+
+ public:
+  // A child of `window`; connects the window's group commands, the list's events and `accounts`.
+  GroupPanel(MainWindow& window, AccountPanel& accounts);
+  ~GroupPanel() override;
+
+  // GroupListAccess.
+  QStringList groupNames() const override;
+  int selectedGroupRow() const override;
+  // Lists every group, then selects row 0 when there is one (which shows group 1's accounts).
+  void refillGroupList() override;
+  void setCurrentGroupRow(int row) override;
+
+  // The store's current group := the selected row's group; then the account list is refilled.
+  void showSelectedGroup();
+  // The pop-up menu at `globalPos`, its rename and delete items greyed when no row is selected.
+  void showGroupMenu(const QPoint& globalPos);
+  // Adds "分组<count + 1>" as the last group; row 0 is selected afterwards.
+  void newGroup();
+  // Starts editing the selected row's name in place; the rename happens when the editing ends.
+  void startGroupRename(CommandForm form);
+  // When editing row `row` has ended: writes the row's text (typed, or unchanged when the edit was
+  // cancelled) as the name of the store's current group, the group chosen with that row.
+  void commitGroupRename(int row);
+  // Deletes the selected group's file without asking; later groups move up one number.
+  void deleteSelectedGroup(CommandForm form);
+
+ private:
+  void selectionChanged();
+  void editingEnded(int row);
+
+  MainWindow& window_;
+  QListWidget& list_;
+  AccountStore& store_;
+  Prompter& prompter_;
+  AccountPanel& accounts_;
+  // The row that last became the selected one, so that the group is shown again only when another
+  // row is chosen; -1 while the list is being rebuilt or is empty.
+  int shownRow_ = -1;
+  // Set while the panel itself removes rows: neither a choice of row nor the end of an edit then.
+  bool rebuilding_ = false;
+};
+
+// Builds both panels on `window` and fills the lists: the main window's PanelInstaller.
+void installMainPanels(MainWindow& window);

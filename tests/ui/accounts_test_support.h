@@ -1,0 +1,179 @@
+// Shared pieces of the account and group UI tests: a data folder with a real vault and store, records
+// made from a name, and a stand-in for the two panels for testing the dialogs on their own.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QString>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/code_page.h"
+#include "qt/widget_driver.h"
+#include "store/account_store.h"
+#include "temp_folder.h"
+#include "ui/dialogs/account_list_access.h"
+#include "ui/dialogs/group_list_access.h"
+#include "vault/password_vault.h"
+
+namespace ui_test {
+
+using widget_driver::application;
+using widget_driver::pressKey;
+
+inline Text gbk(const QString& text) {
+  return platform::fromUtf8(text.toStdString());
+}
+inline QString utf(const Text& text) {
+  return QString::fromStdString(platform::toUtf8(text));
+}
+
+// Shows `widget` and waits until it is the active window, so that window shortcuts apply to it.
+inline void showActive(QWidget& widget) {
+  ASSERT_TRUE(widget_driver::showActive(widget));
+}
+
+// The five fields of a record, as the user interface shows them.
+struct Record {
+  QString name, id, password, email, info;
+  bool operator==(const Record&) const = default;
+};
+
+inline void PrintTo(const Record& r, std::ostream* out) {
+  *out << "{" << r.name.toStdString() << ", " << r.id.toStdString() << ", " << r.password.toStdString() << ", "
+       << r.email.toStdString() << ", " << r.info.toStdString() << "}";
+}
+
+// The record a test makes from a name: every field derived from it.
+inline Record recordOf(const QString& name) {
+  return {name, "id-" + name, "pw-" + name, name + "@example.com", "info of " + name};
+}
+
+// A data folder with a real vault and store on it.
+class DataFolderTest : public ::testing::Test {
+ protected:
+  DataFolderTest() {
+    application();
+    std::filesystem::create_directory(data);
+    vault.setPassword(gbk(QStringLiteral("主密码")));
+  }
+
+  std::string groupFile(int n) const { return data + "data" + std::to_string(n) + ".db"; }
+  bool exists(const std::string& path) const { return std::filesystem::exists(path); }
+  // Names of the files in the data folder.
+  std::vector<std::string> dataFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(data)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  // Adds a group holding one record per name (recordOf each); leaves the store on it.
+  void addGroup(const QString& name, const std::vector<QString>& accounts = {}) {
+    store.addGroup(gbk(name));
+    for (const QString& account : accounts) {
+      addRecord(recordOf(account));
+    }
+  }
+  void addRecord(const Record& r) {
+    store.addAccount(gbk(r.name), gbk(r.id), gbk(r.password), gbk(r.email), gbk(r.info));
+  }
+
+  // The records of group n, read through a store of its own so the tested one keeps its cursor.
+  std::vector<Record> recordsOf(int n) {
+    AccountStore reader{data, vault};
+    reader.selectGroup(n);
+    std::vector<Record> records;
+    const int count = reader.accountCount();
+    for (int k = 1; k <= count; ++k) {
+      reader.setCurrentAccount(k);
+      records.push_back({utf(reader.accountName()), utf(reader.accountId()), utf(reader.accountPassword()),
+                         utf(reader.accountEmail()), utf(reader.accountInfo())});
+    }
+    return records;
+  }
+  QString groupNameOf(int n) {
+    AccountStore reader{data, vault};
+    return utf(reader.groupName(n));
+  }
+
+  TempFolder folder;
+  const std::string data = folder.path() + "/data/";
+  PasswordVault vault{data + "bsFsSs.EDU"};
+  AccountStore store{data, vault};
+};
+
+// Stand-in for the two panels, for testing the dialogs on their own. The group list shows the
+// store's groups; choosing a row selects that group in the store and refills the account list, as
+// the group panel does. The account list is one row per account of the store's current group.
+class FakeLists : public GroupListAccess, public AccountListAccess {
+ public:
+  explicit FakeLists(AccountStore& store) : store_(store) {}
+
+  QStringList groupNames() const override { return names; }
+  int selectedGroupRow() const override { return groupRow; }
+  void refillGroupList() override {
+    ++groupRefills;
+    names.clear();
+    groupRow = -1;
+    const int count = store_.groupCount();
+    for (int n = 1; n <= count; ++n) {
+      names.push_back(utf(store_.groupName(n)));
+    }
+    setCurrentGroupRow(0);
+  }
+  void setCurrentGroupRow(int row) override {
+    if (row < 0 || row >= names.size() || row == groupRow) {
+      return;
+    }
+    groupRow = row;
+    store_.selectGroup(row + 1);
+    refillAccountList();
+  }
+
+  int lowestSelectedAccountRow() const override { return selected.empty() ? -1 : *selected.begin(); }
+  std::vector<int> selectedAccountRows() const override { return {selected.begin(), selected.end()}; }
+  void removeLowestSelectedAccountRow() override {
+    if (selected.empty()) {
+      return;
+    }
+    const int removed = *selected.begin();
+    removedRows.push_back(removed);
+    --rowCount;
+    std::set<int> shifted;
+    for (int row : selected) {
+      if (row != removed) {
+        shifted.insert(row > removed ? row - 1 : row);
+      }
+    }
+    selected = shifted;
+  }
+  int accountRowCount() const override { return rowCount; }
+  void refillAccountList() override {
+    ++accountRefills;
+    selected.clear();
+    rowCount = store_.accountCount();
+  }
+
+  QStringList names;
+  int groupRow = -1;
+  int groupRefills = 0;
+  int rowCount = 0;
+  std::set<int> selected;
+  std::vector<int> removedRows;
+  int accountRefills = 0;
+
+ private:
+  AccountStore& store_;
+};
+
+}  // namespace ui_test

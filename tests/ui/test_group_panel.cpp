@@ -1,0 +1,229 @@
+// The group panel in the real main window on a data folder: listing, choosing, adding, renaming in
+// place and deleting groups, the selection prompts and the pop-up menu.
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "main_window_test_support.h"
+
+namespace {
+
+using namespace ui_test;
+
+class GroupPanelTest : public MainWindowTest {
+ protected:
+  // The in-place editor of the group list while a name is being edited.
+  QLineEdit* editor() const { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
+};
+
+TEST_F(GroupPanelTest, AnEmptyDataFolderListsNothingAndSelectsNoGroup) {
+  openWindow();
+  EXPECT_TRUE(groupRows().isEmpty());
+  EXPECT_EQ(selectedGroupRow(), -1);
+  EXPECT_TRUE(accountRows().isEmpty());
+  EXPECT_TRUE(store.groupFile().empty());
+}
+
+TEST_F(GroupPanelTest, TheFirstGroupIsChosenAtStartAndChoosingARowShowsItsAccounts) {
+  addGroup("一", {"A", "B"});
+  addGroup("二", {"X"});
+  openWindow();
+  EXPECT_EQ(groupRows(), (QStringList{"一", "二"}));
+  EXPECT_EQ(selectedGroupRow(), 0);
+  EXPECT_EQ(accountRows(), rowsOf({"A", "B"}));
+
+  click(groupList(), groupList().visualItemRect(groupList().item(1)).center());
+  EXPECT_EQ(selectedGroupRow(), 1);
+  EXPECT_EQ(store.groupFile(), groupFile(2));
+  EXPECT_EQ(accountRows(), rowsOf({"X"}));
+
+  groupList().setFocus();
+  pressKey(*window, Qt::Key_Up);
+  EXPECT_EQ(selectedGroupRow(), 0);
+  EXPECT_EQ(store.groupFile(), groupFile(1));
+  EXPECT_EQ(accountRows(), rowsOf({"A", "B"}));
+}
+
+TEST_F(GroupPanelTest, NewGroupsAreNamedAfterTheCountAndTheFirstRowIsSelectedAfterwards) {
+  openWindow();
+  trigger(MainCommand::AddGroup);
+  EXPECT_EQ(dataFiles(), std::vector<std::string>{"data1.db"});
+  EXPECT_EQ(groupNameOf(1), "分组1");
+  EXPECT_EQ(groupRows(), QStringList{"分组1"});
+  EXPECT_EQ(selectedGroupRow(), 0);
+  EXPECT_TRUE(accountRows().isEmpty());
+
+  addGroup("二", {"X"});
+  addGroup("三");
+  groups->refillGroupList();
+  trigger(MainCommand::PopupAddGroup);
+  EXPECT_EQ(groupRows(), (QStringList{"分组1", "二", "三", "分组4"}));
+  EXPECT_EQ(selectedGroupRow(), 0);
+
+  // Names need not be unique: after deleting the first group the next one is 分组4 again.
+  trigger(MainCommand::DeleteGroup);
+  trigger(MainCommand::AddGroup);
+  EXPECT_EQ(groupRows(), (QStringList{"二", "三", "分组4", "分组4"}));
+  EXPECT_EQ(selectedGroupRow(), 0);
+  EXPECT_EQ(accountRows(), rowsOf({"X"}));
+}
+
+TEST_F(GroupPanelTest, RenamingInPlaceWritesTheTypedOrOnEscTheOldName) {
+  struct Case {
+    const char* name;
+    QString typed;
+    Qt::Key key;
+    QString written;
+  };
+  const Case cases[] = {
+      {"accepted", "Work", Qt::Key_Return, "Work"},
+      {"empty accepted", "", Qt::Key_Return, ""},
+      {"cancelled", "丢弃", Qt::Key_Escape, "二"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(groupFile(1));
+    std::filesystem::remove(groupFile(2));
+    addGroup("一");
+    addGroup("二");
+    openWindow();
+    groupList().setCurrentRow(1);
+    // Someone else changes the file meanwhile: a cancelled edit still writes the row's name back.
+    AccountStore other{data, vault};
+    other.selectGroup(2);
+    other.renameGroup(gbk("别处"));
+
+    trigger(MainCommand::RenameGroup);
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->text(), "二");
+    editor()->setText(c.typed);
+    pressKey(*window, c.key);
+
+    EXPECT_EQ(editor(), nullptr) << "editing has ended";
+    EXPECT_TRUE(window->isVisible()) << "Esc ends the edit, not the window";
+    EXPECT_EQ(groupNameOf(2), c.written);
+    EXPECT_EQ(groupNameOf(1), "一");
+    EXPECT_EQ(groupRows(), (QStringList{"一", c.written}));
+    EXPECT_TRUE(prompter.prompts().empty());
+    window.reset();
+  }
+}
+
+TEST_F(GroupPanelTest, AnEditEndedByChoosingAnotherRowRenamesTheEditedGroup) {
+  addGroup("一");
+  addGroup("二");
+  addGroup("三");
+  openWindow();
+  groupList().setCurrentRow(1);
+  trigger(MainCommand::PopupRenameGroup);
+  ASSERT_NE(editor(), nullptr);
+  editor()->setText("新名");
+  click(groupList(), groupList().visualItemRect(groupList().item(2)).center());
+
+  EXPECT_EQ(groupNameOf(2), "新名");
+  EXPECT_EQ(groupNameOf(3), "三");
+  EXPECT_EQ(selectedGroupRow(), 2);
+  EXPECT_EQ(store.groupFile(), groupFile(3));
+}
+
+TEST_F(GroupPanelTest, DeletingTheSelectedGroupRenumbersTheFilesWithoutAsking) {
+  addGroup("一", {"A"});
+  addGroup("二", {"B"});
+  addGroup("三", {"C"});
+  openWindow();
+  groupList().setCurrentRow(1);
+  EXPECT_EQ(accountRows(), rowsOf({"B"}));
+
+  trigger(MainCommand::DeleteGroup);
+  EXPECT_TRUE(prompter.prompts().empty());
+  EXPECT_EQ(dataFiles(), (std::vector<std::string>{"data1.db", "data2.db"}));
+  EXPECT_EQ(groupNameOf(2), "三");
+  EXPECT_EQ(recordsOf(2), std::vector<Record>{recordOf("C")});
+  EXPECT_EQ(groupRows(), (QStringList{"一", "三"}));
+  EXPECT_EQ(selectedGroupRow(), 0);
+  EXPECT_EQ(store.groupFile(), groupFile(1));
+  EXPECT_EQ(accountRows(), rowsOf({"A"}));
+}
+
+TEST_F(GroupPanelTest, DeletingTheLastGroupEmptiesBothLists) {
+  addGroup("唯一", {"A", "B"});
+  openWindow();
+  trigger(MainCommand::PopupDeleteGroup);
+  EXPECT_TRUE(dataFiles().empty());
+  EXPECT_TRUE(groupRows().isEmpty());
+  EXPECT_TRUE(accountRows().isEmpty());
+  EXPECT_EQ(store.accountCount(), 0);
+
+  // Nothing can be added to the deleted group afterwards.
+  EXPECT_TRUE(whileModal([&] { trigger(MainCommand::AddAccount); },
+                         [&](QWidget& dialog) {
+                           dialog.findChild<QLineEdit*>("编辑框_名称")->setText("n");
+                           dialog.findChild<QLineEdit*>("编辑框_帐号")->setText("i");
+                           dialog.findChild<QLineEdit*>("编辑框_密码")->setText("p");
+                           dialog.findChild<QPushButton*>("按钮_确定")->click();
+                           EXPECT_TRUE(dialog.isVisible());
+                           dialog.close();
+                         }));
+  ASSERT_EQ(prompter.prompts().size(), 1u);
+  EXPECT_EQ(prompter.prompts()[0].icon, PromptIcon::Warning);
+  EXPECT_TRUE(dataFiles().empty());
+}
+
+TEST_F(GroupPanelTest, MenuBarRenameAndDeleteWithoutASelectedRowOnlyPrompt) {
+  struct Case {
+    MainCommand command;
+    QString text, caption;
+  };
+  const Case cases[] = {
+      {MainCommand::RenameGroup, "请选中要进行重命名操作的分组！", "重命名分组"},
+      {MainCommand::DeleteGroup, "请选中要进行删除的分组！", "删除分组"},
+  };
+  addGroup("一");
+  openWindow();
+  for (bool anyGroup : {true, false}) {
+    if (!anyGroup) {
+      window.reset();
+      std::filesystem::remove(groupFile(1));
+      openWindow();
+    }
+    groupList().clearSelection();
+    for (const Case& c : cases) {
+      prompter.clear();
+      const auto files = dataFiles();
+      trigger(c.command);
+      ASSERT_EQ(prompter.prompts().size(), 1u);
+      EXPECT_EQ(prompter.prompts()[0].text, c.text);
+      EXPECT_EQ(prompter.prompts()[0].caption, c.caption);
+      EXPECT_EQ(prompter.prompts()[0].icon, PromptIcon::Information);
+      EXPECT_EQ(prompter.prompts()[0].buttons, PromptButtons::Ok);
+      EXPECT_EQ(dataFiles(), files);
+      EXPECT_EQ(editor(), nullptr);
+    }
+  }
+}
+
+TEST_F(GroupPanelTest, ThePopUpMenuGreysRenameAndDeleteWithoutASelectedRowAndOpensOnEmptySpace) {
+  addGroup("一");
+  openWindow();
+  struct Case {
+    bool selected;
+    QPoint where;  // in the viewport; far below the only row is empty space
+  };
+  const Case cases[] = {{true, groupList().visualItemRect(groupList().item(0)).center()}, {false, QPoint(5, 200)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.selected);
+    if (!c.selected) {
+      groupList().clearSelection();
+    }
+    const bool shown = whilePopUp([&] { click(groupList(), c.where, Qt::RightButton); },
+                                  [&](QMenu& menu) {
+                                    EXPECT_EQ(&menu, window->groupMenu());
+                                    EXPECT_TRUE(window->command(MainCommand::PopupAddGroup)->isEnabled());
+                                    EXPECT_EQ(window->command(MainCommand::PopupRenameGroup)->isEnabled(), c.selected);
+                                    EXPECT_EQ(window->command(MainCommand::PopupDeleteGroup)->isEnabled(), c.selected);
+                                  });
+    EXPECT_TRUE(shown);
+  }
+}
+
+}  // namespace
