@@ -91,5 +91,3 @@ void listGroupCold(benchmark::State& state) {
 BENCHMARK(listGroupCold)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -1,11 +1,16 @@
 // compactAccounts: closes the gaps that deleting accounts leaves in a group's numbering.
 #include <climits>
 
+#include "platform/file_transaction.h"
 #include "store/account_store.h"
 
 void compactAccounts(AccountStore& store, int expected) {
+  // Every move rewrites the group file several times: gathered in one transaction (joining the
+  // caller's, if one is open) the file is written once, and a stop half-way leaves no record twice.
+  platform::FileTransaction transaction(store.dataDirectory());
   if (expected <= 0) {
     store.setAccountCount(0);
+    transaction.commit();
     return;
   }
   // After ordinary deletions every record lies within the old count and the walk ends when it has
@@ -28,4 +33,5 @@ void compactAccounts(AccountStore& store, int expected) {
     }
   }
   store.setAccountCount(expected);
+  transaction.commit();
 }

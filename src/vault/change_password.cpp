@@ -1,7 +1,8 @@
 // Re-keying: PasswordVault::changePassword walks every record of the store it is given.
 //
 // The vault library does not link the store library: only AccountStore's class definition is needed
-// here, since every call below is a virtual call through the store object the caller hands in.
+// here, since every call below is virtual (or an inline accessor) on the store object the caller hands in.
+#include "platform/file_transaction.h"
 #include "store/account_store.h"
 #include "vault/password_vault.h"
 
@@ -10,6 +11,10 @@ void PasswordVault::changePassword(const Text& newPassword, AccountStore& store)
   const Text oldPassword = masterPassword_;
   const Text nextPassword = newPassword;
   setPassword(nextPassword);
+  // All of it reaches the disk at once or not at all: a process stopped half-way would otherwise leave
+  // records under the old key that the verifier no longer lets anyone open. Inside a caller's
+  // transaction this one joins it.
+  platform::FileTransaction transaction(store.dataDirectory());
   // The verifier is rewritten first, before any record is touched.
   writeVerifier();
 
@@ -29,4 +34,8 @@ void PasswordVault::changePassword(const Text& newPassword, AccountStore& store)
     }
   }
   setPassword(nextPassword);
+  if (!transaction.commit()) {
+    // The files still hold the old key everywhere; keep the password that opens them.
+    setPassword(oldPassword);
+  }
 }

@@ -167,4 +167,16 @@ TEST(ChangePassword, AGroupFileBeyondTheCountKeepsTheOldKey) {
   EXPECT_EQ(TempFolder::read(f.data + "data4.db"), before);
 }
 
+TEST(ChangePassword, WhenTheFilesCannotBeCommittedEverythingKeepsTheOldPassword) {
+  Folder f("old");
+  const Files before = f.files();
+  // A commit record that recovery has not handled yet blocks every commit that needs one.
+  TempFolder::write(f.data + ".quorvel-journal", "");
+  f.vault.changePassword("new", f.store);
+  std::filesystem::remove(f.data + ".quorvel-journal");
+  EXPECT_EQ(f.files(), before);
+  EXPECT_EQ(f.vault.masterPassword(), "old");
+  EXPECT_TRUE(f.vault.checkPassword());
+}
+
 }  // namespace
