@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <string_view>
 
 namespace platform {
@@ -21,7 +22,7 @@ class Converter {
       iconv_close(descriptor_);
     }
   }
-  bool usable() const { return descriptor_ != reinterpret_cast<iconv_t>(-1); }
+  bool usable() const { return reinterpret_cast<std::intptr_t>(descriptor_) != -1; }
 
   // Converts `input`; each byte that starts no valid sequence becomes `replacement` (which may be
   // empty) and conversion goes on after it.

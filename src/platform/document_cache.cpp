@@ -11,15 +11,21 @@ constexpr size_t maximumEntries = 512;
 
 ReadResult DocumentCache::load(const std::string& path, CachedDocument& found) {
   auto entry = entries_.find(path);
-  if (entry != entries_.end() && !entry->second.racy) {
+  if (entry != entries_.end()) {
     FileStamp now;
-    if (currentStamp(path, now) && now == entry->second.stamp) {
-      found = entry->second;
+    bool racy = false;
+    if (!currentStamp(path, now, racy) || now != entry->second.stamp) {
+      entries_.erase(entry);
+      entry = entries_.end();
+    } else if (!entry->second.racy) {
+      found.stamp = entry->second.stamp;
+      found.racy = false;
+      found.document = entry->second.document;
       return ReadResult::ok;
     }
   }
-  std::string bytes;
   CachedDocument fresh;
+  std::string bytes;
   const ReadResult result = readWholeFile(path, bytes, fresh.stamp, fresh.racy);
   if (result != ReadResult::ok) {
     if (entry != entries_.end()) {
@@ -27,15 +33,27 @@ ReadResult DocumentCache::load(const std::string& path, CachedDocument& found) {
     }
     return result;
   }
-  fresh.document = std::make_shared<ProfileDocument>(bytes);
-  found = fresh;
+  if (entry != entries_.end() && entry->second.racyBytes == bytes) {
+    fresh.document = std::move(entry->second.document);
+  } else {
+    fresh.document = std::make_shared<ProfileDocument>(bytes);
+  }
+  if (fresh.racy) {
+    fresh.racyBytes = std::move(bytes);
+  }
+  found.stamp = fresh.stamp;
+  found.racy = fresh.racy;
+  found.document = fresh.document;
   put(path, std::move(fresh));
   return ReadResult::ok;
 }
 
 ReadResult DocumentCache::take(const std::string& path, CachedDocument& found) {
   const ReadResult result = load(path, found);
-  entries_.erase(path);
+  if (auto entry = entries_.find(path); entry != entries_.end()) {
+    found = std::move(entry->second);
+    entries_.erase(entry);
+  }
   return result;
 }
 
@@ -46,10 +64,13 @@ void DocumentCache::put(const std::string& path, CachedDocument entry) {
   entries_[path] = std::move(entry);
 }
 
-void DocumentCache::putWritten(const std::string& path, std::shared_ptr<ProfileDocument> document) {
+void DocumentCache::putWritten(const std::string& path, std::shared_ptr<ProfileDocument> document, std::string bytes) {
   CachedDocument entry;
-  if (currentStamp(path, entry.stamp)) {
+  if (currentStamp(path, entry.stamp, entry.racy)) {
     entry.document = std::move(document);
+    if (entry.racy) {
+      entry.racyBytes = std::move(bytes);
+    }
     put(path, std::move(entry));
   } else {
     forget(path);

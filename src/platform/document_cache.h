@@ -1,7 +1,9 @@
 // The parse cache of the profile engine: every profile file parsed once and kept with the stamp
 // (identity, size, change times) it had, so a read of an unchanged file costs one stat() call. A
-// file whose stamp differs, or that changed too recently to be vouched for by its stamp, is parsed
-// again. Callers hold engineMutex() around every use.
+// file whose stamp differs is parsed again. A file that changed so recently that another change
+// could keep its stamp (within the same tick of the file system's clock) is read again and compared
+// with the bytes remembered for it until its stamp can vouch for it. Callers hold engineMutex()
+// around every use.
 #pragma once
 
 #include <memory>
@@ -17,19 +19,23 @@ namespace platform::detail {
 struct CachedDocument {
   FileStamp stamp;
   bool racy = false;
+  // The file's bytes, kept only while it is racy.
+  std::string racyBytes;
   std::shared_ptr<ProfileDocument> document;
 };
 
 class DocumentCache {
  public:
-  // The document of the file now at the normalized path `path`, kept in the cache.
+  // The document of the file now at the normalized path `path` (with its stamp, not its bytes), kept
+  // in the cache.
   ReadResult load(const std::string& path, CachedDocument& found);
   // Like load(), but the document leaves the cache: the caller is about to change it.
   ReadResult take(const std::string& path, CachedDocument& found);
   // Records `entry` as the content of `path` (the caller has just written it or took it unchanged).
   void put(const std::string& path, CachedDocument entry);
-  // Records `document` as the content just written to `path`, stamped as the file is now.
-  void putWritten(const std::string& path, std::shared_ptr<ProfileDocument> document);
+  // Records `document`, whose bytes are `bytes`, as the content just written to `path`, stamped as
+  // the file is now.
+  void putWritten(const std::string& path, std::shared_ptr<ProfileDocument> document, std::string bytes);
   void forget(const std::string& path);
   void clear();
 

@@ -33,6 +33,18 @@ std::int64_t nanoseconds(const struct timespec& time) {
   return static_cast<std::int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
 }
 
+std::int64_t coarseNow() {
+  struct timespec now {};
+  clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  return nanoseconds(now);
+}
+
+// A change made after the moment `clock` was read gets a modification time of at least `clock`, so
+// a file whose times are older than it cannot change without its stamp changing too.
+bool isRacy(const FileStamp& stamp, std::int64_t clock) {
+  return stamp.modifiedNs >= clock || stamp.changedNs >= clock;
+}
+
 bool closeFile(int descriptor) {
   if (close(descriptor) != 0 && errno != EINTR) {
     return failWithErrno();
@@ -65,10 +77,7 @@ void announce(const char* operation) {
 }
 
 ReadResult readWholeFile(const std::string& path, std::string& bytes, FileStamp& stamp, bool& racy) {
-  // Taken before the file is examined: a change made after this moment gets a modification time of
-  // at least this clock, so only a file modified no earlier than it may change unseen.
-  struct timespec now {};
-  clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  const std::int64_t clock = coarseNow();
   const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) {
     const bool missing = errno == ENOENT || errno == ENOTDIR;
@@ -87,7 +96,7 @@ ReadResult readWholeFile(const std::string& path, std::string& bytes, FileStamp&
     return ReadResult::failed;
   }
   stamp = stampOf(status);
-  racy = stamp.modifiedNs >= nanoseconds(now) || stamp.changedNs >= nanoseconds(now);
+  racy = isRacy(stamp, clock);
   bytes.clear();
   bytes.resize(static_cast<size_t>(status.st_size));
   size_t filled = 0;
@@ -114,12 +123,14 @@ ReadResult readWholeFile(const std::string& path, std::string& bytes, FileStamp&
   return ReadResult::ok;
 }
 
-bool currentStamp(const std::string& path, FileStamp& stamp) {
+bool currentStamp(const std::string& path, FileStamp& stamp, bool& racy) {
+  const std::int64_t clock = coarseNow();
   struct stat status {};
   if (stat(path.c_str(), &status) != 0) {
     return failWithErrno();
   }
   stamp = stampOf(status);
+  racy = isRacy(stamp, clock);
   return true;
 }
 

@@ -35,8 +35,9 @@ enum class ReadResult { ok, missing, failed };
 // Reads the whole regular file at `path`. `racy` is set when the file changed so recently that a
 // later change could keep the same modification time, so its stamp alone cannot vouch for it.
 ReadResult readWholeFile(const std::string& path, std::string& bytes, FileStamp& stamp, bool& racy);
-// The stamp of the file now at `path`; false when it cannot be examined.
-bool currentStamp(const std::string& path, FileStamp& stamp);
+// The stamp of the file now at `path`, and whether it is racy as readWholeFile() tells; false when
+// it cannot be examined.
+bool currentStamp(const std::string& path, FileStamp& stamp, bool& racy);
 
 // Creates `path` (which must not exist) with mode 0600, writes `bytes` and syncs it.
 // On failure the partial file is removed again.

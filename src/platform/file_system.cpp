@@ -189,7 +189,7 @@ bool renameNoReplace(const Text& from, const Text& to) {
 
 Text errorText(int error) {
   char buffer[256];
-  const std::string message = strerror_r(error, buffer, sizeof buffer);
+  std::string message = strerror_r(error, buffer, sizeof buffer);
   const std::string_view codeSet = nl_langinfo(CODESET);
   if (codeSet == "UTF-8" || codeSet == "utf8") {
     return fromUtf8(message);

@@ -28,17 +28,19 @@ struct PendingWrite {
   std::string path;
   std::shared_ptr<ProfileDocument> document;
   std::string temporary;
+  std::string bytes;
 };
 
 // Replaces or removes one file: a single rename or removal is atomic without a journal.
 bool commitSingle(std::vector<PendingWrite>& writes, std::vector<std::string>& removals) {
   if (!writes.empty()) {
     PendingWrite& only = writes.front();
-    if (!replaceFile(only.path, only.document->bytes())) {
+    std::string bytes = only.document->bytes();
+    if (!replaceFile(only.path, bytes)) {
       documentCache().forget(only.path);
       return false;
     }
-    documentCache().putWritten(only.path, std::move(only.document));
+    documentCache().putWritten(only.path, std::move(only.document), std::move(bytes));
     return true;
   }
   documentCache().forget(removals.front());
@@ -53,7 +55,7 @@ bool commitView(TransactionView& view) {
       continue;
     }
     if (file.exists) {
-      writes.push_back({path, file.document, {}});
+      writes.push_back({path, file.document, {}, {}});
     } else {
       struct stat status {};
       if (lstat(path.c_str(), &status) == 0) {
@@ -90,7 +92,8 @@ bool commitView(TransactionView& view) {
   };
 
   for (PendingWrite& write : writes) {
-    if (!writeTemporaryBeside(write.path, write.document->bytes(), write.temporary)) {
+    write.bytes = write.document->bytes();
+    if (!writeTemporaryBeside(write.path, write.bytes, write.temporary)) {
       write.temporary.clear();
       return abandon(false);
     }
@@ -110,7 +113,7 @@ bool commitView(TransactionView& view) {
     return false;
   }
   for (PendingWrite& write : writes) {
-    documentCache().putWritten(write.path, std::move(write.document));
+    documentCache().putWritten(write.path, std::move(write.document), std::move(write.bytes));
   }
   return true;
 }

@@ -6,7 +6,11 @@
 // reaches the disk until commit(). commit() writes the new content of every touched file once, synced,
 // beside the old file under a name no group count matches, then a synced commit record (the journal)
 // in the transaction's folder, then renames and deletes, then removes the journal. A journal found at
-// the next start means "finish the renames"; temporary files without one are thrown away.
+// the next start means "finish the renames"; temporary files without one are thrown away. A commit
+// that touches one file only needs no journal: its single rename is atomic by itself.
+//
+// createDirectory and setCurrentDirectory act on the disk at once, inside a transaction too. While a
+// journal that recovery has not yet handled lies in the folder, a commit that needs one fails (EEXIST).
 #pragma once
 
 #include "platform/text.h"

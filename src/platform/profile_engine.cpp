@@ -109,10 +109,11 @@ bool changeDocument(const std::string& path, bool create, Change change) {
     }
     return true;
   }
-  if (!detail::replaceFile(path, entry.document->bytes())) {
+  std::string bytes = entry.document->bytes();
+  if (!detail::replaceFile(path, bytes)) {
     return false;
   }
-  detail::documentCache().putWritten(path, std::move(entry.document));
+  detail::documentCache().putWritten(path, std::move(entry.document), std::move(bytes));
   return true;
 }
 
