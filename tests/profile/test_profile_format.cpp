@@ -170,6 +170,25 @@ TEST_F(ProfileFormat, EditsTouchOnlyTheirLine) {
   }
 }
 
+TEST_F(ProfileFormat, SectionsWithManyKeysBehaveLikeSmallOnes) {
+  std::string content = "[big]\r\n";
+  for (int i = 1; i <= 60; ++i) {
+    content += "Key" + std::to_string(i) + "=v" + std::to_string(i) + "\r\n";
+  }
+  content += "key5=duplicate\r\n" + trailUpper + "=gbk\r\n\r\n[next]\r\nk=n\r\n";
+  TempFolder::write(path, content);
+  EXPECT_EQ(profile::readValue(path, "big", "KEY5"), "v5");
+  EXPECT_EQ(profile::readValue(path, "big", trailLower), "");
+  EXPECT_EQ(profile::readValue(path, "big", trailUpper), "gbk");
+  ASSERT_TRUE(profile::writeValue(path, "big", "key7", "seven"));
+  ASSERT_TRUE(profile::writeValue(path, "big", "added", "a"));
+  std::string expected = content;
+  expected.replace(expected.find("Key7=v7"), 7, "Key7=seven");
+  expected.insert(expected.find("\r\n[next]"), "added=a\r\n");
+  EXPECT_EQ(TempFolder::read(path), expected);
+  EXPECT_EQ(profile::readValue(path, "big", "ADDED"), "a");
+}
+
 TEST_F(ProfileFormat, WriteOfTheStoredValueLeavesTheFileAlone) {
   TempFolder::write(path, "[s]\nk = \"v\" \n");
   struct stat before {};
