@@ -8,6 +8,7 @@
 #include "store/account_store.h"
 #include "ui/dialogs/change_password_wizard.h"
 #include "ui/dialogs/prompter.h"
+#include "ui/main/group_panel.h"
 #include "vault/password_vault.h"
 
 namespace {
@@ -29,6 +30,7 @@ Startup::Startup(Text runDirectory, PasswordVault& vault, AccountStore& store, P
     ChangePasswordWizard wizard(vault_, store_, prompter_, nullptr);
     wizard.exec();
   };
+  installPanels = installMainPanels;
 }
 
 Startup::~Startup() = default;

@@ -6,8 +6,9 @@
 // master password that is empty is never asked for. Cancelling the password box ends the start-up
 // with no window open and nothing written, which ends the program.
 //
-// The windows it opens are replaceable, so tests can script the wizard; by default they are the real
-// ChangePasswordWizard (modal) and MainWindow (shown, owned by the Startup).
+// The wizard it opens and the panels of the main window are replaceable, so tests can script them; by
+// default they are the real ChangePasswordWizard (modal) and the group and account panels. The main
+// window is shown and owned by the Startup.
 #pragma once
 
 #include <functional>
@@ -33,7 +34,8 @@ class Startup {
 
   // Opens the change-password wizard modally and returns when it has closed.
   std::function<void()> openWizard;
-  // Builds the main window's panels (see MainWindow::PanelInstaller); none by default.
+  // Builds the main window's panels (see MainWindow::PanelInstaller); the group and account panels
+  // by default.
   MainWindow::PanelInstaller installPanels;
 
   // The start-up sequence. Returns once the main window is open, or when the user has given up at

@@ -1,6 +1,7 @@
 #include "ui/main/main_toolbar.h"
 
 #include <QPainter>
+#include <QProxyStyle>
 
 #include "ui/main/toolbar_icons.h"
 
@@ -24,6 +25,28 @@ const ButtonText kButtons[] = {
 const int kIndent = 8;
 const int kDividerHeight = 2;
 
+// Buttons as tight as a captioned 24 × 24 image allows, so that the toolbar leaves the lists their
+// place below it whatever the style would pad.
+class TightToolbarStyle : public QProxyStyle {
+ public:
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    if (metric == PM_ToolBarItemMargin) {
+      return 0;
+    }
+    if (metric == PM_ToolBarFrameWidth) {
+      return 1;
+    }
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& contents,
+                         const QWidget* widget) const override {
+    if (type == CT_ToolButton) {
+      return QSize(contents.width() + 6, contents.height() + 2);
+    }
+    return QProxyStyle::sizeFromContents(type, option, contents, widget);
+  }
+};
+
 }  // namespace
 
 MainToolBar::MainToolBar(QWidget* parent) : QToolBar(parent) {
@@ -41,6 +64,14 @@ MainToolBar::MainToolBar(QWidget* parent) : QToolBar(parent) {
     QAction* action = addAction(toolbarIcon(b.image), QString::fromUtf8(b.caption));
     action->setToolTip(QString::fromUtf8(b.tooltip));
     action->setObjectName(QString::fromUtf8(b.objectName));
+  }
+  auto* style = new TightToolbarStyle;
+  style->setParent(this);
+  setStyle(style);
+  for (QAction* action : actions()) {
+    if (QWidget* button = widgetForAction(action)) {
+      button->setStyle(style);
+    }
   }
   connect(this, &QToolBar::actionTriggered, this, &MainToolBar::onActionTriggered);
 }

@@ -14,6 +14,7 @@
 
 #include "ui/dialogs/about_window.h"
 #include "ui/dialogs/change_password_wizard.h"
+#include "ui/dialogs/dialog_look.h"
 #include "ui/dialogs/window_frame.h"
 #include "ui/main/main_toolbar.h"
 #include "ui/main/splitter_bar.h"
@@ -79,6 +80,7 @@ MainWindow::MainWindow(PasswordVault& vault, AccountStore& store, Prompter& prom
   exitProgram = [] { std::exit(0); };
   setObjectName(QStringLiteral("MainWindow"));
   setWindowTitle(QStringLiteral("Quorvel 1.1"));
+  setFont(programFont(9));
 
   buildMenus();
   buildControls();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -53,7 +54,9 @@ void SplitterBar::mousePressEvent(QMouseEvent* event) {
   line_->setGeometry(geometry());
   line_->raise();
   line_->show();
-  grabKeyboard();
+  // The bar takes the keyboard focus for the drag so that Esc reaches it; the focus goes back after.
+  focusBefore_ = QApplication::focusWidget();
+  setFocus(Qt::OtherFocusReason);
   track(mapToParent(event->position().toPoint()));
 }
 
@@ -100,8 +103,11 @@ void SplitterBar::track(const QPoint& parentPos) {
 
 void SplitterBar::endDrag() {
   dragging_ = false;
-  releaseKeyboard();
   line_->hide();
+  if (hasFocus() && focusBefore_ != nullptr) {
+    focusBefore_->setFocus(Qt::OtherFocusReason);
+  }
+  focusBefore_ = nullptr;
 }
 
 int SplitterBar::confined(int left) const {

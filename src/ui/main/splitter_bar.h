@@ -8,6 +8,7 @@
 // moves itself: whoever handles dragged places it.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class SplitterBar : public QWidget {
@@ -39,5 +40,6 @@ class SplitterBar : public QWidget {
 
   QWidget* line_;  // the tracking line, a sibling drawn over the client area during a drag
   bool dragging_ = false;
-  int grabOffset_ = 0;  // where in the bar the mouse took hold
+  int grabOffset_ = 0;             // where in the bar the mouse took hold
+  QPointer<QWidget> focusBefore_;  // the focus widget when the drag began, which gets the focus back
 };

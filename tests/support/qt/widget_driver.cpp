@@ -42,7 +42,7 @@ void pressKey(QWidget& widget, Qt::Key key, Qt::KeyboardModifiers modifiers, con
 
 void typeText(QWidget& widget, const QString& text) {
   for (const QChar c : text) {
-    const int key = c.isLetterOrNumber() && c.unicode() < 128 ? c.toUpper().unicode() : Qt::Key_unknown;
+    const int key = c.isLetterOrNumber() && c.unicode() < 128 ? int(c.toUpper().unicode()) : int(Qt::Key_unknown);
     pressKey(widget, static_cast<Qt::Key>(key), Qt::NoModifier, QString(c));
   }
 }
@@ -56,7 +56,7 @@ void mouseEvent(QWidget& widget, QEvent::Type type, Qt::MouseButton button, Qt::
 void whileModal(const std::function<void()>& open, const std::function<void(QWidget*)>& action) {
   QTimer::singleShot(0, &application(), [action] {
     QWidget* modal = QApplication::activeModalWidget();
-    for (int i = 0; i < 200 && modal == nullptr; ++i) {
+    for (int i = 0; i < 200 && (modal == nullptr || !modal->isActiveWindow()); ++i) {
       QApplication::processEvents(QEventLoop::AllEvents, 10);
       modal = QApplication::activeModalWidget();
     }

@@ -1,0 +1,278 @@
+// The start-up sequence on a fresh or prepared run folder: the first-run question with either answer,
+// the wizard opened from it, the password gate with right, wrong and cancelled entries, a verifier
+// under the empty password, a second program on the same data folder, and the message loop.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/message_loop.h"
+#include "app/process_objects.h"
+#include "app/startup.h"
+#include "platform/code_page.h"
+#include "platform/instance_lock.h"
+#include "platform/run_directory.h"
+#include "qt/scripted_prompter.h"
+#include "qt/widget_driver.h"
+#include "store/account_store.h"
+#include "temp_folder.h"
+#include "ui/dialogs/change_password_wizard.h"
+#include "vault/password_vault.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+Text gbk(const QString& text) {
+  return platform::fromUtf8(text.toStdString());
+}
+
+const QString kQuestion = QStringLiteral(
+    "看样子，您是首次运行Quorvel。\r\nQuorvel还没有设置密码。设置密码可以提高您的安全性，防止储存于Quorvel的数据被偷窥"
+    "。"
+    "\r\n\r\n是否设置密码？");
+const QString kFirstPrompt = QStringLiteral("请输入密码。\r\n\r\n如果不输入并关闭此对话框，程序将会结束。");
+const QString kRetryPrompt = QStringLiteral("密码错误！请重新输入。\r\n\r\n如果不输入并关闭此对话框，程序将会结束。");
+
+class StartupTest : public ::testing::Test {
+ protected:
+  StartupTest() { widget_driver::application(); }
+
+  std::string dataFolder() const { return folder.file("data"); }
+  std::string verifier() const { return platform::verifierPathOf(folder.path()); }
+
+  // A run folder whose verifier was written under `password`.
+  void prepareVerifier(const QString& password) {
+    fs::create_directory(dataFolder());
+    PasswordVault writer(verifier());
+    writer.setPassword(gbk(password));
+    ASSERT_TRUE(writer.writeVerifier());
+  }
+
+  // The wizard as the user works it: both boxes filled with `password`, Next, then Finish.
+  void useWizardToSet(const QString& password) {
+    startup.openWizard = [this, password] {
+      ++wizardOpenings;
+      ChangePasswordWizard wizard(vault, store, prompter, nullptr);
+      wizard.show();
+      wizard.findChild<QLineEdit*>(QStringLiteral("编辑框_密码1"))->setText(password);
+      wizard.findChild<QLineEdit*>(QStringLiteral("编辑框_密码2"))->setText(password);
+      auto* next = wizard.findChild<QPushButton*>(QStringLiteral("按钮_next"));
+      next->click();
+      next->click();
+    };
+  }
+
+  // Every file under the run folder with its bytes.
+  std::map<std::string, std::string> files() const {
+    std::map<std::string, std::string> result;
+    for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
+      if (entry.is_regular_file()) {
+        result[entry.path().string()] = TempFolder::read(entry.path().string());
+      }
+    }
+    return result;
+  }
+
+  const RecordedPrompt& prompt(size_t i) const { return prompter.prompts().at(i); }
+  void expectGatePrompt(size_t i, const QString& text) const {
+    ASSERT_LT(i, prompter.prompts().size());
+    EXPECT_EQ(prompt(i).kind, RecordedPrompt::Kind::Password);
+    EXPECT_EQ(prompt(i).caption, QStringLiteral("密码验证"));
+    EXPECT_EQ(prompt(i).text, text);
+  }
+  bool windowOpen() const { return startup.mainWindow() != nullptr && startup.mainWindow()->isVisible(); }
+
+  TempFolder folder;
+  PasswordVault vault{platform::verifierPathOf(folder.path())};
+  AccountStore store{platform::dataDirectoryOf(folder.path()), vault};
+  ScriptedPrompter prompter;
+  Startup startup{folder.path(), vault, store, prompter};
+  int wizardOpenings = 0;
+};
+
+TEST_F(StartupTest, FirstRunNoWritesTheEmptyVerifierAndOpensTheMainWindow) {
+  EXPECT_FALSE(fs::exists(dataFolder()));
+  prompter.onPrompt = [&](const RecordedPrompt&) {
+    EXPECT_TRUE(fs::is_directory(dataFolder())) << "the data folder exists before the question";
+  };
+  prompter.answerMessages({PromptAnswer::No});
+  startup.run();
+
+  ASSERT_EQ(prompter.prompts().size(), 1u);
+  EXPECT_EQ(prompt(0).kind, RecordedPrompt::Kind::Message);
+  EXPECT_EQ(prompt(0).text, kQuestion);
+  EXPECT_EQ(prompt(0).caption, QStringLiteral("首次运行"));
+  EXPECT_EQ(prompt(0).icon, PromptIcon::Question);
+  EXPECT_EQ(prompt(0).buttons, PromptButtons::YesNo);
+  EXPECT_EQ(prompter.unexpected(), 0);
+  EXPECT_TRUE(fs::exists(verifier()));
+  EXPECT_TRUE(windowOpen());
+  EXPECT_EQ(vault.masterPassword(), "");
+}
+
+TEST_F(StartupTest, FirstRunYesWithANewPasswordAsksForItExactlyOnce) {
+  useWizardToSet(QStringLiteral("秘密"));
+  prompter.answerMessages({PromptAnswer::Yes});
+  prompter.answerPasswords({QStringLiteral("秘密")});
+  startup.run();
+
+  EXPECT_EQ(wizardOpenings, 1);
+  ASSERT_EQ(prompter.prompts().size(), 2u);
+  EXPECT_EQ(prompt(0).text, kQuestion);
+  expectGatePrompt(1, kFirstPrompt);
+  EXPECT_EQ(prompter.unexpected(), 0);
+  EXPECT_TRUE(windowOpen());
+  EXPECT_EQ(vault.masterPassword(), gbk(QStringLiteral("秘密")));
+}
+
+TEST_F(StartupTest, FirstRunYesWithTheEmptyPasswordAsksNothingMore) {
+  useWizardToSet(QString());
+  prompter.answerMessages({PromptAnswer::Yes});
+  startup.run();
+  EXPECT_EQ(prompter.prompts().size(), 1u);
+  EXPECT_TRUE(windowOpen());
+}
+
+TEST_F(StartupTest, FirstRunYesWithTheWizardClosedUnsetAcceptsNoPassword) {
+  startup.openWizard = [this] { ++wizardOpenings; };
+  prompter.answerMessages({PromptAnswer::Yes});
+  prompter.answerPasswords({QString(), QStringLiteral("anything"), std::nullopt});
+  startup.run();
+  EXPECT_EQ(wizardOpenings, 1);
+  ASSERT_EQ(prompter.prompts().size(), 4u);
+  expectGatePrompt(1, kFirstPrompt);
+  expectGatePrompt(2, kRetryPrompt);
+  expectGatePrompt(3, kRetryPrompt);
+  EXPECT_FALSE(windowOpen());
+  EXPECT_FALSE(fs::exists(verifier()));
+}
+
+TEST_F(StartupTest, WrongPasswordsGetTheRetryPromptUntilTheRightOne) {
+  prepareVerifier(QStringLiteral("right"));
+  prompter.answerPasswords({QStringLiteral("wrong"), QString(), QStringLiteral("Right"), QStringLiteral("right")});
+  startup.run();
+  ASSERT_EQ(prompter.prompts().size(), 4u);
+  expectGatePrompt(0, kFirstPrompt);
+  for (size_t i = 1; i < 4; ++i) {
+    expectGatePrompt(i, kRetryPrompt);
+  }
+  EXPECT_TRUE(windowOpen());
+  EXPECT_EQ(vault.masterPassword(), "right");
+}
+
+TEST_F(StartupTest, CancellingAnyPasswordBoxEndsWithNoWindowAndNothingWritten) {
+  const struct {
+    const char* what;
+    std::vector<std::optional<QString>> answers;
+  } cases[] = {
+      {"the first box", {std::nullopt}},
+      {"a later box", {QStringLiteral("wrong"), QStringLiteral("wrong again"), std::nullopt}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder run;
+    fs::create_directory(run.file("data"));
+    PasswordVault writer(platform::verifierPathOf(run.path()));
+    writer.setPassword("right");
+    ASSERT_TRUE(writer.writeVerifier());
+    const std::string verifierBytes = TempFolder::read(platform::verifierPathOf(run.path()));
+
+    PasswordVault gateVault(platform::verifierPathOf(run.path()));
+    AccountStore gateStore(platform::dataDirectoryOf(run.path()), gateVault);
+    ScriptedPrompter gatePrompter;
+    for (const auto& answer : c.answers) {
+      gatePrompter.answerPasswords({answer});
+    }
+    Startup gate(run.path(), gateVault, gateStore, gatePrompter);
+    gate.run();
+
+    EXPECT_EQ(gate.mainWindow(), nullptr);
+    EXPECT_EQ(gatePrompter.prompts().size(), c.answers.size());
+    EXPECT_EQ(gatePrompter.unexpected(), 0);
+    EXPECT_EQ(TempFolder::read(platform::verifierPathOf(run.path())), verifierBytes);
+    EXPECT_FALSE(fs::exists(platform::layoutPathOf(run.path())));
+    for (const auto& entry : fs::directory_iterator(run.file("data"))) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_TRUE(name == "bsFsSs.EDU" || name == "quorvel.lock") << name;
+    }
+  }
+}
+
+TEST_F(StartupTest, VerifierUnderTheEmptyPasswordOpensWithoutAnyBox) {
+  prepareVerifier(QString());
+  fs::create_directory(dataFolder() + "/keep");
+  startup.run();
+  EXPECT_TRUE(prompter.prompts().empty());
+  EXPECT_TRUE(windowOpen());
+  EXPECT_TRUE(fs::exists(dataFolder() + "/keep")) << "an existing data folder is left as it is";
+}
+
+TEST_F(StartupTest, ClearingThePasswordMeansTheNextStartAsksNothing) {
+  prepareVerifier(QStringLiteral("old"));
+  vault.setPassword("old");
+  ChangePasswordWizard wizard(vault, store, prompter, nullptr);
+  wizard.show();
+  wizard.findChild<QPushButton*>(QStringLiteral("按钮_next"))->click();
+  ASSERT_TRUE(wizard.converted());
+
+  PasswordVault nextVault(verifier());
+  AccountStore nextStore(platform::dataDirectoryOf(folder.path()), nextVault);
+  Startup next(folder.path(), nextVault, nextStore, prompter);
+  next.run();
+  EXPECT_TRUE(prompter.prompts().empty());
+  ASSERT_NE(next.mainWindow(), nullptr);
+}
+
+TEST_F(StartupTest, ASecondProgramOnTheSameDataFolderIsTurnedAway) {
+  prepareVerifier(QString());
+  platform::InstanceLock other;
+  ASSERT_EQ(other.acquire(platform::dataDirectoryOf(folder.path())), platform::InstanceLock::Result::Acquired);
+  startup.run();
+  ASSERT_EQ(prompter.prompts().size(), 1u);
+  EXPECT_EQ(prompt(0).icon, PromptIcon::Warning);
+  EXPECT_EQ(prompt(0).buttons, PromptButtons::Ok);
+  EXPECT_EQ(startup.mainWindow(), nullptr);
+}
+
+TEST_F(StartupTest, TryPasswordKeepsTheCandidateEitherWay) {
+  prepareVerifier(QStringLiteral("right"));
+  EXPECT_FALSE(tryPassword(vault, "wrong"));
+  EXPECT_EQ(vault.masterPassword(), "wrong");
+  EXPECT_TRUE(tryPassword(vault, "right"));
+  EXPECT_EQ(vault.masterPassword(), "right");
+}
+
+TEST_F(StartupTest, MessageLoopReturnsAtOnceWhenNoWindowIsOpen) {
+  EXPECT_EQ(runMessageLoop(widget_driver::application()), 0);
+}
+
+TEST_F(StartupTest, MessageLoopRunsUntilTheMainWindowCloses) {
+  prepareVerifier(QString());
+  startup.run();
+  ASSERT_TRUE(windowOpen());
+  QTimer::singleShot(0, startup.mainWindow(), &QWidget::close);
+  EXPECT_EQ(runMessageLoop(widget_driver::application()), 0);
+  EXPECT_FALSE(windowOpen());
+  EXPECT_TRUE(fs::exists(platform::layoutPathOf(folder.path()))) << "closing saved the layout";
+}
+
+TEST(ProcessObjectsTest, BuiltOnTheRunFolderAndReleasedAtExit) {
+  TempFolder run;
+  EXPECT_EXIT(
+      {
+        buildProcessObjects(run.path());
+        const bool right = processVault().verifierPath() == platform::verifierPathOf(run.path()) &&
+                           processStore().dataDirectory() == platform::dataDirectoryOf(run.path()) &&
+                           processVault().masterPassword().empty() && processStore().groupFile().empty() &&
+                           processStore().currentAccount() == 0;
+        std::exit(right ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+// The About window: its frame, its one borderless edit box with the fixed text, the text coming back
+// at every showing, and Esc.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+
+#include "qt/widget_driver.h"
+#include "ui/dialogs/about_window.h"
+#include "ui/dialogs/window_frame.h"
+
+namespace {
+
+class AboutWindowTest : public ::testing::Test {
+ protected:
+  AboutWindowTest() { widget_driver::application(); }
+
+  static QPlainTextEdit& textBox(AboutWindow& about) {
+    auto* box = about.findChild<QPlainTextEdit*>(QStringLiteral("编辑框1"));
+    if (box == nullptr) {
+      throw std::runtime_error("no 编辑框1");
+    }
+    return *box;
+  }
+};
+
+TEST_F(AboutWindowTest, ShowsTheFixedTextInABorderlessEditBox) {
+  AboutWindow about;
+  ASSERT_TRUE(widget_driver::showActive(about));
+  EXPECT_EQ(about.windowTitle(), QStringLiteral("关于 Quorvel"));
+  EXPECT_EQ(about.parentWidget(), nullptr);
+  EXPECT_FALSE(about.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+  EXPECT_EQ(about.frameGeometry().size(), QSize(286, 180));
+  EXPECT_EQ(about.minimumSize(), about.maximumSize());
+
+  QPlainTextEdit& box = textBox(about);
+  EXPECT_EQ(box.geometry(), QRect(8, 8, 272, 135));
+  EXPECT_EQ(box.frameShape(), QFrame::NoFrame);
+  EXPECT_FALSE(box.isReadOnly());
+  EXPECT_EQ(box.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(box.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_EQ(box.lineWrapMode(), QPlainTextEdit::WidgetWidth);
+  EXPECT_EQ(box.palette().color(QPalette::Base), box.palette().color(QPalette::Button));
+  EXPECT_EQ(QApplication::focusWidget(), &box);
+
+  const QStringList lines = box.toPlainText().split('\n');
+  ASSERT_EQ(lines.size(), 8);
+  EXPECT_EQ(lines[0], QStringLiteral("软件名：Quorvel"));
+  EXPECT_EQ(lines[1], QStringLiteral("版本：1.1"));
+  EXPECT_EQ(lines[2], QStringLiteral("编译日期：2010.8.14"));
+  EXPECT_EQ(lines[3], QStringLiteral("作者：Hevlin"));
+  EXPECT_TRUE(lines[4].contains(QStringLiteral("@example.com")));
+  EXPECT_TRUE(lines[5].contains(QStringLiteral("example.com")));
+  EXPECT_EQ(lines[6], QString());
+}
+
+TEST_F(AboutWindowTest, TypedTextIsGoneAtTheNextShowingAndEscCloses) {
+  AboutWindow about;
+  ASSERT_TRUE(widget_driver::showActive(about));
+  widget_driver::typeText(about, QStringLiteral("涂改"));
+  EXPECT_NE(textBox(about).toPlainText(), AboutWindow::fixedText());
+  widget_driver::pressKey(about, Qt::Key_Escape);
+  EXPECT_FALSE(about.isVisible());
+
+  ASSERT_TRUE(widget_driver::showActive(about));
+  EXPECT_EQ(textBox(about).toPlainText(), AboutWindow::fixedText());
+}
+
+}  // namespace
