@@ -22,10 +22,13 @@ class GroupFolder {
     bytes_ = "[info]\r\nname=bench\r\nn=" + std::to_string(accounts) + "\r\n";
     for (int k = 1; k <= accounts; ++k) {
       const std::string n = std::to_string(k);
-      bytes_ += "[" + n + "]\r\nname=account " + n + "\r\nid=" + vault_.encryptText("user" + n + "@example.com") +
-                "\r\npassword=" + vault_.encryptText("password " + n) +
-                "\r\nemail=" + vault_.encryptText("user" + n + "@example.com") +
-                "\r\ncptinfo=" + vault_.encryptText("some additional information about account " + n) + "\r\n";
+      bytes_.append("[").append(n).append("]\r\nname=account ").append(n);
+      bytes_.append("\r\nid=").append(vault_.encryptText("user" + n + "@example.com"));
+      bytes_.append("\r\npassword=").append(vault_.encryptText("password " + n));
+      bytes_.append("\r\nemail=").append(vault_.encryptText("user" + n + "@example.com"));
+      bytes_.append("\r\ncptinfo=")
+          .append(vault_.encryptText("some additional information about account " + n))
+          .append("\r\n");
     }
     touch();
     store_.selectGroup(1);

@@ -60,9 +60,9 @@ void AccountStore::deleteGroup(int n) {
   platform::deleteFile(groupFile_);
   // Each later file moves into the number freed by the step before. A rename never replaces a file,
   // so when the deletion failed every rename fails too and the files stay as they were.
-  for (int number = n + 1; number <= count; ++number) {
-    platform::renameNoReplace(groupPath(number), groupPath(number - 1));
-    selectGroup(number - 1);
+  for (int number = n; number < count; ++number) {
+    platform::renameNoReplace(groupPath(number + 1), groupPath(number));
+    selectGroup(number);
   }
 }
 

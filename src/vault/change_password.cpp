@@ -9,7 +9,7 @@
 void PasswordVault::changePassword(const Text& newPassword, AccountStore& store) {
   // Copies, since `newPassword` may be the vault's own password, which setPassword replaces below.
   const Text oldPassword = masterPassword_;
-  const Text nextPassword = newPassword;
+  const Text nextPassword = newPassword;  // NOLINT(performance-unnecessary-copy-initialization)
   setPassword(nextPassword);
   // All of it reaches the disk at once or not at all: a process stopped half-way would otherwise leave
   // records under the old key that the verifier no longer lets anyone open. Inside a caller's

@@ -129,7 +129,7 @@ TEST_F(CompactAccounts, EndsWhenFewerRecordsExistThanExpected) {
   EXPECT_EQ(sections(), (Names{"info", "1", "2"}));
 }
 
-TEST_F(CompactAccounts, AHugeCountEndsAtTheHighestSectionPresent) {
+TEST_F(CompactAccounts, AHugeCountEndsSoonAfterTheLastRecord) {
   addAccounts({"a1", "a2", "a3"});
   deleteAccounts({2});
   profile::writeValue(store.groupFile(), "info", "n", "2000000000");

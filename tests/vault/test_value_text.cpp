@@ -70,7 +70,7 @@ TEST(ValueText, DecodesPiecesTheProgramNeverWrites) {
 
 TEST(RadixConverter, ReadsAPieceAsHexadecimal) {
   const RadixConverter converter;
-  const RadixConverter copy(converter);
+  const RadixConverter copy(converter);  // NOLINT(performance-unnecessary-copy-initialization)
   EXPECT_EQ(copy.hexToInt64("A"), 10);
   EXPECT_EQ(converter.hexToInt64("7fffffffffffffff"), INT64_MAX);
   EXPECT_EQ(converter.hexToInt64(""), 0);
