@@ -1,7 +1,6 @@
 #include "ui/dialogs/account_dialog.h"
 
 #include <QFrame>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -9,21 +8,21 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
 #include <limits>
 
 #include "platform/code_page.h"
 #include "store/account_store.h"
 #include "ui/dialogs/account_list_access.h"
+#include "ui/dialogs/dialog_look.h"
 #include "ui/dialogs/field_checker.h"
 #include "ui/dialogs/group_list_access.h"
 #include "ui/dialogs/prompter.h"
+#include "ui/dialogs/window_frame.h"
 
 namespace {
 
-// The client area; the window's outer size is 369 × 392 with the usual fixed dialog frame.
-constexpr QSize kClientSize(363, 360);
+const QSize kOuterSize(369, 392);
 const QString kSaveHint = QStringLiteral("提示：按 Ctrl+Enter 组合键即可保存");
 
 QString toQString(const Text& text) {
@@ -101,18 +100,14 @@ AccountDialog::AccountDialog(AccountDialogMode mode, Prompter& prompter, Account
     setUpAddOrEdit(QStringLiteral("添加帐号"));
   }
 
-  QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
-  if (screen != nullptr) {
-    QRect frame(QPoint(0, 0), size());
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
-  }
+  new OuterSizeKeeper(*this, OuterSizeKeeper::Mode::Fixed, kOuterSize);
+  move(centredOnPrimaryScreen(kOuterSize));
 }
 
 AccountDialog::~AccountDialog() = default;
 
 void AccountDialog::buildControls() {
-  setFixedSize(kClientSize);
+  setFont(programFont(9));
 
   notice_ =
       makeLabel(this, "标签_注意事项", QStringLiteral("注意：带*号的项目必须填写，其余可选填"), QRect(8, 8, 248, 20));

@@ -1,21 +1,20 @@
 #include "ui/dialogs/move_dialog.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <vector>
 
 #include "platform/text.h"
 #include "store/account_store.h"
 #include "ui/dialogs/account_list_access.h"
+#include "ui/dialogs/dialog_look.h"
 #include "ui/dialogs/group_list_access.h"
+#include "ui/dialogs/window_frame.h"
 
 namespace {
 
-// The client area; the window's outer size is 252 × 104 with the usual fixed dialog frame.
-constexpr QSize kClientSize(246, 72);
+const QSize kOuterSize(252, 104);
 
 struct Record {
   Text name, id, password, email, info;
@@ -30,7 +29,7 @@ MoveDialog::MoveDialog(AccountStore& store, GroupListAccess& groups, AccountList
       groups_(groups),
       accounts_(accounts) {
   setWindowTitle(QStringLiteral("移动到分组..."));
-  setFixedSize(kClientSize);
+  setFont(programFont(9));
 
   auto* label = new QLabel(QStringLiteral("移动到分组："), this);
   label->setObjectName(QStringLiteral("标签1"));
@@ -52,12 +51,8 @@ MoveDialog::MoveDialog(AccountStore& store, GroupListAccess& groups, AccountList
   target_->setFocus();
   connect(ok_, &QPushButton::clicked, this, &MoveDialog::moveSelectedAccounts);
 
-  QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
-  if (screen != nullptr) {
-    QRect frame(QPoint(0, 0), size());
-    frame.moveCenter(screen->availableGeometry().center());
-    move(frame.topLeft());
-  }
+  new OuterSizeKeeper(*this, OuterSizeKeeper::Mode::Fixed, kOuterSize);
+  move(centredOnPrimaryScreen(kOuterSize));
 }
 
 MoveDialog::~MoveDialog() = default;

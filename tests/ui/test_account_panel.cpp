@@ -1,0 +1,248 @@
+// The account panel in the real main window on a data folder: the list, deleting after the question,
+// the selection prompt, which row view and edit work on, and saving through the account dialog.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "main_window_test_support.h"
+#include "ui/dialogs/account_dialog.h"
+#include "ui/dialogs/move_dialog.h"
+
+namespace {
+
+using namespace ui_test;
+
+class AccountPanelTest : public MainWindowTest {
+ protected:
+  // Group 1 with five accounts A to E, group 2 with three, X to Z.
+  void openWithTwoGroups() {
+    addGroup("一", {"A", "B", "C", "D", "E"});
+    addGroup("二", {"X", "Y", "Z"});
+    openWindow();
+  }
+
+  void expectSelectionPrompt(std::size_t index = 0) {
+    ASSERT_GT(prompter.prompts().size(), index);
+    EXPECT_EQ(prompter.prompts()[index].text, "请选择一个帐号！");
+    EXPECT_EQ(prompter.prompts()[index].caption, "警告");
+    EXPECT_EQ(prompter.prompts()[index].icon, PromptIcon::Warning);
+    EXPECT_EQ(prompter.prompts()[index].buttons, PromptButtons::Ok);
+  }
+};
+
+TEST_F(AccountPanelTest, TheListShowsNumberNameAndDecipheredIdOfEachAccountUnselected) {
+  addGroup("一", {"甲", "乙", "丙"});
+  addGroup("空");
+  openWindow();
+  EXPECT_EQ(accountRows(), rowsOf({"甲", "乙", "丙"}));
+  EXPECT_TRUE(accountList().selectionModel()->selectedIndexes().isEmpty());
+  EXPECT_EQ(accountList().horizontalHeaderItem(1)->text(), "名称");
+
+  groupList().setCurrentRow(1);
+  EXPECT_TRUE(accountRows().isEmpty());
+}
+
+TEST_F(AccountPanelTest, DeletingRowsOneAndThreeOfFiveAsksThenKeepsOneThreeFiveRenumbered) {
+  openWithTwoGroups();
+  for (PromptAnswer answer : {PromptAnswer::No, PromptAnswer::Yes}) {
+    prompter.clear();
+    prompter.answerMessages({answer});
+    selectAccountRows({1, 3});
+    trigger(MainCommand::DeleteAccounts);
+
+    ASSERT_EQ(prompter.prompts().size(), 1u);
+    EXPECT_EQ(prompter.prompts()[0].text, "确实要删除选定的2个帐号吗？\r\n\r\n注意：此操作无法恢复！");
+    EXPECT_EQ(prompter.prompts()[0].caption, "删除帐号");
+    EXPECT_EQ(prompter.prompts()[0].icon, PromptIcon::Question);
+    EXPECT_EQ(prompter.prompts()[0].buttons, PromptButtons::YesNo);
+  }
+  EXPECT_EQ(accountRows(), rowsOf({"A", "C", "E"}));
+  EXPECT_EQ(recordsOf(1), (std::vector<Record>{recordOf("A"), recordOf("C"), recordOf("E")}));
+  EXPECT_EQ(recordsOf(2).size(), 3u);
+}
+
+TEST_F(AccountPanelTest, AnsweringNoChangesNothing) {
+  openWithTwoGroups();
+  const std::string before = TempFolder::read(groupFile(1));
+  prompter.answerMessages({PromptAnswer::No});
+  selectAccountRows({0, 4});
+  window->toolbarClicked(4);
+  EXPECT_EQ(TempFolder::read(groupFile(1)), before);
+  EXPECT_EQ(accountRows(), rowsOf({"A", "B", "C", "D", "E"}));
+}
+
+TEST_F(AccountPanelTest, DeletingEveryAccountEmptiesTheGroup) {
+  openWithTwoGroups();
+  prompter.answerMessages({PromptAnswer::Yes});
+  accountList().selectAll();
+  window->toolbarClicked(4);
+  EXPECT_EQ(prompter.prompts()[0].text, "确实要删除选定的5个帐号吗？\r\n\r\n注意：此操作无法恢复！");
+  EXPECT_TRUE(accountRows().isEmpty());
+  EXPECT_TRUE(recordsOf(1).empty());
+  EXPECT_EQ(TempFolder::read(groupFile(1)).find("[1]"), std::string::npos);
+}
+
+TEST_F(AccountPanelTest, DeleteWithoutASelectionDoesNothingAtAll) {
+  openWithTwoGroups();
+  const std::string before = TempFolder::read(groupFile(1));
+  trigger(MainCommand::DeleteAccounts);
+  window->toolbarClicked(4);
+  EXPECT_TRUE(prompter.prompts().empty());
+  EXPECT_EQ(TempFolder::read(groupFile(1)), before);
+}
+
+TEST_F(AccountPanelTest, ViewEditAndMenuBarMoveWithoutASelectionPromptAndOpenNothing) {
+  openWithTwoGroups();
+  const std::function<void()> commands[] = {
+      [&] { trigger(MainCommand::ViewAccount); },  [&] { trigger(MainCommand::EditAccount); },
+      [&] { trigger(MainCommand::MoveAccounts); }, [&] { window->toolbarClicked(0); },
+      [&] { window->toolbarClicked(3); },
+  };
+  for (const auto& command : commands) {
+    prompter.clear();
+    EXPECT_FALSE(whileModal(command, [](QWidget& modal) { modal.close(); }));
+    ASSERT_EQ(prompter.prompts().size(), 1u);
+    expectSelectionPrompt();
+  }
+}
+
+TEST_F(AccountPanelTest, ToolbarMoveWithoutASelectionOpensTheDialogAndOtherIndexesDoNothing) {
+  openWithTwoGroups();
+  EXPECT_TRUE(whileModal([&] { window->toolbarClicked(6); },
+                         [](QWidget& modal) {
+                           EXPECT_NE(qobject_cast<MoveDialog*>(&modal), nullptr);
+                           modal.close();
+                         }));
+  for (int index : {1, 5, 7, -1}) {
+    EXPECT_FALSE(whileModal([&] { window->toolbarClicked(index); }, [](QWidget& modal) { modal.close(); }));
+  }
+  EXPECT_TRUE(prompter.prompts().empty());
+}
+
+TEST_F(AccountPanelTest, ViewAndEditOpenOnTheLowestSelectedRowAndEditSavesThere) {
+  openWithTwoGroups();
+  struct Case {
+    std::function<void()> command;
+    AccountDialogMode mode;
+  };
+  const Case cases[] = {
+      {[&] { trigger(MainCommand::ViewAccount); }, AccountDialogMode::View},
+      {[&] { trigger(MainCommand::PopupViewAccount); }, AccountDialogMode::View},
+      {[&] { window->toolbarClicked(0); }, AccountDialogMode::View},
+      {[&] { trigger(MainCommand::EditAccount); }, AccountDialogMode::Edit},
+      {[&] { trigger(MainCommand::PopupEditAccount); }, AccountDialogMode::Edit},
+      {[&] { window->toolbarClicked(3); }, AccountDialogMode::Edit},
+  };
+  for (const Case& c : cases) {
+    selectAccountRows({3, 1, 4});
+    EXPECT_TRUE(whileModal(c.command, [&](QWidget& modal) {
+      auto* dialog = qobject_cast<AccountDialog*>(&modal);
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->mode(), c.mode);
+      EXPECT_EQ(dialog->parentWidget(), window.get());
+      EXPECT_EQ(dialog->findChild<QLineEdit*>("编辑框_名称")->text(), "B");
+      EXPECT_EQ(dialog->findChild<QLineEdit*>("编辑框_帐号")->text(), "id-B");
+      modal.close();
+    }));
+    EXPECT_EQ(accounts->accountDialogMode(), c.mode);
+  }
+
+  selectAccountRows({3, 1});
+  EXPECT_TRUE(whileModal([&] { trigger(MainCommand::EditAccount); },
+                         [&](QWidget& modal) {
+                           modal.findChild<QLineEdit*>("编辑框_名称")->setText("B2");
+                           modal.findChild<QPushButton*>("按钮_确定")->click();
+                         }));
+  EXPECT_EQ(recordsOf(1)[1].name, "B2");
+  EXPECT_EQ(recordsOf(1)[3], recordOf("D"));
+  EXPECT_EQ(accountRows()[1], "2 B2 id-B");
+}
+
+TEST_F(AccountPanelTest, AddingSavesConfirmsAndThenShowsTheRefilledListWithoutSelection) {
+  openWithTwoGroups();
+  groupList().setCurrentRow(1);
+  selectAccountRows({0});
+  QStringList listWhenConfirmed;
+  prompter.onPrompt = [&](const RecordedPrompt&) { listWhenConfirmed = accountRows(); };
+  EXPECT_TRUE(whileModal([&] { window->toolbarClicked(2); },
+                         [&](QWidget& modal) {
+                           EXPECT_EQ(modal.windowTitle(), "添加帐号");
+                           modal.findChild<QLineEdit*>("编辑框_名称")->setText("W");
+                           modal.findChild<QLineEdit*>("编辑框_帐号")->setText("id-W");
+                           modal.findChild<QLineEdit*>("编辑框_密码")->setText("pw-W");
+                           modal.findChild<QPushButton*>("按钮_确定")->click();
+                         }));
+  ASSERT_EQ(prompter.prompts().size(), 1u);
+  EXPECT_EQ(prompter.prompts()[0].text, "数据已保存！");
+  EXPECT_EQ(prompter.prompts()[0].caption, "添加帐号");
+  EXPECT_EQ(listWhenConfirmed, rowsOf({"X", "Y", "Z"})) << "the list is refilled after the box is dismissed";
+  EXPECT_EQ(accountRows(), (rowsOf({"X", "Y", "Z"}) << "4 W id-W"));
+  EXPECT_TRUE(accountList().selectionModel()->selectedIndexes().isEmpty());
+  EXPECT_EQ(recordsOf(2).size(), 4u);
+  EXPECT_EQ(recordsOf(1).size(), 5u);
+  EXPECT_EQ(accounts->hotkeyId(), 0) << "no X11 display on the offscreen platform";
+}
+
+TEST_F(AccountPanelTest, MovingAccountsTwoAndFourIntoAGroupOfThree) {
+  openWithTwoGroups();
+  selectAccountRows({1, 3});
+  EXPECT_TRUE(whileModal([&] { trigger(MainCommand::MoveAccounts); },
+                         [&](QWidget& modal) {
+                           auto* combo = modal.findChild<QComboBox*>("组合框1");
+                           EXPECT_EQ(combo->currentIndex(), 0);
+                           combo->setCurrentIndex(1);
+                           modal.findChild<QPushButton*>("按钮_确定")->click();
+                         }));
+  EXPECT_EQ(recordsOf(1), (std::vector<Record>{recordOf("A"), recordOf("C"), recordOf("E")}));
+  EXPECT_EQ(recordsOf(2),
+            (std::vector<Record>{recordOf("X"), recordOf("Y"), recordOf("Z"), recordOf("B"), recordOf("D")}));
+  EXPECT_EQ(selectedGroupRow(), 0);
+  EXPECT_EQ(store.groupFile(), groupFile(1));
+  EXPECT_EQ(accountRows(), rowsOf({"A", "C", "E"}));
+
+  // From the second group back into the first: the second group stays the one shown.
+  groupList().setCurrentRow(1);
+  selectAccountRows({4});
+  EXPECT_TRUE(whileModal([&] { trigger(MainCommand::PopupMoveAccounts); },
+                         [&](QWidget& modal) { modal.findChild<QPushButton*>("按钮_确定")->click(); }));
+  EXPECT_EQ(selectedGroupRow(), 1);
+  EXPECT_EQ(accountRows(), rowsOf({"X", "Y", "Z", "B"}));
+  EXPECT_EQ(recordsOf(1).back(), recordOf("D"));
+}
+
+TEST_F(AccountPanelTest, MovingIntoTheSourceGroupChangesNothing) {
+  openWithTwoGroups();
+  const std::string before = TempFolder::read(groupFile(1));
+  selectAccountRows({1, 3});
+  EXPECT_TRUE(whileModal([&] { window->toolbarClicked(6); },
+                         [&](QWidget& modal) { modal.findChild<QPushButton*>("按钮_确定")->click(); }));
+  EXPECT_EQ(TempFolder::read(groupFile(1)), before);
+  EXPECT_EQ(recordsOf(1).size(), 5u);
+}
+
+TEST_F(AccountPanelTest, ThePopUpMenuGreysViewEditAndMoveWithoutASelectionAndHasNoDelete) {
+  openWithTwoGroups();
+  for (bool selected : {true, false}) {
+    SCOPED_TRACE(selected);
+    const QPoint where = selected ? accountList().visualItemRect(accountList().item(2, 1)).center() : QPoint(5, 250);
+    const bool shown = whilePopUp([&] { click(accountList(), where, Qt::RightButton); },
+                                  [&](QMenu& menu) {
+                                    EXPECT_EQ(&menu, window->accountMenu());
+                                    EXPECT_EQ(window->command(MainCommand::PopupViewAccount)->isEnabled(), selected);
+                                    EXPECT_TRUE(window->command(MainCommand::PopupAddAccount)->isEnabled());
+                                    EXPECT_EQ(window->command(MainCommand::PopupEditAccount)->isEnabled(), selected);
+                                    EXPECT_EQ(window->command(MainCommand::PopupMoveAccounts)->isEnabled(), selected);
+                                    for (QAction* action : menu.actions()) {
+                                      EXPECT_FALSE(action->text().contains("删除")) << action->text().toStdString();
+                                    }
+                                  });
+    EXPECT_TRUE(shown);
+    if (selected) {
+      EXPECT_EQ(accounts->selectedAccountRows(), std::vector<int>{2});
+    }
+    accountList().clearSelection();
+  }
+}
+
+}  // namespace
