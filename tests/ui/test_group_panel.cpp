@@ -126,6 +126,20 @@ TEST_F(GroupPanelTest, AnEditEndedByChoosingAnotherRowRenamesTheEditedGroup) {
   EXPECT_EQ(store.groupFile(), groupFile(3));
 }
 
+TEST_F(GroupPanelTest, ClosingTheWindowDuringAnEditKeepsTheTypedName) {
+  addGroup("一");
+  addGroup("二");
+  openWindow();
+  groupList().setCurrentRow(1);
+  trigger(MainCommand::RenameGroup);
+  ASSERT_NE(editor(), nullptr);
+  editor()->setText("关窗前");
+  window->close();
+  window.reset();
+  EXPECT_EQ(groupNameOf(2), "关窗前");
+  EXPECT_EQ(groupNameOf(1), "一");
+}
+
 TEST_F(GroupPanelTest, DeletingTheSelectedGroupRenumbersTheFilesWithoutAsking) {
   addGroup("一", {"A"});
   addGroup("二", {"B"});
