@@ -107,6 +107,7 @@ AccountDialog::AccountDialog(AccountDialogMode mode, Prompter& prompter, Account
 AccountDialog::~AccountDialog() = default;
 
 void AccountDialog::buildControls() {
+  setObjectName(QStringLiteral("帐号窗口"));
   setFont(programFont(9));
 
   notice_ =

@@ -28,6 +28,7 @@ MoveDialog::MoveDialog(AccountStore& store, GroupListAccess& groups, AccountList
       store_(store),
       groups_(groups),
       accounts_(accounts) {
+  setObjectName(QStringLiteral("移动窗口"));
   setWindowTitle(QStringLiteral("移动到分组..."));
   setFont(programFont(9));
 
