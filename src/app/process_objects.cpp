@@ -33,3 +33,7 @@ PasswordVault& processVault() {
 AccountStore& processStore() {
   return *g_store;
 }
+
+bool processObjectsExist() {
+  return g_vault != nullptr || g_store != nullptr;
+}

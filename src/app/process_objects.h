@@ -17,3 +17,6 @@ void buildProcessObjects(const Text& runDirectory);
 // The objects built by buildProcessObjects; they exist until the process ends.
 PasswordVault& processVault();
 AccountStore& processStore();
+
+// True from buildProcessObjects until the exit callback has destroyed both objects.
+bool processObjectsExist();

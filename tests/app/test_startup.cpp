@@ -261,12 +261,22 @@ TEST_F(StartupTest, MessageLoopRunsUntilTheMainWindowCloses) {
   EXPECT_TRUE(fs::exists(platform::layoutPathOf(folder.path()))) << "closing saved the layout";
 }
 
-TEST(ProcessObjectsTest, BuiltOnTheRunFolderAndReleasedAtExit) {
+// Exit callbacks run in the reverse order of their registration, so one registered before the
+// objects are built runs after the program's own callback.
+void exitWithObjectsGone() {
+  if (processObjectsExist()) {
+    std::_Exit(4);
+  }
+}
+
+TEST(ProcessObjectsTest, BuiltOnTheRunFolderAndDestroyedByTheExitCallback) {
   TempFolder run;
   EXPECT_EXIT(
       {
+        std::atexit(exitWithObjectsGone);
         buildProcessObjects(run.path());
-        const bool right = processVault().verifierPath() == platform::verifierPathOf(run.path()) &&
+        const bool right = processObjectsExist() &&
+                           processVault().verifierPath() == platform::verifierPathOf(run.path()) &&
                            processStore().dataDirectory() == platform::dataDirectoryOf(run.path()) &&
                            processVault().masterPassword().empty() && processStore().groupFile().empty() &&
                            processStore().currentAccount() == 0;
