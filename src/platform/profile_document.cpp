@@ -1,5 +1,7 @@
 #include "platform/profile_document.h"
 
+#include <climits>
+
 #include <algorithm>
 #include <utility>
 
@@ -241,6 +243,25 @@ bool ProfileDocument::hasSection(std::string_view section) const {
   return firstSection_.contains(foldName(section));
 }
 
+int ProfileDocument::highestNumberedSection() const {
+  if (highestNumbered_) {
+    return *highestNumbered_;
+  }
+  int highest = 0;
+  for (const auto& [name, index] : firstSection_) {
+    if (name.empty() || name.size() > 10 || name.front() == '0' ||
+        name.find_first_not_of("0123456789") != std::string::npos) {
+      continue;
+    }
+    const long long number = std::stoll(name);
+    if (number <= INT_MAX && number > highest) {
+      highest = static_cast<int>(number);
+    }
+  }
+  highestNumbered_ = highest;
+  return highest;
+}
+
 ProfileDocument::Line* ProfileDocument::lastLine() {
   for (auto section = sections_.rbegin(); section != sections_.rend(); ++section) {
     if (!section->removed) {
@@ -272,6 +293,7 @@ bool ProfileDocument::setValue(std::string_view section, std::string_view key, s
     added.foldedName = folded;
     added.lines.push_back(std::move(line));
     firstSection_.emplace(std::move(folded), static_cast<std::uint32_t>(sections_.size() - 1));
+    highestNumbered_.reset();
     return true;
   }
 
@@ -320,6 +342,7 @@ bool ProfileDocument::removeSection(std::string_view section) {
   };
   drop(found->second);
   firstSection_.erase(found);
+  highestNumbered_.reset();
   auto [begin, end] = laterSections_.equal_range(folded);
   for (auto later = begin; later != end; ++later) {
     drop(later->second);

@@ -119,6 +119,23 @@ bool changeDocument(const std::string& path, bool create, Change change) {
 
 }  // namespace
 
+namespace {
+
+// The document of `path` as the calling thread sees it (its open transaction's view, or the disk),
+// or null when there is no readable file. Called under engineMutex().
+std::shared_ptr<ProfileDocument> documentForReading(const std::string& path) {
+  if (detail::TransactionView* view = detail::currentView(); view != nullptr && view->files.contains(path)) {
+    return view->files[path].document;
+  }
+  CachedDocument entry;
+  if (detail::documentCache().load(path, entry) == ReadResult::ok) {
+    return std::move(entry.document);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 Text readProfileValue(const Text& path, const Text& section, const Text& key) {
   const std::optional<std::string> file = filePath(path);
   const std::optional<std::string_view> sectionName = lookupName(section);
@@ -127,19 +144,32 @@ Text readProfileValue(const Text& path, const Text& section, const Text& key) {
     return {};
   }
   std::lock_guard lock(detail::engineMutex());
-  std::shared_ptr<ProfileDocument> document;
-  if (detail::TransactionView* view = detail::currentView(); view != nullptr && view->files.contains(*file)) {
-    document = view->files[*file].document;
-  } else {
-    CachedDocument entry;
-    if (detail::documentCache().load(*file, entry) == ReadResult::ok) {
-      document = std::move(entry.document);
-    }
-  }
+  const std::shared_ptr<ProfileDocument> document = documentForReading(*file);
   if (document == nullptr) {
     return {};
   }
   return document->value(*sectionName, *keyName).value_or(Text());
+}
+
+bool profileSectionExists(const Text& path, const Text& section) {
+  const std::optional<std::string> file = filePath(path);
+  const std::optional<std::string_view> sectionName = lookupName(section);
+  if (!file || !sectionName) {
+    return false;
+  }
+  std::lock_guard lock(detail::engineMutex());
+  const std::shared_ptr<ProfileDocument> document = documentForReading(*file);
+  return document != nullptr && document->hasSection(*sectionName);
+}
+
+int highestNumberedProfileSection(const Text& path) {
+  const std::optional<std::string> file = filePath(path);
+  if (!file) {
+    return 0;
+  }
+  std::lock_guard lock(detail::engineMutex());
+  const std::shared_ptr<ProfileDocument> document = documentForReading(*file);
+  return document == nullptr ? 0 : document->highestNumberedSection();
 }
 
 bool writeProfileValue(const Text& path, const Text& section, const Text& key, const Text& value) {

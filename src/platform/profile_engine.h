@@ -20,6 +20,10 @@ namespace platform {
 // The value, whole; empty when the file, section or key is missing or a name is empty. Never
 // creates a file.
 Text readProfileValue(const Text& path, const Text& section, const Text& key);
+// Whether the file holds the section (looked up as a read looks it up), whatever keys it has.
+bool profileSectionExists(const Text& path, const Text& section);
+// The highest number naming a section of the file ("7", never "07" or "+7"), or 0 when none does.
+int highestNumberedProfileSection(const Text& path);
 // Stores a value, creating the file (in an existing folder) and the section when missing.
 bool writeProfileValue(const Text& path, const Text& section, const Text& key, const Text& value);
 // Removes every occurrence of the section. True when there is none, or no file, creating nothing.

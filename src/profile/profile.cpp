@@ -16,4 +16,12 @@ bool deleteSection(const Text& path, const Text& section) {
   return platform::deleteProfileSection(path, section);
 }
 
+bool sectionExists(const Text& path, const Text& section) {
+  return platform::profileSectionExists(path, section);
+}
+
+int highestNumberedSection(const Text& path) {
+  return platform::highestNumberedProfileSection(path);
+}
+
 }  // namespace profile

@@ -20,4 +20,11 @@ bool writeValue(const Text& path, const Text& section, const Text& key, const Te
 // Removes `section` with all its keys. A missing section or file is success and creates nothing.
 bool deleteSection(const Text& path, const Text& section);
 
+// Whether the file at `path` holds `section`, with or without keys. Never creates a file.
+bool sectionExists(const Text& path, const Text& section);
+
+// The highest n for which the file holds a section named by the decimal digits of n, or 0 when it
+// holds none (or does not exist). Bounds every walk over numbered sections by what is really there.
+int highestNumberedSection(const Text& path);
+
 }  // namespace profile

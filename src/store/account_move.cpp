@@ -15,16 +15,7 @@ const std::array<const Text*, 5> recordKeys = {&store::nameKey, &store::idKey, &
 }  // namespace
 
 bool AccountStore::accountExists() const {
-  if (groupFile_.empty()) {
-    return false;
-  }
-  const Text section = store::decimalText(accountNumber_);
-  for (const Text* key : recordKeys) {
-    if (!profile::readValue(groupFile_, section, *key).empty()) {
-      return true;
-    }
-  }
-  return false;
+  return !groupFile_.empty() && profile::sectionExists(groupFile_, store::decimalText(accountNumber_));
 }
 
 void AccountStore::moveAccount(int to) {

@@ -1,5 +1,7 @@
 #include "store/account_store.h"
 
+#include <algorithm>
+
 #include <utility>
 
 #include "platform/file_system.h"
@@ -28,6 +30,10 @@ int AccountStore::currentAccount() const {
 
 void AccountStore::selectGroup(int n) {
   groupFile_ = groupPath(n);
+}
+
+void AccountStore::deselectGroup() {
+  groupFile_.clear();
 }
 
 int AccountStore::groupCount() const {
@@ -68,6 +74,14 @@ void AccountStore::deleteGroup(int n) {
 
 int AccountStore::accountCount() const {
   return store::parseDecimal(profile::readValue(groupFile_, store::infoSection, store::countKey));
+}
+
+int AccountStore::presentAccountCount() const {
+  const int stored = accountCount();
+  if (stored <= 0) {
+    return 0;
+  }
+  return std::min(stored, profile::highestNumberedSection(groupFile_));
 }
 
 void AccountStore::setAccountCount(int k) {

@@ -39,9 +39,15 @@ class AccountStore {
   virtual Text accountEmail() const;
   virtual Text accountInfo() const;
 
-  // Used by compactAccounts. True when the current account's section holds a record: when any of its
-  // five keys reads non-empty, whatever its name reads. (The profile operations cannot tell a missing
-  // section from one whose keys are all empty; such a section holds nothing to lose.)
+  // accountCount() bounded by the highest account section the current group's file holds (and 0 for
+  // a negative count): the walks over all accounts use it, so a damaged count can neither send them
+  // through billions of numbers nor make them write empty sections into the file.
+  virtual int presentAccountCount() const;
+  // Leaves the store without a current group (after the last group was deleted): until a group is
+  // selected again, reads give empty texts and 0 and writes do nothing.
+  virtual void deselectGroup();
+  // Used by compactAccounts. True when the current group's file holds the current account's section,
+  // whatever its keys read.
   virtual bool accountExists() const;
   // Moves the current account's record to section `to`: its five stored values are copied there as
   // they stand (no deciphering, so a value under another key survives the move), then the current
@@ -63,8 +69,6 @@ class AccountStore {
 
 // Renumbers the records of the current group to 1 … expected, keeping their order, and sets the
 // count to expected. Only missing sections are gaps: a record is never written over, whatever its
-// name reads. The walk ends once it has found `expected` records, or once it has passed
-// maxCompactionGap numbers in a row without a record (so a count far above the records present
-// ends quickly); records further up are left where they are.
-inline constexpr int maxCompactionGap = 65536;
+// name reads. The walk ends once it has found `expected` records, or at the highest account section
+// the file held when it began, so it always ends.
 void compactAccounts(AccountStore& store, int expected);

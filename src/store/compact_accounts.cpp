@@ -1,7 +1,6 @@
 // compactAccounts: closes the gaps that deleting accounts leaves in a group's numbering.
-#include <climits>
-
 #include "platform/file_transaction.h"
+#include "profile/profile.h"
 #include "store/account_store.h"
 
 void compactAccounts(AccountStore& store, int expected) {
@@ -14,19 +13,17 @@ void compactAccounts(AccountStore& store, int expected) {
     return;
   }
   // After ordinary deletions every record lies within the old count and the walk ends when it has
-  // found them all. The run limit only ends a walk that looks for more records than the file holds
-  // (a count changed by hand): the profile operations cannot name the highest section present.
+  // found them all; the highest section present ends a walk that looks for more records than the
+  // file holds (a count changed by hand).
+  const int highest = profile::highestNumberedSection(store.groupFile());
   int gaps = 0;
   int found = 0;
-  int run = 0;
-  for (int account = 1; found < expected && run < maxCompactionGap && account < INT_MAX; ++account) {
+  for (int account = 1; found < expected && account <= highest; ++account) {
     store.setCurrentAccount(account);
     if (!store.accountExists()) {
       ++gaps;
-      ++run;
       continue;
     }
-    run = 0;
     ++found;
     if (gaps > 0) {
       store.moveAccount(account - gaps);

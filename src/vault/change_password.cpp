@@ -21,7 +21,9 @@ void PasswordVault::changePassword(const Text& newPassword, AccountStore& store)
   const int groups = store.groupCount();
   for (int group = 1; group <= groups; ++group) {
     store.selectGroup(group);
-    const int accounts = store.accountCount();
+    // Bounded by the sections present: a damaged count must neither send the walk through billions
+    // of numbers nor fill the file with empty sections above its last record.
+    const int accounts = store.presentAccountCount();
     for (int account = 1; account <= accounts; ++account) {
       setPassword(oldPassword);
       store.setCurrentAccount(account);
@@ -34,7 +36,8 @@ void PasswordVault::changePassword(const Text& newPassword, AccountStore& store)
     }
   }
   setPassword(nextPassword);
-  if (!transaction.commit()) {
+  lastChangeCommitted_ = transaction.commit();
+  if (!lastChangeCommitted_) {
     // The files still hold the old key everywhere; keep the password that opens them.
     setPassword(oldPassword);
   }

@@ -31,10 +31,15 @@ class PasswordVault {
   // Makes `newPassword` current and re-enciphers the verifier and every record of `store` under it.
   virtual void changePassword(const Text& newPassword, AccountStore& store);
 
+  // Whether the last changePassword reached the disk. When it did not, every file still holds the
+  // old key and the vault holds the old password again; errno (platform::lastError) tells why.
+  bool lastChangeCommitted() const { return lastChangeCommitted_; }
+
   const Text& verifierPath() const { return verifierPath_; }
   const Text& masterPassword() const { return masterPassword_; }
 
  private:
   Text verifierPath_;
   Text masterPassword_;
+  bool lastChangeCommitted_ = true;
 };

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/file_transaction.h"
 #include "platform/profile_engine.h"
 #include "profile/profile.h"
 #include "temp_folder.h"
@@ -265,6 +267,41 @@ TEST_F(ProfileFormat, InputThatWouldBreakTheFileIsRefused) {
     EXPECT_FALSE(profile::writeValue(fresh, c.section, c.key, c.value)) << c.what;
     EXPECT_FALSE(platform::exists(fresh)) << c.what;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProfileFormat, SectionsAreFoundWithOrWithoutKeys) {
+  TempFolder::write(path, "[info]\r\nn=9\r\n[2]\r\n[ 7 ]\r\nname=\r\n[07]\r\nname=x\r\n[+8]\r\n[2147483648]\r\n");
+  EXPECT_TRUE(profile::sectionExists(path, "2"));
+  EXPECT_TRUE(profile::sectionExists(path, "7"));
+  EXPECT_TRUE(profile::sectionExists(path, "INFO"));
+  EXPECT_FALSE(profile::sectionExists(path, "3"));
+  EXPECT_FALSE(profile::sectionExists(folder.file("absent.db"), "info"));
+  // Only plain decimal names count as numbers, and only those an int can hold.
+  EXPECT_EQ(profile::highestNumberedSection(path), 7);
+  EXPECT_EQ(profile::highestNumberedSection(folder.file("absent.db")), 0);
+  EXPECT_FALSE(std::filesystem::exists(folder.file("absent.db")));
+}
+
+TEST_F(ProfileFormat, HighestNumberedSectionFollowsWritesAndDeletions) {
+  ASSERT_TRUE(profile::writeValue(path, "info", "n", "0"));
+  EXPECT_EQ(profile::highestNumberedSection(path), 0);
+  ASSERT_TRUE(profile::writeValue(path, "12", "name", "a"));
+  ASSERT_TRUE(profile::writeValue(path, "3", "name", "b"));
+  EXPECT_EQ(profile::highestNumberedSection(path), 12);
+  ASSERT_TRUE(profile::deleteSection(path, "12"));
+  EXPECT_EQ(profile::highestNumberedSection(path), 3);
+  {
+    platform::FileTransaction transaction(folder.path());
+    ASSERT_TRUE(profile::writeValue(path, "40", "name", "c"));
+    EXPECT_EQ(profile::highestNumberedSection(path), 40);
+    EXPECT_TRUE(profile::sectionExists(path, "40"));
+  }
+  // The transaction was dropped: the disk never saw section 40.
+  EXPECT_EQ(profile::highestNumberedSection(path), 3);
 }
 
 }  // namespace

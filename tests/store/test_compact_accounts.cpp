@@ -107,16 +107,31 @@ TEST_F(CompactAccounts, ARecordWithAnEmptyNameIsNeitherAGapNorWrittenOver) {
   EXPECT_EQ(store.accountName(), "");
 }
 
-TEST_F(CompactAccounts, ASectionHoldingNothingIsFilledLikeAGap) {
+TEST_F(CompactAccounts, ASectionWhoseKeysAreAllEmptyIsARecordNotAGap) {
   addAccounts({"a1", "a2"});
   // Written by hand: account 1's section is there with every key empty, account 2 holds a record.
   TempFolder::write(store.groupFile(), "[info]\r\nname=group\r\nn=2\r\n[1]\r\nname=\r\nid=\r\n[2]\r\nname=a2\r\nid=" +
                                            vault.encryptText("id-a2") + "\r\npassword=" + vault.encryptText("pw-a2") +
                                            "\r\nemail=" + vault.encryptText("a2@example.com") +
                                            "\r\ncptinfo=" + vault.encryptText("info of a2") + "\r\n");
-  compactAccounts(store, 1);
-  EXPECT_EQ(accountNames(), Names{"a2"});
-  EXPECT_EQ(sections(), (Names{"info", "1"}));
+  compactAccounts(store, 2);
+  EXPECT_EQ(sections(), (Names{"info", "1", "2"}));
+  store.setCurrentAccount(1);
+  EXPECT_EQ(store.accountName(), "");
+  store.setCurrentAccount(2);
+  EXPECT_EQ(store.accountName(), "a2");
+  EXPECT_EQ(store.accountPassword(), "pw-a2");
+}
+
+TEST_F(CompactAccounts, ASectionWithoutKeysKeepsItsPlaceAndIsNeverWrittenOver) {
+  addAccounts({"a1", "a2", "a3"});
+  deleteAccounts({1});
+  // Account 2's section is emptied of its keys by hand: it still counts as a record.
+  TempFolder::write(store.groupFile(), "[info]\r\nname=group\r\nn=2\r\n[2]\r\n[3]\r\nname=a3\r\n");
+  compactAccounts(store, 2);
+  EXPECT_EQ(sections(), (Names{"info", "1", "2"}));
+  store.setCurrentAccount(2);
+  EXPECT_EQ(store.accountName(), "a3");
 }
 
 TEST_F(CompactAccounts, EndsWhenFewerRecordsExistThanExpected) {

@@ -149,14 +149,31 @@ TEST(ChangePassword, LeavesTheCursorAtTheLastRecordVisited) {
   EXPECT_EQ(f.store.currentAccount(), 1);
 }
 
-TEST(ChangePassword, AMissingSectionWithinTheCountGetsEmptyFields) {
+TEST(ChangePassword, AMissingSectionBelowTheLastRecordGetsEmptyFields) {
   Folder f("a");
   f.store.selectGroup(3);
-  f.store.setAccountCount(2);
+  f.store.setCurrentAccount(3);
+  f.store.updateAccount("third", true, "id", true, "", false, "", false, "", false);
+  f.store.setAccountCount(3);
   f.vault.changePassword("b", f.store);
   const std::string path = f.data + "data3.db";
-  EXPECT_EQ(TempFolder::read(path).substr(TempFolder::read(path).find("[2]")),
-            "[2]\r\nid=\r\npassword=\r\nemail=\r\ncptinfo=\r\n");
+  const std::string bytes = TempFolder::read(path);
+  const size_t second = bytes.find("[2]");
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_EQ(bytes.substr(second, bytes.find("[3]") - second), "[2]\r\nid=\r\npassword=\r\nemail=\r\ncptinfo=\r\n");
+  f.store.setCurrentAccount(3);
+  EXPECT_EQ(f.store.accountId(), "id");
+}
+
+TEST(ChangePassword, ACountFarAboveTheRecordsEndsAtTheLastSectionAndAddsNone) {
+  Folder f("a");
+  f.store.selectGroup(3);
+  f.store.setAccountCount(2147483647);
+  const std::string before = TempFolder::read(f.data + "data3.db");
+  f.vault.changePassword("b", f.store);
+  EXPECT_EQ(TempFolder::read(f.data + "data3.db").find("[1]"), before.find("[1]"));
+  EXPECT_EQ(TempFolder::read(f.data + "data3.db").find("[2]"), std::string::npos);
+  EXPECT_TRUE(f.vault.lastChangeCommitted());
 }
 
 TEST(ChangePassword, AGroupFileBeyondTheCountKeepsTheOldKey) {

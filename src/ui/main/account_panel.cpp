@@ -91,7 +91,8 @@ void AccountPanel::refillAccountList() {
   list_.setUpdatesEnabled(false);
   list_.clearSelection();
   list_.setRowCount(0);
-  const int count = store_.accountCount();
+  // Bounded by the sections present: a damaged count must not list billions of empty rows.
+  const int count = store_.presentAccountCount();
   for (int k = 1; k <= count; ++k) {
     store_.setCurrentAccount(k);
     const int row = list_.rowCount();
