@@ -52,7 +52,7 @@ define run-fuzzers
 	  $(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(1) -max_len=4096 -timeout=10 -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_BUILD)/findings/$$t- $(FUZZ_BUILD)/corpus-$$t >$(FUZZ_BUILD)/fuzz_$$t.log 2>&1 \
 	  || { echo "fuzz_$$t found a fault:"; tail -40 $(FUZZ_BUILD)/fuzz_$$t.log; exit 1; }; \
-	  echo "fuzz_$$t: $$(grep -o 'stat::number_of_executed_runs: *[0-9]*' $(FUZZ_BUILD)/fuzz_$$t.log | grep -o '[0-9]*$$' || tail -1 $(FUZZ_BUILD)/fuzz_$$t.log | cut -c1-60) runs, clean"; \
+	  echo "fuzz_$$t: $$(grep -o 'stat::number_of_executed_units: *[0-9]*' $(FUZZ_BUILD)/fuzz_$$t.log | grep -o '[0-9]*$$' || tail -1 $(FUZZ_BUILD)/fuzz_$$t.log | cut -c1-60) runs, clean"; \
 	done
 endef
 

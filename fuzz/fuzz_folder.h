@@ -8,15 +8,32 @@
 #include <cstdlib>
 #include <string>
 
+inline void removeFuzzFolder();
+
 inline const std::string& fuzzFolder() {
-  static const std::string folder = [] {
-    char pattern[] = "/tmp/quorvel-fuzz-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
+  // Never destroyed: the exit handler that removes the folder runs after static destructors would.
+  static const std::string* const folder = new std::string([] {
+    std::atexit(removeFuzzFolder);
+    // In memory where the system offers it: the targets create, sync and remove a file per input.
+    char inMemory[] = "/dev/shm/quorvel-fuzz-XXXXXX";
+    if (mkdtemp(inMemory) != nullptr) {
+      return std::string(inMemory);
+    }
+    char onDisk[] = "/tmp/quorvel-fuzz-XXXXXX";
+    if (mkdtemp(onDisk) == nullptr) {
       std::abort();
     }
-    return std::string(pattern);
-  }();
-  return folder;
+    return std::string(onDisk);
+  }());
+  return *folder;
+}
+
+// The scratch folder goes with the process; each input's file is removed as soon as it is done.
+inline void removeFuzzFolder() {
+  const std::string& folder = fuzzFolder();
+  const std::string verifier = folder + "/bsFsSs.EDU";
+  unlink(verifier.c_str());
+  rmdir(folder.c_str());
 }
 
 // A path not used before in this process; the caller removes the file when done.
