@@ -48,10 +48,12 @@ class Converter {
         output.resize(output.size() * 2);
         continue;
       }
-      // EILSEQ or EINVAL (a sequence cut off by the end): the byte is not text.
-      output.resize(done);
-      output += replacement;
-      output.resize(std::max(output.size() * 2, output.size() + 16));
+      // EILSEQ or EINVAL (a sequence cut off by the end): the byte is not text. The buffer only ever
+      // grows by doubling, so a text made of nothing but such bytes still converts in linear time.
+      if (output.size() - done < replacement.size() + 16) {
+        output.resize(output.size() * 2 + replacement.size() + 16);
+      }
+      std::copy(replacement.begin(), replacement.end(), output.begin() + static_cast<std::ptrdiff_t>(done));
       done += replacement.size();
       ++in;
       --inLeft;
