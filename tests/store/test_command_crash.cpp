@@ -1,0 +1,332 @@
+// The commands that write several files, killed at every file operation: re-keying, deleting accounts
+// with the compaction that follows, and moving accounts into another group. After each kill a fresh
+// start (recovery, nothing parsed remembered) must find the data folder exactly as it was before the
+// command or exactly as the command leaves it: one of the two passwords opens the verifier, every
+// record reads back whole under it, and no record is lost, doubled or half-moved. The recovery itself
+// is killed at each of its own operations too, and a command interrupted and rolled back must run
+// through when it is given again.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../platform/folder_snapshot.h"
+#include "platform/file_transaction.h"
+#include "platform/profile_engine.h"
+#include "store/account_store.h"
+#include "temp_folder.h"
+#include "vault/password_vault.h"
+
+namespace {
+
+// ---- The child's file-operation hook: dies at the operation numbered killAt (never when 0). ----
+
+int killAt = 0;
+int operationsSeen = 0;
+
+void countOrDie(const char*) {
+  if (++operationsSeen == killAt) {
+    raise(SIGKILL);
+  }
+}
+
+// ---- Records as a fresh start reads them ----
+
+using Record = std::array<Text, 5>;  // name, identifier, password, e-mail, additional information
+using Group = std::pair<Text, std::vector<Record>>;
+using Records = std::vector<Group>;
+
+// The fields every test account carries, derived from its name; some are empty, one is long, one
+// name is Chinese, so that a value cut or mangled on the way shows.
+Record recordOf(const Text& name) {
+  const Text email = name == "a3" ? Text() : name + "@example.com";
+  const Text info = name == "c1" ? Text(3000, 'x') : "info of " + name;
+  return {name, "id-" + name, "pw-" + name, email, info};
+}
+
+const Text chineseName = "\xd2\xf8\xd0\xd0";
+const std::vector<Text> groupNames = {"home", "work", "misc"};
+const std::vector<std::vector<Text>> namesBefore = {
+    {"a1", "a2", "a3", "a4", "a5"}, {"b1", chineseName, "b3"}, {"c1", "c2"}};
+
+Records recordsOf(const std::vector<std::vector<Text>>& names) {
+  Records records;
+  for (std::size_t g = 0; g < names.size(); ++g) {
+    records.emplace_back(groupNames[g], std::vector<Record>());
+    for (const Text& name : names[g]) {
+      records.back().second.push_back(recordOf(name));
+    }
+  }
+  return records;
+}
+
+// Every group with its name and every account 1 to its count with its five fields, read under
+// `password` by a store as the program builds it at start-up.
+Records readRecords(const Text& data, const Text& password) {
+  PasswordVault vault(data + "bsFsSs.EDU");
+  vault.setPassword(password);
+  AccountStore store(data, vault);
+  Records records;
+  const int groups = store.groupCount();
+  for (int g = 1; g <= groups; ++g) {
+    records.emplace_back(store.groupName(g), std::vector<Record>());
+    const int count = store.accountCount();
+    for (int k = 1; k <= count; ++k) {
+      store.setCurrentAccount(k);
+      records.back().second.push_back(
+          {store.accountName(), store.accountId(), store.accountPassword(), store.accountEmail(), store.accountInfo()});
+    }
+  }
+  return records;
+}
+
+// ---- The commands, with the call sequences of the windows that give them ----
+
+void commitOrFail(platform::FileTransaction& transaction) {
+  if (!transaction.commit()) {
+    _exit(3);
+  }
+}
+
+// The change-password wizard.
+void rekey(PasswordVault& vault, AccountStore& store) {
+  vault.changePassword("new", store);
+  if (!vault.lastChangeCommitted()) {
+    _exit(3);
+  }
+}
+
+// The account panel's delete with rows 1 and 3 of group 1 selected: highest row first, then the
+// compaction with the rows left in the list.
+void deleteSecondAndFourth(PasswordVault&, AccountStore& store) {
+  store.selectGroup(1);
+  platform::FileTransaction transaction(store.dataDirectory());
+  const std::vector<int> rows = {1, 3};
+  int rowsLeft = 5;
+  for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+    --rowsLeft;
+    store.setCurrentAccount(*row + 1);
+    store.deleteAccount();
+  }
+  compactAccounts(store, rowsLeft);
+  commitOrFail(transaction);
+}
+
+// The move dialog with rows 1 and 3 of group 1 selected and group 2 chosen as the target.
+void moveSecondAndFourth(PasswordVault&, AccountStore& store) {
+  store.selectGroup(1);
+  platform::FileTransaction transaction(store.dataDirectory());
+  const std::vector<int> rows = {1, 3};
+  int rowsLeft = 5;
+  for (const int row : rows) {
+    store.selectGroup(1);
+    store.setCurrentAccount(row + 1);
+    const Text name = store.accountName();
+    const Text id = store.accountId();
+    const Text password = store.accountPassword();
+    const Text email = store.accountEmail();
+    const Text info = store.accountInfo();
+    store.deleteAccount();
+    --rowsLeft;
+    store.selectGroup(2);
+    store.addAccount(name, id, password, email, info);
+  }
+  store.selectGroup(1);
+  compactAccounts(store, rowsLeft);
+  commitOrFail(transaction);
+}
+
+using Command = void (*)(PasswordVault&, AccountStore&);
+
+struct Scenario {
+  const char* name;
+  Command command;
+  // The password that opens the data once the command has run.
+  const char* passwordAfter;
+  std::vector<std::vector<Text>> namesAfter;
+};
+
+void PrintTo(const Scenario& scenario, std::ostream* out) {
+  *out << scenario.name;
+}
+
+const Scenario scenarios[] = {
+    {"Rekeying", rekey, "new", namesBefore},
+    {"DeletingTwoAccounts",
+     deleteSecondAndFourth,
+     "old",
+     {{"a1", "a3", "a5"}, {"b1", chineseName, "b3"}, {"c1", "c2"}}},
+    {"MovingTwoAccounts",
+     moveSecondAndFourth,
+     "old",
+     {{"a1", "a3", "a5"}, {"b1", chineseName, "b3", "a2", "a4"}, {"c1", "c2"}}},
+};
+
+// ---- The fixture: the data folder, the child processes, the fresh start ----
+
+class CommandCrash : public ::testing::TestWithParam<Scenario> {
+ protected:
+  CommandCrash() {
+    std::filesystem::create_directory(data);
+    PasswordVault vault(data + "bsFsSs.EDU");
+    AccountStore store(data, vault);
+    vault.setPassword("old");
+    platform::FileTransaction transaction(data);
+    vault.writeVerifier();
+    for (std::size_t g = 0; g < groupNames.size(); ++g) {
+      store.addGroup(groupNames[g]);
+      for (const Text& name : namesBefore[g]) {
+        const Record r = recordOf(name);
+        store.addAccount(r[0], r[1], r[2], r[3], r[4]);
+      }
+    }
+    EXPECT_TRUE(transaction.commit());
+    oldState = snapshotOf(data);
+  }
+
+  struct ChildEnd {
+    bool killed = false;
+    int operations = 0;  // the file operations the child saw, when it ran to its end
+  };
+
+  // Runs `work` in a child process started afresh on the data folder (nothing parsed remembered, the
+  // old password in its vault), killed at its `dieAt`-th file operation (never when 0).
+  template <typename Work>
+  ChildEnd inChild(int dieAt, Work work) {
+    int channel[2];
+    if (pipe(channel) != 0) {
+      ADD_FAILURE() << "no pipe";
+      return {};
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+      close(channel[0]);
+      platform::forgetParsedProfiles();
+      PasswordVault vault(data + "bsFsSs.EDU");
+      vault.setPassword("old");
+      AccountStore store(data, vault);
+      killAt = dieAt;
+      operationsSeen = 0;
+      platform::setFileOperationHook(countOrDie);
+      work(vault, store);
+      platform::setFileOperationHook(nullptr);
+      const bool sent = write(channel[1], &operationsSeen, sizeof operationsSeen) == sizeof operationsSeen;
+      _exit(sent ? 0 : 4);
+    }
+    close(channel[1]);
+    ChildEnd end;
+    const bool reported = read(channel[0], &end.operations, sizeof end.operations) == sizeof end.operations;
+    close(channel[0]);
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    end.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    if (!end.killed) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0 && reported) << "child status " << status;
+    }
+    return end;
+  }
+
+  ChildEnd commandInChild(int dieAt) {
+    return inChild(dieAt, [](PasswordVault& vault, AccountStore& store) { GetParam().command(vault, store); });
+  }
+
+  ChildEnd recoveryInChild(int dieAt) {
+    return inChild(dieAt, [this](PasswordVault&, AccountStore&) {
+      if (!platform::recoverFileTransactions(data)) {
+        _exit(5);
+      }
+    });
+  }
+
+  enum class Outcome { oldState, newState, neither };
+
+  // A fresh start of the program on the folder as the last process left it: recovery, then the
+  // password gate with each password, then every record read under the one that opens.
+  Outcome freshStart() {
+    EXPECT_TRUE(platform::recoverFileTransactions(data));
+    platform::forgetParsedProfiles();
+    PasswordVault vault(data + "bsFsSs.EDU");
+    vault.setPassword("old");
+    const bool oldOpens = vault.checkPassword();
+    vault.setPassword("new");
+    const bool newOpens = vault.checkPassword();
+    if (oldOpens == newOpens) {
+      ADD_FAILURE() << "the old password " << (oldOpens ? "and" : "nor") << " the new one opens the data";
+      return Outcome::neither;
+    }
+    const Text password = oldOpens ? "old" : "new";
+    const Records records = readRecords(data, password);
+    const FolderSnapshot files = snapshotOf(data);
+    if (password == "old" && records == recordsOf(namesBefore) && files == oldState) {
+      return Outcome::oldState;
+    }
+    if (password == GetParam().passwordAfter && records == recordsOf(GetParam().namesAfter) && files == newState) {
+      return Outcome::newState;
+    }
+    ADD_FAILURE() << "neither the old nor the new state; under the password \"" << password << "\" the records read "
+                  << ::testing::PrintToString(records);
+    return Outcome::neither;
+  }
+
+  TempFolder folder;
+  const std::string data = folder.path() + "/data/";
+  FolderSnapshot oldState;
+  FolderSnapshot newState;
+};
+
+TEST_P(CommandCrash, EveryKillEndsInTheOldOrTheNewState) {
+  const ChildEnd whole = commandInChild(0);
+  ASSERT_FALSE(whole.killed);
+  newState = snapshotOf(data);
+  ASSERT_EQ(readRecords(data, GetParam().passwordAfter), recordsOf(GetParam().namesAfter));
+  ASSERT_NE(newState, oldState);
+  const int operations = whole.operations;
+  ASSERT_GE(operations, 4);
+
+  int endedOld = 0;
+  int endedNew = 0;
+  for (int k = 1; k <= operations + 1; ++k) {
+    SCOPED_TRACE("command killed at file operation " + std::to_string(k) + " of " + std::to_string(operations));
+    restoreSnapshot(data, oldState);
+    ASSERT_EQ(commandInChild(k).killed, k <= operations);
+    const FolderSnapshot afterKill = snapshotOf(data);
+
+    // The start after the kill may itself be killed at any operation of its recovery, and so may the
+    // next one; every start that gets through finds the same state.
+    Outcome firstEnd = Outcome::neither;
+    for (int j = 1;; ++j) {
+      SCOPED_TRACE("recovery killed at file operation " + std::to_string(j));
+      restoreSnapshot(data, afterKill);
+      const bool recoveryKilled = recoveryInChild(j).killed;
+      const Outcome end = freshStart();
+      ASSERT_NE(end, Outcome::neither);
+      if (j == 1) {
+        firstEnd = end;
+      }
+      ASSERT_EQ(end, firstEnd) << "a recovery killed half-way changed the outcome";
+      if (!recoveryKilled) {
+        break;
+      }
+    }
+    (firstEnd == Outcome::oldState ? endedOld : endedNew) += 1;
+
+    // A command rolled back leaves nothing in the way of giving it again.
+    if (firstEnd == Outcome::oldState) {
+      ASSERT_FALSE(commandInChild(0).killed);
+      EXPECT_EQ(snapshotOf(data), newState) << "the command given again after the recovery";
+    }
+  }
+  EXPECT_GT(endedOld, 0);
+  EXPECT_GT(endedNew, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(MultiFileCommands, CommandCrash, ::testing::ValuesIn(scenarios),
+                         [](const ::testing::TestParamInfo<Scenario>& info) { return std::string(info.param.name); });
+
+}  // namespace
