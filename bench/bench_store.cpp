@@ -1,78 +1,69 @@
-// Listing a group as the account list does: for each account its name and its deciphered identifier.
-// Groups of 100, 1,000 and 10,000 accounts, read once the profile engine holds the parsed file
-// ("warm") and right after the file changed on disk, so that the first read parses it again ("cold").
+// Listing a group as the account list does (its count, then for each account its name and its
+// deciphered identifier) in groups of 100, 1,000 and 10,000 accounts.
+//
+// listGroup starts with nothing parsed, as after the group's file changed, and is measured beside its
+// floor in every iteration: the file read and parsed once, every identifier looked up and deciphered
+// once. The counters give the floor's time, the ratio of the two and the time per account.
+// listGroupWarm lists a group whose file the profile engine holds parsed already.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "store/account_store.h"
-#include "vault/password_vault.h"
+#include "bench_data_folder.h"
+#include "platform/profile_document.h"
 
 namespace {
 
-class GroupFolder {
+class ListingFolder {
  public:
-  explicit GroupFolder(int accounts) {
-    std::filesystem::create_directory(data_);
-    vault_.setPassword("bench password");
-    // Written in one go: adding 10,000 accounts one write at a time would take most of the run.
-    bytes_ = "[info]\r\nname=bench\r\nn=" + std::to_string(accounts) + "\r\n";
-    for (int k = 1; k <= accounts; ++k) {
-      const std::string n = std::to_string(k);
-      bytes_.append("[").append(n).append("]\r\nname=account ").append(n);
-      bytes_.append("\r\nid=").append(vault_.encryptText("user" + n + "@example.com"));
-      bytes_.append("\r\npassword=").append(vault_.encryptText("password " + n));
-      bytes_.append("\r\nemail=").append(vault_.encryptText("user" + n + "@example.com"));
-      bytes_.append("\r\ncptinfo=")
-          .append(vault_.encryptText("some additional information about account " + n))
-          .append("\r\n");
-    }
-    touch();
-    store_.selectGroup(1);
-  }
-  ~GroupFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-
-  // Writes the group file again, so its stamp changes and the next read parses it afresh.
-  void touch() {
-    std::ofstream out(data_ + "data1.db", std::ios::binary | std::ios::trunc);
-    out.write(bytes_.data(), static_cast<std::streamsize>(bytes_.size()));
+  explicit ListingFolder(int accounts) {
+    folder_.vault.setPassword("bench password");
+    folder_.lay({{"data1.db", bench::groupBytes("bench", 1, accounts, folder_.vault)}});
+    folder_.store.selectGroup(1);
   }
 
   // What refilling the account list reads.
   std::size_t list() {
+    AccountStore& store = folder_.store;
     std::size_t total = 0;
-    const int count = store_.accountCount();
+    const int count = store.accountCount();
     for (int k = 1; k <= count; ++k) {
-      store_.setCurrentAccount(k);
-      total += store_.accountName().size() + store_.accountId().size();
+      store.setCurrentAccount(k);
+      total += store.accountName().size() + store.accountId().size();
     }
     return total;
   }
 
- private:
-  static std::string makeRoot() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quorvel-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
-      std::abort();
+  // The floor of list(): the file read and parsed once, every identifier deciphered. Gives back the
+  // parsed file and the deciphered identifiers.
+  std::pair<platform::detail::ProfileDocument, std::vector<Text>> listFloor() {
+    std::pair<platform::detail::ProfileDocument, std::vector<Text>> result(
+        platform::detail::ProfileDocument(bench::readFile(folder_.groupPath(1))), std::vector<Text>());
+    const platform::detail::ProfileDocument& parsed = result.first;
+    const int count = std::stoi(parsed.value("info", "n").value_or("0"));
+    result.second.reserve(static_cast<std::size_t>(count));
+    for (int k = 1; k <= count; ++k) {
+      result.second.push_back(folder_.vault.decryptText(parsed.value(std::to_string(k), "id").value_or(Text())));
     }
-    return pattern;
+    return result;
   }
 
-  std::string root_ = makeRoot();
-  std::string data_ = root_ + "/data/";
-  std::string bytes_;
-  PasswordVault vault_{data_ + "bsFsSs.EDU"};
-  AccountStore store_{data_, vault_};
+ private:
+  bench::DataFolder folder_;
 };
 
+void listGroup(benchmark::State& state) {
+  ListingFolder folder(static_cast<int>(state.range(0)));
+  bench::measureBesideFloor(
+      state, [] { platform::forgetParsedProfiles(); }, [&] { benchmark::DoNotOptimize(folder.list()); },
+      [&] { return folder.listFloor(); });
+}
+BENCHMARK(listGroup)->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 void listGroupWarm(benchmark::State& state) {
-  GroupFolder folder(static_cast<int>(state.range(0)));
+  ListingFolder folder(static_cast<int>(state.range(0)));
   folder.list();
   for (auto _ : state) {
     benchmark::DoNotOptimize(folder.list());
@@ -80,17 +71,5 @@ void listGroupWarm(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(listGroupWarm)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-
-void listGroupCold(benchmark::State& state) {
-  GroupFolder folder(static_cast<int>(state.range(0)));
-  for (auto _ : state) {
-    state.PauseTiming();
-    folder.touch();
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(folder.list());
-  }
-  state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-BENCHMARK(listGroupCold)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
