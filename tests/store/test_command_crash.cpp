@@ -1,5 +1,6 @@
 // The commands that write several files, killed at every file operation: re-keying, deleting accounts
-// with the compaction that follows, and moving accounts into another group. After each kill a fresh
+// with the compaction that follows, moving accounts into another group, and deleting a group with the
+// renumbering of the groups after it. After each kill a fresh
 // start (recovery, nothing parsed remembered) must find the data folder exactly as it was before the
 // command or exactly as the command leaves it: one of the two passwords opens the verifier, every
 // record reads back whole under it, and no record is lost, doubled or half-moved. The recovery itself
@@ -51,15 +52,16 @@ Record recordOf(const Text& name) {
 }
 
 const Text chineseName = "\xd2\xf8\xd0\xd0";
-const std::vector<Text> groupNames = {"home", "work", "misc"};
-const std::vector<std::vector<Text>> namesBefore = {
-    {"a1", "a2", "a3", "a4", "a5"}, {"b1", chineseName, "b3"}, {"c1", "c2"}};
+// The groups in order, each with its name and the names of its accounts in order.
+using Layout = std::vector<std::pair<Text, std::vector<Text>>>;
+const Layout layoutBefore = {
+    {"home", {"a1", "a2", "a3", "a4", "a5"}}, {"work", {"b1", chineseName, "b3"}}, {"misc", {"c1", "c2"}}};
 
-Records recordsOf(const std::vector<std::vector<Text>>& names) {
+Records recordsOf(const Layout& layout) {
   Records records;
-  for (std::size_t g = 0; g < names.size(); ++g) {
-    records.emplace_back(groupNames[g], std::vector<Record>());
-    for (const Text& name : names[g]) {
+  for (const auto& [group, names] : layout) {
+    records.emplace_back(group, std::vector<Record>());
+    for (const Text& name : names) {
       records.back().second.push_back(recordOf(name));
     }
   }
@@ -142,6 +144,13 @@ void moveSecondAndFourth(PasswordVault&, AccountStore& store) {
   commitOrFail(transaction);
 }
 
+// The group panel deleting group 2 of three: its file goes and the last group's file takes its number.
+void deleteSecondGroup(PasswordVault&, AccountStore& store) {
+  platform::FileTransaction transaction(store.dataDirectory());
+  store.deleteGroup(2);
+  commitOrFail(transaction);
+}
+
 using Command = void (*)(PasswordVault&, AccountStore&);
 
 struct Scenario {
@@ -149,7 +158,7 @@ struct Scenario {
   Command command;
   // The password that opens the data once the command has run.
   const char* passwordAfter;
-  std::vector<std::vector<Text>> namesAfter;
+  Layout layoutAfter;
 };
 
 void PrintTo(const Scenario& scenario, std::ostream* out) {
@@ -157,18 +166,25 @@ void PrintTo(const Scenario& scenario, std::ostream* out) {
 }
 
 const Scenario scenarios[] = {
-    {"Rekeying", rekey, "new", namesBefore},
+    {"Rekeying", rekey, "new", layoutBefore},
     {"DeletingTwoAccounts",
      deleteSecondAndFourth,
      "old",
-     {{"a1", "a3", "a5"}, {"b1", chineseName, "b3"}, {"c1", "c2"}}},
+     {{"home", {"a1", "a3", "a5"}}, {"work", {"b1", chineseName, "b3"}}, {"misc", {"c1", "c2"}}}},
     {"MovingTwoAccounts",
      moveSecondAndFourth,
      "old",
-     {{"a1", "a3", "a5"}, {"b1", chineseName, "b3", "a2", "a4"}, {"c1", "c2"}}},
+     {{"home", {"a1", "a3", "a5"}}, {"work", {"b1", chineseName, "b3", "a2", "a4"}}, {"misc", {"c1", "c2"}}}},
+    {"DeletingAGroup", deleteSecondGroup, "old", {layoutBefore[0], layoutBefore[2]}},
 };
 
 // ---- The fixture: the data folder, the child processes, the fresh start ----
+
+enum class Outcome { oldState, newState, neither };
+
+void PrintTo(Outcome outcome, std::ostream* out) {
+  *out << (outcome == Outcome::oldState ? "the old state" : outcome == Outcome::newState ? "the new state" : "neither");
+}
 
 class CommandCrash : public ::testing::TestWithParam<Scenario> {
  protected:
@@ -179,9 +195,9 @@ class CommandCrash : public ::testing::TestWithParam<Scenario> {
     vault.setPassword("old");
     platform::FileTransaction transaction(data);
     vault.writeVerifier();
-    for (std::size_t g = 0; g < groupNames.size(); ++g) {
-      store.addGroup(groupNames[g]);
-      for (const Text& name : namesBefore[g]) {
+    for (const auto& [group, names] : layoutBefore) {
+      store.addGroup(group);
+      for (const Text& name : names) {
         const Record r = recordOf(name);
         store.addAccount(r[0], r[1], r[2], r[3], r[4]);
       }
@@ -244,8 +260,6 @@ class CommandCrash : public ::testing::TestWithParam<Scenario> {
     });
   }
 
-  enum class Outcome { oldState, newState, neither };
-
   // A fresh start of the program on the folder as the last process left it: recovery, then the
   // password gate with each password, then every record read under the one that opens.
   Outcome freshStart() {
@@ -263,10 +277,10 @@ class CommandCrash : public ::testing::TestWithParam<Scenario> {
     const Text password = oldOpens ? "old" : "new";
     const Records records = readRecords(data, password);
     const FolderSnapshot files = snapshotOf(data);
-    if (password == "old" && records == recordsOf(namesBefore) && files == oldState) {
+    if (password == "old" && records == recordsOf(layoutBefore) && files == oldState) {
       return Outcome::oldState;
     }
-    if (password == GetParam().passwordAfter && records == recordsOf(GetParam().namesAfter) && files == newState) {
+    if (password == GetParam().passwordAfter && records == recordsOf(GetParam().layoutAfter) && files == newState) {
       return Outcome::newState;
     }
     ADD_FAILURE() << "neither the old nor the new state; under the password \"" << password << "\" the records read "
@@ -284,7 +298,7 @@ TEST_P(CommandCrash, EveryKillEndsInTheOldOrTheNewState) {
   const ChildEnd whole = commandInChild(0);
   ASSERT_FALSE(whole.killed);
   newState = snapshotOf(data);
-  ASSERT_EQ(readRecords(data, GetParam().passwordAfter), recordsOf(GetParam().namesAfter));
+  ASSERT_EQ(readRecords(data, GetParam().passwordAfter), recordsOf(GetParam().layoutAfter));
   ASSERT_NE(newState, oldState);
   const int operations = whole.operations;
   ASSERT_GE(operations, 4);
