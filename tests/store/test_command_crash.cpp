@@ -1,11 +1,10 @@
 // The commands that write several files, killed at every file operation: re-keying, deleting accounts
 // with the compaction that follows, moving accounts into another group, and deleting a group with the
-// renumbering of the groups after it. After each kill a fresh
-// start (recovery, nothing parsed remembered) must find the data folder exactly as it was before the
-// command or exactly as the command leaves it: one of the two passwords opens the verifier, every
-// record reads back whole under it, and no record is lost, doubled or half-moved. The recovery itself
-// is killed at each of its own operations too, and a command interrupted and rolled back must run
-// through when it is given again.
+// renumbering of the groups after it. After each kill a fresh start (recovery, nothing parsed
+// remembered) must find the data folder exactly as it was before the command or exactly as the
+// command leaves it: one of the two passwords opens the verifier, every record reads back whole under
+// it, and no record is lost, doubled or half-moved. The recovery itself is killed at each of its own
+// operations too, and a command interrupted and rolled back must run through when it is given again.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
