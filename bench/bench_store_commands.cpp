@@ -67,7 +67,9 @@ std::string withoutRows(const ProfileDocument& document, const std::vector<int>&
 void rekey(benchmark::State& state) {
   const int accounts = static_cast<int>(state.range(0));
   bench::DataFolder folder;
-  PasswordVault oldKey(""), newKey("");
+  // The floor deciphers with one vault and enciphers with another; their verifier paths are not used.
+  PasswordVault oldKey("");
+  PasswordVault newKey("");
   oldKey.setPassword("first");
   newKey.setPassword("second");
   const std::string verifierSection(vault::verifierSection);
