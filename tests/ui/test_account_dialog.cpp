@@ -1,12 +1,16 @@
 // The account dialog on its own: adding, editing and viewing a record in a real data folder, the
-// required-field check, the layout of view mode, Esc, Tab order and FieldChecker.
+// required-field check, a save that does not reach the disk, the layout of view mode, Esc, Tab order
+// and FieldChecker.
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <optional>
+
 #include "accounts_test_support.h"
+#include "failing_disk_test_support.h"
 #include "qt/scripted_prompter.h"
 #include "ui/dialogs/account_dialog.h"
 #include "ui/dialogs/field_checker.h"
@@ -151,6 +155,68 @@ TEST_F(AccountDialogTest, EditAndViewWorkOnTheLowestSelectedRow) {
   lists.selected = {1};
   auto again = open(AccountDialogMode::View);
   EXPECT_EQ(shown(*again), changed) << "line breaks come back as typed";
+}
+
+TEST_F(AccountDialogTest, ASaveThatDoesNotReachTheDiskWarnsKeepsEverythingTypedAndChangesNothing) {
+  struct Case {
+    const char* name;
+    AccountDialogMode mode;
+    Record typed;
+    bool fullDisk;
+    int error;
+    QString caption;
+  };
+  const Case cases[] = {
+      {"add, full disk", AccountDialogMode::Add, recordOf("新"), true, EFBIG, "添加帐号"},
+      {"edit, full disk", AccountDialogMode::Edit, {"乙改", "新id", "新密码", "", "一\n二"}, true, EFBIG, "编辑帐号"},
+      // The files cannot hold a line break in a name: none of the record may be stored then.
+      {"add, refused name", AccountDialogMode::Add, {"两\n行", "i", "p", "m", "x"}, false, EINVAL, "添加帐号"},
+      {"edit, refused name", AccountDialogMode::Edit, {"两\n行", "i", "p", "m", "x"}, false, EINVAL, "编辑帐号"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompter.clear();
+    lists.selected = {1};
+    const auto before = folderContents(data);
+    const int refills = lists.accountRefills;
+
+    auto dialog = open(c.mode);
+    fill(*dialog, c.typed);
+    {
+      std::optional<FullDisk> full;
+      if (c.fullDisk) {
+        full.emplace();
+      }
+      clickOk(*dialog);
+    }
+
+    ASSERT_EQ(prompter.prompts().size(), 1u);
+    EXPECT_EQ(prompter.prompts()[0].text, failureText("帐号没有保存", c.error));
+    EXPECT_EQ(prompter.prompts()[0].caption, c.caption);
+    EXPECT_EQ(prompter.prompts()[0].icon, PromptIcon::Warning);
+    EXPECT_EQ(prompter.prompts()[0].buttons, PromptButtons::Ok);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(shown(*dialog), c.typed);
+    EXPECT_EQ(lists.accountRefills, refills) << "nothing changed that the list could show";
+    EXPECT_EQ(folderContents(data), before);
+
+    if (c.fullDisk) {
+      // With room on the disk again the same dialog saves what was typed, once.
+      const std::vector<Record> records = recordsOf(1);
+      prompter.clear();
+      clickOk(*dialog);
+      ASSERT_EQ(prompter.prompts().size(), 1u);
+      EXPECT_EQ(prompter.prompts()[0].text, "数据已保存！");
+      EXPECT_FALSE(dialog->isVisible());
+      std::vector<Record> expected = records;
+      if (c.mode == AccountDialogMode::Add) {
+        expected.push_back(stored(c.typed));
+      } else {
+        expected[1] = stored(c.typed);
+      }
+      EXPECT_EQ(recordsOf(1), expected);
+    }
+  }
 }
 
 TEST_F(AccountDialogTest, LineBreaksOfTheAdditionalInformationAreStoredAsCarriageReturnLineFeed) {

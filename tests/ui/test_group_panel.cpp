@@ -167,6 +167,7 @@ TEST_F(GroupPanelTest, DeletingTheLastGroupEmptiesBothLists) {
   EXPECT_TRUE(groupRows().isEmpty());
   EXPECT_TRUE(accountRows().isEmpty());
   EXPECT_EQ(store.accountCount(), 0);
+  EXPECT_TRUE(store.groupFile().empty()) << "the store has no current group left";
 
   // Nothing can be added to the deleted group afterwards.
   EXPECT_TRUE(whileModal([&] { trigger(MainCommand::AddAccount); },

@@ -1,10 +1,14 @@
 // The move-to-group dialog on its own, in a real data folder: which records go where, the list rows
-// it removes, compaction of the source group, and the cases where it must move nothing.
+// it removes, compaction of the source group, the cases where it must move nothing, and a move that
+// does not reach the disk.
 
 #include <QComboBox>
 #include <QPushButton>
+#include <optional>
 
 #include "accounts_test_support.h"
+#include "failing_disk_test_support.h"
+#include "qt/scripted_prompter.h"
 #include "ui/dialogs/move_dialog.h"
 
 namespace {
@@ -30,7 +34,7 @@ class MoveDialogTest : public DataFolderTest {
 
   // Shows the dialog with `target` chosen and presses OK.
   void moveTo(int target) {
-    MoveDialog dialog(store, lists, lists);
+    MoveDialog dialog(store, prompter, lists, lists);
     showActive(dialog);
     dialog.findChild<QComboBox*>("组合框1")->setCurrentIndex(target);
     dialog.findChild<QPushButton*>("按钮_确定")->click();
@@ -41,11 +45,12 @@ class MoveDialogTest : public DataFolderTest {
     return {TempFolder::read(groupFile(1)), TempFolder::read(groupFile(2)), TempFolder::read(groupFile(3))};
   }
 
+  ScriptedPrompter prompter;
   FakeLists lists{store};
 };
 
 TEST_F(MoveDialogTest, TheComboListsTheGroupsInOrderWithTheFirstChosen) {
-  MoveDialog dialog(store, lists, lists);
+  MoveDialog dialog(store, prompter, lists, lists);
   EXPECT_EQ(dialog.windowTitle(), "移动到分组...");
   auto* combo = dialog.findChild<QComboBox*>("组合框1");
   ASSERT_NE(combo, nullptr);
@@ -57,7 +62,7 @@ TEST_F(MoveDialogTest, TheComboListsTheGroupsInOrderWithTheFirstChosen) {
   EXPECT_EQ(combo->currentIndex(), 0);
 
   FakeLists none{store};
-  MoveDialog empty(store, none, none);
+  MoveDialog empty(store, prompter, none, none);
   EXPECT_EQ(empty.findChild<QComboBox*>("组合框1")->count(), 0);
   EXPECT_EQ(empty.findChild<QComboBox*>("组合框1")->currentIndex(), -1);
 }
@@ -73,6 +78,7 @@ TEST_F(MoveDialogTest, MovingAccountsTwoAndFourOfFiveAppendsThemToTheTargetAndCo
   EXPECT_EQ(lists.groupRow, 0);
   EXPECT_EQ(store.groupFile(), groupFile(1)) << "the source group is current again";
   EXPECT_EQ(lists.rowCount, 3);
+  EXPECT_TRUE(prompter.prompts().empty());
 }
 
 TEST_F(MoveDialogTest, TheSourceGroupIsSelectedAgainWhereverItStands) {
@@ -113,10 +119,52 @@ TEST_F(MoveDialogTest, MovesThatMustChangeNothingLeaveEveryFileAsItWas) {
   }
 }
 
+TEST_F(MoveDialogTest, AMoveThatCannotBeCommittedWarnsAndLeavesBothGroupsAsTheyWere) {
+  struct Case {
+    const char* name;
+    bool fullDisk;
+    int error;
+  };
+  const Case cases[] = {
+      {"full disk", true, EFBIG},
+      {"unrecovered commit record", false, EEXIST},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompter.clear();
+    if (!c.fullDisk) {
+      leaveUnrecoveredJournal(data);
+    }
+    const auto before = folderContents(data);
+    lists.setCurrentGroupRow(0);
+    lists.selected = {1, 3};
+    {
+      std::optional<FullDisk> full;
+      if (c.fullDisk) {
+        full.emplace();
+      }
+      moveTo(1);
+    }
+
+    ASSERT_EQ(prompter.prompts().size(), 1u);
+    EXPECT_EQ(prompter.prompts()[0].text, failureText("帐号没有移动", c.error));
+    EXPECT_EQ(prompter.prompts()[0].caption, "移动到分组...");
+    EXPECT_EQ(prompter.prompts()[0].icon, PromptIcon::Warning);
+    EXPECT_EQ(prompter.prompts()[0].buttons, PromptButtons::Ok);
+    EXPECT_EQ(folderContents(data), before);
+    EXPECT_EQ(recordsOf(1), recordsNamed({"A", "B", "C", "D", "E"}));
+    EXPECT_EQ(recordsOf(2), recordsNamed({"X", "Y", "Z"}));
+    // The lists show what is on disk again, with the source group chosen.
+    EXPECT_EQ(lists.groupRow, 0);
+    EXPECT_EQ(store.groupFile(), groupFile(1));
+    EXPECT_EQ(lists.rowCount, 5);
+  }
+}
+
 TEST_F(MoveDialogTest, EscClosesWithoutMoving) {
   const auto before = fileBytes();
   lists.selected = {0};
-  MoveDialog dialog(store, lists, lists);
+  MoveDialog dialog(store, prompter, lists, lists);
   showActive(dialog);
   dialog.findChild<QComboBox*>("组合框1")->setCurrentIndex(1);
   pressKey(dialog, Qt::Key_Escape);

@@ -1,10 +1,12 @@
 // The change-password wizard on a real data folder: its first state, the live check of the two
 // entries, the refusal of two different entries, closing in step 1, the conversion with its end
-// state, clearing the password, and the main window's group chosen again afterwards.
+// state, a conversion that cannot reach the disk, clearing the password, and the main window's group
+// chosen again afterwards.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 
+#include "failing_disk_test_support.h"
 #include "platform/code_page.h"
 #include "platform/run_directory.h"
 #include "qt/scripted_prompter.h"
@@ -247,6 +250,55 @@ TEST_F(WizardTest, NextWithTwoEqualEntriesConvertsEverythingAndFinishes) {
   control<QPushButton>(*wizard, "按钮_next").click();
   EXPECT_FALSE(wizard->isVisible());
   EXPECT_EQ(wizard->result(), QDialog::Accepted);
+}
+
+TEST_F(WizardTest, AConversionThatCannotBeCommittedSaysSoAndKeepsEverythingUnderTheOldPassword) {
+  struct Case {
+    const char* name;
+    bool fullDisk;
+    int error;
+  };
+  const Case cases[] = {
+      {"full disk", true, EFBIG},
+      {"unrecovered commit record", false, EEXIST},
+  };
+  const QString fresh = QStringLiteral("新的密码");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.fullDisk) {
+      ui_test::leaveUnrecoveredJournal(folder.file("data"));
+    }
+    const auto before = dataFiles();
+    auto wizard = open();
+    control<QLineEdit>(*wizard, "编辑框_密码1").setText(fresh);
+    control<QLineEdit>(*wizard, "编辑框_密码2").setText(fresh);
+    {
+      std::optional<ui_test::FullDisk> full;
+      if (c.fullDisk) {
+        full.emplace();
+      }
+      control<QPushButton>(*wizard, "按钮_next").click();
+    }
+
+    EXPECT_EQ(control<QLabel>(*wizard, "标签_状态").text(),
+              ui_test::failureText("数据转换失败，密码没有改变", c.error));
+    EXPECT_TRUE(control<QRadioButton>(*wizard, "单选框_第二步").isChecked());
+    EXPECT_EQ(control<QPushButton>(*wizard, "按钮_next").text(), QStringLiteral("完成(&F)"));
+    EXPECT_TRUE(control<QPushButton>(*wizard, "按钮_next").isEnabled());
+    EXPECT_FALSE(control<QPushButton>(*wizard, "按钮_cancel").isEnabled());
+    EXPECT_TRUE(prompter.prompts().empty());
+
+    EXPECT_EQ(dataFiles(), before);
+    EXPECT_EQ(vault.masterPassword(), gbk(QStringLiteral("旧密码")));
+    EXPECT_TRUE(verifierAccepts(QStringLiteral("旧密码")));
+    EXPECT_FALSE(verifierAccepts(fresh));
+    for (int g = 1; g <= 3; ++g) {
+      EXPECT_EQ(idUnder(QStringLiteral("旧密码"), g), "id" + std::to_string(g));
+    }
+
+    control<QPushButton>(*wizard, "按钮_next").click();
+    EXPECT_FALSE(wizard->isVisible()) << "Finish still closes";
+  }
 }
 
 TEST_F(WizardTest, TwoEmptyEntriesClearThePassword) {

@@ -14,6 +14,7 @@
 #include "platform/code_page.h"
 #include "store/account_store.h"
 #include "ui/dialogs/account_list_access.h"
+#include "ui/dialogs/command_transaction.h"
 #include "ui/dialogs/dialog_look.h"
 #include "ui/dialogs/field_checker.h"
 #include "ui/dialogs/group_list_access.h"
@@ -211,8 +212,8 @@ void AccountDialog::runOkAction() {
   okRunning_ = false;
 }
 
-// Checks the three required boxes and writes the record; false, with a warning shown and nothing
-// written, when the record cannot be saved.
+// Checks the three required boxes and writes the record, all of it or nothing; false, with a warning
+// shown and the stored data as it was, when the record cannot be saved.
 bool AccountDialog::saveRecord() {
   const FieldChecker checker;
   const bool filled = checker.allFilled({{this, QStringLiteral("编辑框_名称")},
@@ -236,11 +237,25 @@ bool AccountDialog::saveRecord() {
   const Text password = toText(password_->text());
   const Text email = toText(email_->text());
   const Text info = infoToText(info_->toPlainText());
-  if (mode_ == AccountDialogMode::Add) {
-    store_.addAccount(name, id, password, email, info);
-  } else {
-    store_.setCurrentAccount(accounts_.lowestSelectedAccountRow() + 1);
-    store_.updateAccount(name, true, id, true, password, true, email, true, info, true);
+  // The record is read back before the commit: a field the file cannot hold is refused, and a
+  // record with one field missing must not be stored at all.
+  const int error = runAsOneTransaction(store_.dataDirectory(), [&] {
+    int account = 0;
+    if (mode_ == AccountDialogMode::Add) {
+      store_.addAccount(name, id, password, email, info);
+      account = store_.accountCount();
+    } else {
+      account = accounts_.lowestSelectedAccountRow() + 1;
+      store_.setCurrentAccount(account);
+      store_.updateAccount(name, true, id, true, password, true, email, true, info, true);
+    }
+    store_.setCurrentAccount(account);
+    return store_.accountName() == name && store_.accountId() == id && store_.accountPassword() == password &&
+           store_.accountEmail() == email && store_.accountInfo() == info;
+  });
+  if (error != 0) {
+    showCommandFailure(prompter_, QStringLiteral("帐号没有保存"), windowTitle(), error);
+    return false;
   }
   return true;
 }

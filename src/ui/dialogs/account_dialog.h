@@ -3,9 +3,10 @@
 // The mode is fixed at creation. Edit and view load the account of the lowest selected row of the
 // account list from the store's current group; add appends to that group. Saving (the OK button,
 // or Ctrl+Enter in add and edit mode) writes through the store, shows "数据已保存！", refills the
-// account list and closes the dialog. In add and edit mode the dialog holds Ctrl+Enter system-wide
-// for as long as it is open; where that cannot be had, Ctrl+Enter still saves while the dialog has
-// the keyboard focus.
+// account list and closes the dialog. A save that does not reach the disk writes nothing at all,
+// shows a warning with the reason and keeps the dialog open with everything typed. In add and edit
+// mode the dialog holds Ctrl+Enter system-wide for as long as it is open; where that cannot be had,
+// Ctrl+Enter still saves while the dialog has the keyboard focus.
 #pragma once
 
 #include <QDialog>

@@ -11,7 +11,9 @@
 #include <QStackedWidget>
 
 #include "platform/code_page.h"
+#include "platform/file_system.h"
 #include "store/account_store.h"
+#include "ui/dialogs/command_transaction.h"
 #include "ui/dialogs/dialog_look.h"
 #include "ui/dialogs/prompter.h"
 #include "ui/dialogs/window_frame.h"
@@ -194,6 +196,9 @@ void ChangePasswordWizard::next() {
   next_->setText(QStringLiteral("完成(&F)"));
 
   vault_.changePassword(platform::fromUtf8(password2_->text().toStdString()), store_);
+  // Taken at once: nothing that follows may stand in for the conversion's own reason.
+  const bool committed = vault_.lastChangeCommitted();
+  const int error = platform::lastError();
 
   // The conversion leaves the store on the last group it visited; the main window shows another.
   if (groupList_ != nullptr) {
@@ -205,6 +210,9 @@ void ChangePasswordWizard::next() {
       store_.selectGroup(lowest->row() + 1);
     }
   }
-  status_->setText(QStringLiteral("数据转换完毕！"));
+  // A conversion that did not reach the disk left every record and the verifier under the old
+  // password, and the vault holds the old one again: the wizard must not say it is done.
+  status_->setText(committed ? QStringLiteral("数据转换完毕！")
+                             : QStringLiteral("数据转换失败，密码没有改变：") + systemErrorText(error));
   next_->setEnabled(true);
 }

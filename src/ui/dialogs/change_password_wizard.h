@@ -4,8 +4,10 @@
 // agree ("标签_检测": green when equal, red when not). Next ("按钮_next") with two different entries
 // only warns and stays in step 1; with two equal ones (both empty clears the password) it turns to
 // step 2, re-enciphers everything under the new password through PasswordVault::changePassword,
-// selects the main window's shown group again, and offers "完成(&F)", which closes the wizard. Closing
-// in step 1 ("按钮_cancel", Esc, the close box) changes nothing.
+// selects the main window's shown group again, and offers "完成(&F)", which closes the wizard. A
+// conversion that did not reach the disk leaves everything under the old password, and the status
+// says so with the reason instead of "数据转换完毕！". Closing in step 1 ("按钮_cancel", Esc, the close
+// box) changes nothing.
 //
 // The wizard has no parent window and is opened modally with exec(); tests may show() it instead and
 // press its buttons.

@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "store/account_store.h"
 #include "ui/dialogs/account_list_access.h"
+#include "ui/dialogs/command_transaction.h"
 #include "ui/dialogs/dialog_look.h"
 #include "ui/dialogs/group_list_access.h"
 #include "ui/dialogs/window_frame.h"
@@ -22,10 +23,12 @@ struct Record {
 
 }  // namespace
 
-MoveDialog::MoveDialog(AccountStore& store, GroupListAccess& groups, AccountListAccess& accounts, QWidget* parent)
+MoveDialog::MoveDialog(AccountStore& store, Prompter& prompter, GroupListAccess& groups, AccountListAccess& accounts,
+                       QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       store_(store),
+      prompter_(prompter),
       groups_(groups),
       accounts_(accounts) {
   setObjectName(QStringLiteral("移动窗口"));
@@ -70,25 +73,32 @@ void MoveDialog::moveSelectedAccounts() {
     return;
   }
 
-  for (int row : rows) {
+  // Every record leaves the source and reaches the target together, with the compaction, or none does.
+  const int error = runAsOneTransaction(store_.dataDirectory(), [&] {
+    for (int row : rows) {
+      store_.selectGroup(source + 1);
+      store_.setCurrentAccount(row + 1);
+      Record record;
+      record.name = store_.accountName();
+      record.id = store_.accountId();
+      record.password = store_.accountPassword();
+      record.email = store_.accountEmail();
+      record.info = store_.accountInfo();
+      store_.deleteAccount();
+      // One list row per moved account: the count of rows left is what compaction relies on.
+      accounts_.removeLowestSelectedAccountRow();
+      store_.selectGroup(target + 1);
+      store_.addAccount(record.name, record.id, record.password, record.email, record.info);
+    }
     store_.selectGroup(source + 1);
-    store_.setCurrentAccount(row + 1);
-    Record record;
-    record.name = store_.accountName();
-    record.id = store_.accountId();
-    record.password = store_.accountPassword();
-    record.email = store_.accountEmail();
-    record.info = store_.accountInfo();
-    store_.deleteAccount();
-    // One list row per moved account: the count of rows left is what compaction relies on.
-    accounts_.removeLowestSelectedAccountRow();
-    store_.selectGroup(target + 1);
-    store_.addAccount(record.name, record.id, record.password, record.email, record.info);
-  }
+    compactAccounts(store_, accounts_.accountRowCount());
+    return true;
+  });
 
-  store_.selectGroup(source + 1);
-  compactAccounts(store_, accounts_.accountRowCount());
   groups_.refillGroupList();
   groups_.setCurrentGroupRow(source);
+  if (error != 0) {
+    showCommandFailure(prompter_, QStringLiteral("帐号没有移动"), windowTitle(), error);
+  }
   accept();
 }

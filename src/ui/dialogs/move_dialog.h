@@ -3,8 +3,9 @@
 //
 // Each record is read from the source group (its protected fields deciphered), deleted there and
 // appended to the target group, where the store enciphers it again. The source group is then
-// compacted and both lists are shown afresh with the source group selected. Esc and the close box
-// close the dialog without moving anything.
+// compacted and both lists are shown afresh with the source group selected. The whole move is one
+// change of the two group files: when it does not reach the disk, a warning says why and both files
+// stay as they were. Esc and the close box close the dialog without moving anything.
 #pragma once
 
 #include <QDialog>
@@ -12,6 +13,7 @@
 class AccountListAccess;
 class AccountStore;
 class GroupListAccess;
+class Prompter;
 class QComboBox;
 class QPushButton;
 
@@ -21,15 +23,18 @@ class MoveDialog : public QDialog {
  public:
   // The references are not owned and must outlive the dialog. The drop-down list is filled from the
   // group list now, with its first item chosen.
-  MoveDialog(AccountStore& store, GroupListAccess& groups, AccountListAccess& accounts, QWidget* parent = nullptr);
+  MoveDialog(AccountStore& store, Prompter& prompter, GroupListAccess& groups, AccountListAccess& accounts,
+             QWidget* parent = nullptr);
   ~MoveDialog() override;
 
-  // What the OK button does: move, compact, show afresh, close. Moving into the source group itself,
-  // or while no group row is selected, changes nothing and just closes the dialog.
+  // What the OK button does: move, compact, show afresh, close (after the warning, when the move did
+  // not reach the disk). Moving into the source group itself, or while no group row is selected,
+  // changes nothing and just closes the dialog.
   void moveSelectedAccounts();
 
  private:
   AccountStore& store_;
+  Prompter& prompter_;
   GroupListAccess& groups_;
   AccountListAccess& accounts_;
   QComboBox* target_ = nullptr;

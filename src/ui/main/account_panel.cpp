@@ -8,6 +8,7 @@
 
 #include "platform/code_page.h"
 #include "store/account_store.h"
+#include "ui/dialogs/command_transaction.h"
 #include "ui/dialogs/group_list_access.h"
 #include "ui/dialogs/move_dialog.h"
 #include "ui/dialogs/prompter.h"
@@ -150,22 +151,29 @@ void AccountPanel::deleteSelectedAccounts() {
       PromptAnswer::Yes) {
     return;
   }
-  // Highest row first: the lower row numbers stay valid while rows go, and each still names the
-  // same account because deleting renumbers nothing.
-  for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-    list_.removeRow(*row);
-    store_.setCurrentAccount(*row + 1);
-    store_.deleteAccount();
-  }
-  compactAccounts(store_, list_.rowCount());
+  // The deletions and the compaction reach the disk together or not at all.
+  const int error = runAsOneTransaction(store_.dataDirectory(), [&] {
+    // Highest row first: the lower row numbers stay valid while rows go, and each still names the
+    // same account because deleting renumbers nothing.
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+      list_.removeRow(*row);
+      store_.setCurrentAccount(*row + 1);
+      store_.deleteAccount();
+    }
+    compactAccounts(store_, list_.rowCount());
+    return true;
+  });
   refillAccountList();
+  if (error != 0) {
+    showCommandFailure(prompter_, QStringLiteral("帐号没有删除"), QStringLiteral("删除帐号"), error);
+  }
 }
 
 void AccountPanel::openMoveDialog() {
   if (groups_ == nullptr) {
     return;
   }
-  MoveDialog dialog(store_, *groups_, *this, &window_);
+  MoveDialog dialog(store_, prompter_, *groups_, *this, &window_);
   dialog.exec();
 }
 

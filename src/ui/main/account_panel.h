@@ -41,7 +41,9 @@ class AccountPanel : public QObject, public AccountListAccess {
   void showAccountMenu(const QPoint& globalPos);
   // Opens the account dialog modally. View and edit need a selected row and prompt without one.
   void openAccountDialog(AccountDialogMode mode);
-  // Asks, then deletes the selected accounts and closes the gaps they leave. No selection: nothing.
+  // Asks, then deletes the selected accounts and closes the gaps they leave, all in one change of the
+  // group's file; when that does not reach the disk, a warning says why and the file stays as it was.
+  // No selection: nothing.
   void deleteSelectedAccounts();
   // Opens the move-to-group dialog modally, selection or not.
   void openMoveDialog();

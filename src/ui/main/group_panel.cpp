@@ -9,7 +9,9 @@
 #include <utility>
 
 #include "platform/code_page.h"
+#include "platform/file_system.h"
 #include "store/account_store.h"
+#include "ui/dialogs/command_transaction.h"
 #include "ui/dialogs/prompter.h"
 #include "ui/main/account_panel.h"
 #include "ui/main/main_window.h"
@@ -97,6 +99,10 @@ void GroupPanel::refillGroupList() {
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable);
     list_.addItem(item);
   }
+  if (count == 0) {
+    // No group is left to write to: the store must not keep pointing at a file that is gone.
+    store_.deselectGroup();
+  }
   setCurrentGroupRow(0);
 }
 
@@ -132,8 +138,16 @@ void GroupPanel::showGroupMenu(const QPoint& globalPos) {
 }
 
 void GroupPanel::newGroup() {
-  store_.addGroup(toText(QStringLiteral("分组%1").arg(store_.groupCount() + 1)));
+  const int count = store_.groupCount();
+  const Text name = toText(QStringLiteral("分组%1").arg(count + 1));
+  const int error = runAsOneTransaction(store_.dataDirectory(), [&] {
+    store_.addGroup(name);
+    return store_.groupCount() == count + 1 && store_.groupName(count + 1) == name;
+  });
   refillGroupList();
+  if (error != 0) {
+    showCommandFailure(prompter_, QStringLiteral("分组没有增加"), QStringLiteral("增加分组"), error);
+  }
 }
 
 void GroupPanel::startGroupRename(CommandForm form) {
@@ -157,13 +171,54 @@ void GroupPanel::editingEnded(int row) {
   }
 }
 
+int GroupPanel::currentGroupNumber() const {
+  const int count = store_.groupCount();
+  for (int n = 1; n <= count; ++n) {
+    if (store_.groupPath(n) == store_.groupFile()) {
+      return n;
+    }
+  }
+  return 0;
+}
+
 void GroupPanel::commitGroupRename(int row) {
-  const QListWidgetItem* edited = list_.item(row);
+  QListWidgetItem* edited = list_.item(row);
   if (edited == nullptr) {
     return;
   }
   // The name goes to the store's current group: the group chosen when the edited row was selected.
-  store_.renameGroup(toText(edited->text()));
+  // It is read back before the commit, since a name the files cannot hold (a line break) is refused.
+  const Text typed = toText(edited->text());
+  const int group = currentGroupNumber();
+  if (group == 0) {
+    // The store's group is not on disk (any more): writing its name would create a stray file.
+    return;
+  }
+  const int error = runAsOneTransaction(store_.dataDirectory(), [&] {
+    store_.renameGroup(typed);
+    return store_.groupName(group) == typed;
+  });
+  if (error == 0) {
+    return;
+  }
+  // The row shows the name the file still holds. Only this row changes: the list is in the middle
+  // of ending the edit and must keep its rows.
+  AccountStore reader(store_);
+  edited->setText(toQString(reader.groupName(row + 1)));
+  showCommandFailure(prompter_, QStringLiteral("分组没有重命名"), QStringLiteral("重命名分组"), error);
+}
+
+// Whether the groups are numbered 1 … count without a gap, as a deletion must leave them.
+bool GroupPanel::groupsNumberedWithoutGap(int count) const {
+  if (store_.groupCount() != count) {
+    return false;
+  }
+  for (int n = 1; n <= count; ++n) {
+    if (!platform::exists(store_.groupPath(n))) {
+      return false;
+    }
+  }
+  return true;
 }
 
 void GroupPanel::deleteSelectedGroup(CommandForm form) {
@@ -175,7 +230,11 @@ void GroupPanel::deleteSelectedGroup(CommandForm form) {
     }
     return;
   }
-  store_.deleteGroup(row + 1);
+  const int count = store_.groupCount();
+  const int error = runAsOneTransaction(store_.dataDirectory(), [&] {
+    store_.deleteGroup(row + 1);
+    return groupsNumberedWithoutGap(count - 1);
+  });
   // Removing the selected row moves the selection to a neighbour; that is no choice of group, the
   // refill below chooses row 0.
   rebuilding_ = true;
@@ -185,6 +244,9 @@ void GroupPanel::deleteSelectedGroup(CommandForm form) {
   if (list_.count() == 0) {
     // The last group is gone: its accounts must not stay on show as if they still existed.
     accounts_.clearAccountList();
+  }
+  if (error != 0) {
+    showCommandFailure(prompter_, QStringLiteral("分组没有删除"), QStringLiteral("删除分组"), error);
   }
 }
 

@@ -33,7 +33,8 @@ class GroupPanel : public QObject, public GroupListAccess {
   // GroupListAccess.
   QStringList groupNames() const override;
   int selectedGroupRow() const override;
-  // Lists every group, then selects row 0 when there is one (which shows group 1's accounts).
+  // Lists every group, then selects row 0 when there is one (which shows group 1's accounts). With no
+  // group left the store is left without a current group.
   void refillGroupList() override;
   void setCurrentGroupRow(int row) override;
 
@@ -41,6 +42,9 @@ class GroupPanel : public QObject, public GroupListAccess {
   void showSelectedGroup();
   // The pop-up menu at `globalPos`, its rename and delete items greyed when no row is selected.
   void showGroupMenu(const QPoint& globalPos);
+  // Each command below is one all-or-nothing change of the data folder. When it does not reach the
+  // disk, a warning says so and why, and the list shows the groups as they are on disk.
+
   // Adds "分组<count + 1>" as the last group; row 0 is selected afterwards.
   void newGroup();
   // Starts editing the selected row's name in place; the rename happens when the editing ends.
@@ -48,12 +52,16 @@ class GroupPanel : public QObject, public GroupListAccess {
   // When editing row `row` has ended: writes the row's text (typed, or unchanged when the edit was
   // cancelled) as the name of the store's current group, the group chosen with that row.
   void commitGroupRename(int row);
-  // Deletes the selected group's file without asking; later groups move up one number.
+  // Deletes the selected group's file without asking; later groups move up one number. After the last
+  // group the account list is emptied.
   void deleteSelectedGroup(CommandForm form);
 
  private:
   void selectionChanged();
   void editingEnded(int row);
+  // The number of the store's current group; 0 when it holds none of the groups on disk.
+  int currentGroupNumber() const;
+  bool groupsNumberedWithoutGap(int count) const;
 
   MainWindow& window_;
   QListWidget& list_;

@@ -1,0 +1,103 @@
+// The account commands of the real main window when their change cannot reach the disk: deleting
+// and moving accounts warn with the reason, change no file, and the lists show what is on disk.
+
+#include <QComboBox>
+#include <QPushButton>
+#include <optional>
+
+#include "failing_disk_test_support.h"
+#include "main_window_test_support.h"
+
+namespace {
+
+using namespace ui_test;
+
+class AccountPanelFailureTest : public MainWindowTest {
+ protected:
+  // Group 1 with five accounts A to E, group 2 with three, X to Z.
+  void openWithTwoGroups() {
+    addGroup("一", {"A", "B", "C", "D", "E"});
+    addGroup("二", {"X", "Y", "Z"});
+    openWindow();
+  }
+
+  void expectWarning(const RecordedPrompt& prompt, const QString& text, const QString& caption) {
+    EXPECT_EQ(prompt.text, text);
+    EXPECT_EQ(prompt.caption, caption);
+    EXPECT_EQ(prompt.icon, PromptIcon::Warning);
+    EXPECT_EQ(prompt.buttons, PromptButtons::Ok);
+  }
+};
+
+TEST_F(AccountPanelFailureTest, DeletingOnAFullDiskWarnsKeepsEveryRecordAndListsThemAgain) {
+  openWithTwoGroups();
+  const auto before = folderContents(data);
+  prompter.answerMessages({PromptAnswer::Yes});
+  selectAccountRows({1, 3});
+  {
+    FullDisk full;
+    trigger(MainCommand::DeleteAccounts);
+  }
+
+  ASSERT_EQ(prompter.prompts().size(), 2u);
+  EXPECT_EQ(prompter.prompts()[0].caption, "删除帐号") << "the question comes first";
+  expectWarning(prompter.prompts()[1], failureText("帐号没有删除", EFBIG), "删除帐号");
+  EXPECT_EQ(folderContents(data), before);
+  EXPECT_EQ(accountRows(), rowsOf({"A", "B", "C", "D", "E"}));
+  EXPECT_EQ(recordsOf(1).size(), 5u);
+
+  // With room again the same command deletes and compacts as ever.
+  prompter.clear();
+  prompter.answerMessages({PromptAnswer::Yes});
+  selectAccountRows({1, 3});
+  trigger(MainCommand::DeleteAccounts);
+  EXPECT_EQ(prompter.prompts().size(), 1u);
+  EXPECT_EQ(accountRows(), rowsOf({"A", "C", "E"}));
+  EXPECT_EQ(recordsOf(1), (std::vector<Record>{recordOf("A"), recordOf("C"), recordOf("E")}));
+}
+
+TEST_F(AccountPanelFailureTest, AMoveThatCannotBeCommittedLeavesBothGroupsAndShowsTheSourceAgain) {
+  struct Case {
+    const char* name;
+    bool fullDisk;
+    int error;
+  };
+  const Case cases[] = {
+      {"full disk", true, EFBIG},
+      {"unrecovered commit record", false, EEXIST},
+  };
+  openWithTwoGroups();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    prompter.clear();
+    if (!c.fullDisk) {
+      leaveUnrecoveredJournal(data);
+    }
+    const auto before = folderContents(data);
+    // From the second group, the one shown, into the first.
+    groupList().setCurrentRow(1);
+    selectAccountRows({0, 2});
+    std::optional<FullDisk> full;
+    EXPECT_TRUE(whileModal([&] { trigger(MainCommand::MoveAccounts); },
+                           [&](QWidget& modal) {
+                             modal.findChild<QComboBox*>("组合框1")->setCurrentIndex(0);
+                             if (c.fullDisk) {
+                               full.emplace();
+                             }
+                             modal.findChild<QPushButton*>("按钮_确定")->click();
+                             full.reset();
+                             EXPECT_FALSE(modal.isVisible());
+                           }));
+
+    ASSERT_EQ(prompter.prompts().size(), 1u);
+    expectWarning(prompter.prompts()[0], failureText("帐号没有移动", c.error), "移动到分组...");
+    EXPECT_EQ(folderContents(data), before);
+    EXPECT_EQ(recordsOf(1).size(), 5u);
+    EXPECT_EQ(recordsOf(2), (std::vector<Record>{recordOf("X"), recordOf("Y"), recordOf("Z")}));
+    EXPECT_EQ(selectedGroupRow(), 1);
+    EXPECT_EQ(store.groupFile(), groupFile(2));
+    EXPECT_EQ(accountRows(), rowsOf({"X", "Y", "Z"}));
+  }
+}
+
+}  // namespace
