@@ -120,7 +120,9 @@ int countGroupFiles(const Text& directory) {
   return static_cast<int>(names.size());
 }
 
-bool deleteFile(const Text& path) {
+namespace {
+
+bool deleteFileNow(const Text& path) {
   if (!validPath(path)) {
     return false;
   }
@@ -149,7 +151,7 @@ bool deleteFile(const Text& path) {
   return removeEntry(full, false) && syncFolder(parentOf(full));
 }
 
-bool renameNoReplace(const Text& from, const Text& to) {
+bool renameNoReplaceNow(const Text& from, const Text& to) {
   if (!validPath(from) || !validPath(to)) {
     return false;
   }
@@ -185,6 +187,16 @@ bool renameNoReplace(const Text& from, const Text& to) {
   documentCache().forget(target);
   return renameOnDisk(source, target) && syncFolder(parentOf(target)) &&
          (parentOf(source) == parentOf(target) || syncFolder(parentOf(source)));
+}
+
+}  // namespace
+
+bool deleteFile(const Text& path) {
+  return noteOutcome(deleteFileNow(path));
+}
+
+bool renameNoReplace(const Text& from, const Text& to) {
+  return noteOutcome(renameNoReplaceNow(from, to));
 }
 
 Text errorText(int error) {

@@ -165,6 +165,11 @@ bool FileTransaction::commit() {
     return true;
   }
   std::unique_ptr<TransactionView> finished = releaseCurrentView();
+  if (finished->firstFailure != 0) {
+    // Something the command meant to do did not happen: none of it reaches the disk.
+    returnUnchanged(*finished);
+    return fail(finished->firstFailure);
+  }
   return commitView(*finished);
 }
 

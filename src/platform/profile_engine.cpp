@@ -36,12 +36,17 @@ std::optional<std::string_view> lookupName(std::string_view name) {
   return trimmed;
 }
 
+// Two plain searches: find_first_of would test every byte against the set, which costs a write of a
+// long value more than everything else it does.
+bool hasLineBreak(std::string_view text) {
+  return text.find('\r') != std::string_view::npos || text.find('\n') != std::string_view::npos;
+}
+
 // A name as a write stores it; nothing when it would break the file or not read back.
 std::optional<std::string_view> storableName(std::string_view name, char forbidden) {
   std::string_view trimmed = detail::trimBlanks(name);
   if (trimmed.empty() || static_cast<unsigned char>(trimmed.front()) <= 32 || trimmed.front() == ';' ||
-      trimmed.front() == '[' || trimmed.find_first_of("\r\n") != std::string_view::npos ||
-      trimmed.find(forbidden) != std::string_view::npos) {
+      trimmed.front() == '[' || hasLineBreak(trimmed) || trimmed.find(forbidden) != std::string_view::npos) {
     return std::nullopt;
   }
   return trimmed;
@@ -122,10 +127,13 @@ bool changeDocument(const std::string& path, bool create, Change change) {
 namespace {
 
 // The document of `path` as the calling thread sees it (its open transaction's view, or the disk),
-// or null when there is no readable file. Called under engineMutex().
+// or null when there is no readable file. Called under engineMutex(). Inside a transaction the first
+// read takes the file into the view: the transaction then reads a snapshot that needs no further
+// look at the disk, which spares a listing or a compaction one stat per value.
 std::shared_ptr<ProfileDocument> documentForReading(const std::string& path) {
-  if (detail::TransactionView* view = detail::currentView(); view != nullptr && view->files.contains(path)) {
-    return view->files[path].document;
+  if (detail::TransactionView* view = detail::currentView(); view != nullptr) {
+    const detail::ViewedFile* file = detail::touchFile(*view, path);
+    return file != nullptr && file->exists ? file->document : nullptr;
   }
   CachedDocument entry;
   if (detail::documentCache().load(path, entry) == ReadResult::ok) {
@@ -172,24 +180,36 @@ int highestNumberedProfileSection(const Text& path) {
   return document == nullptr ? 0 : document->highestNumberedSection();
 }
 
-bool writeProfileValue(const Text& path, const Text& section, const Text& key, const Text& value) {
+namespace {
+
+bool writeProfileValueNow(const Text& path, const Text& section, const Text& key, const Text& value) {
   const std::optional<std::string> file = filePath(path);
   const std::optional<std::string_view> sectionName = storableName(section, ']');
   const std::optional<std::string_view> keyName = storableName(key, '=');
-  if (!file || !sectionName || !keyName || value.find_first_of("\r\n") != Text::npos) {
+  if (!file || !sectionName || !keyName || hasLineBreak(value)) {
     return detail::fail(EINVAL);
   }
   return changeDocument(*file, true,
                         [&](ProfileDocument& document) { return document.setValue(*sectionName, *keyName, value); });
 }
 
-bool deleteProfileSection(const Text& path, const Text& section) {
+bool deleteProfileSectionNow(const Text& path, const Text& section) {
   const std::optional<std::string> file = filePath(path);
   const std::optional<std::string_view> sectionName = lookupName(section);
   if (!file || !sectionName) {
     return detail::fail(EINVAL);
   }
   return changeDocument(*file, false, [&](ProfileDocument& document) { return document.removeSection(*sectionName); });
+}
+
+}  // namespace
+
+bool writeProfileValue(const Text& path, const Text& section, const Text& key, const Text& value) {
+  return detail::noteOutcome(writeProfileValueNow(path, section, key, value));
+}
+
+bool deleteProfileSection(const Text& path, const Text& section) {
+  return detail::noteOutcome(deleteProfileSectionNow(path, section));
 }
 
 void forgetParsedProfiles() {

@@ -1,5 +1,7 @@
 #include "platform/transaction_view.h"
 
+#include <cerrno>
+
 #include <sys/stat.h>
 
 #include <utility>
@@ -50,6 +52,16 @@ bool existsInView(const TransactionView& view, const std::string& path) {
   }
   struct stat status {};
   return lstat(path.c_str(), &status) == 0;
+}
+
+bool noteOutcome(bool succeeded) {
+  if (!succeeded) {
+    TransactionView* view = currentView();
+    if (view != nullptr && view->firstFailure == 0) {
+      view->firstFailure = errno != 0 ? errno : EIO;
+    }
+  }
+  return succeeded;
 }
 
 void returnUnchanged(TransactionView& view) {

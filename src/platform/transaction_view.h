@@ -29,6 +29,9 @@ struct ViewedFile {
 struct TransactionView {
   const FileTransaction* owner = nullptr;
   std::string folder;
+  // The errno of the first write, deletion or rename that failed inside the transaction; its commit
+  // then writes nothing and fails with it.
+  int firstFailure = 0;
   std::map<std::string, ViewedFile> files;
 };
 
@@ -42,6 +45,8 @@ std::unique_ptr<TransactionView> releaseCurrentView();
 ViewedFile* touchFile(TransactionView& view, const std::string& path);
 // Whether `path` exists in the view (files not touched are looked up on disk).
 bool existsInView(const TransactionView& view, const std::string& path);
+// Passes `succeeded` through; a failure inside an open transaction is remembered by it (errno).
+bool noteOutcome(bool succeeded);
 // Gives the untouched documents of a finished view back to the parse cache.
 void returnUnchanged(TransactionView& view);
 

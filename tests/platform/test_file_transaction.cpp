@@ -87,14 +87,6 @@ TEST_F(FileTransaction, GroupRenumberingCommitsAsOne) {
   ASSERT_TRUE(platform::renameNoReplace(group(4), group(3)));
   EXPECT_EQ(platform::countGroupFiles(folder.path()), 3);
   EXPECT_EQ(readProfileValue(group(3), "info", "name"), "g4");
-
-  errno = 0;
-  EXPECT_FALSE(platform::renameNoReplace(group(1), group(3)));
-  EXPECT_EQ(errno, EEXIST);
-  EXPECT_FALSE(platform::renameNoReplace(group(4), group(5)));
-  EXPECT_EQ(errno, ENOENT);
-  EXPECT_FALSE(platform::deleteFile(group(4)));
-  EXPECT_EQ(errno, ENOENT);
   ASSERT_TRUE(transaction.commit());
 
   const FolderSnapshot after = {
@@ -153,10 +145,38 @@ TEST_F(FileTransaction, CommitOfUnchangedFilesWritesNothing) {
   EXPECT_EQ(before.st_ino, after.st_ino);
 }
 
-TEST_F(FileTransaction, WriteIntoAMissingFolderFailsAtOnce) {
-  platform::FileTransaction transaction(folder.path());
-  EXPECT_FALSE(writeProfileValue(folder.file("missing/data1.db"), "info", "name", "x"));
-  EXPECT_TRUE(transaction.commit());
+TEST_F(FileTransaction, RenamesAndDeletionsInsideSeeTheViewAndAnyFailureSpoilsTheCommit) {
+  struct Case {
+    const char* what;
+    int error;
+    bool (*operation)(const std::string& folder);
+  };
+  const Case cases[] = {
+      {"rename onto a file the view holds", EEXIST,
+       [](const std::string& f) { return platform::renameNoReplace(f + "/data1.db", f + "/data2.db"); }},
+      {"rename of a file the view removed", ENOENT,
+       [](const std::string& f) { return platform::renameNoReplace(f + "/data3.db", f + "/data9.db"); }},
+      {"deletion of a file the view removed", ENOENT,
+       [](const std::string& f) { return platform::deleteFile(f + "/data3.db"); }},
+      {"write into a missing folder", ENOENT,
+       [](const std::string& f) { return writeProfileValue(f + "/missing/data1.db", "info", "name", "x"); }},
+      {"write of a refused name", EINVAL,
+       [](const std::string& f) { return writeProfileValue(f + "/data1.db", "info", "name", "two\nlines"); }},
+  };
+  makeGroups(3);
+  const FolderSnapshot before = snapshotOf(folder.path());
+  for (const Case& c : cases) {
+    platform::FileTransaction transaction(folder.path());
+    ASSERT_TRUE(writeProfileValue(group(1), "info", "name", "changed")) << c.what;
+    ASSERT_TRUE(platform::deleteFile(group(3))) << c.what;
+    errno = 0;
+    EXPECT_FALSE(c.operation(folder.path())) << c.what;
+    EXPECT_EQ(errno, c.error) << c.what;
+    errno = 0;
+    EXPECT_FALSE(transaction.commit()) << c.what;
+    EXPECT_EQ(errno, c.error) << c.what;
+    EXPECT_EQ(snapshotOf(folder.path()), before) << c.what;
+  }
 }
 
 TEST_F(FileTransaction, FailedCommitKeepsTheOldStateAndSaysWhy) {
