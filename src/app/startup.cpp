@@ -1,9 +1,12 @@
 #include "app/startup.h"
 
+#include <cerrno>
 #include <utility>
 
+#include "app/data_folder.h"
 #include "platform/code_page.h"
 #include "platform/file_system.h"
+#include "platform/file_transaction.h"
 #include "platform/run_directory.h"
 #include "store/account_store.h"
 #include "ui/dialogs/change_password_wizard.h"
@@ -36,8 +39,18 @@ Startup::Startup(Text runDirectory, PasswordVault& vault, AccountStore& store, P
 Startup::~Startup() = default;
 
 void Startup::run() {
-  prepareDataDirectory();
+  // Nothing reads the data folder before it is known to be usable, held by this program alone, and
+  // back in the state of the last command that reached the disk whole.
+  const Text dataFolder = runDirectory_ + "/data";
+  if (const int error = prepareDataFolder(dataFolder); error != 0) {
+    reportUnusableDataFolder(error);
+    return;
+  }
   if (!holdDataDirectory()) {
+    return;
+  }
+  if (!platform::recoverFileTransactions(dataFolder)) {
+    reportUnusableDataFolder(platform::lastError());
     return;
   }
   if (!vault_.verifierExists()) {
@@ -50,22 +63,30 @@ void Startup::run() {
   window_->show();
 }
 
-void Startup::prepareDataDirectory() {
-  const Text dataDirectory = runDirectory_ + "/data";
-  if (!platform::setCurrentDirectory(dataDirectory)) {
-    platform::createDirectory(dataDirectory);
+bool Startup::holdDataDirectory() {
+  // Two programs on one data folder would overwrite each other's records, and the second one's
+  // recovery would throw away the files the first one is about to commit.
+  switch (lock_.acquire(platform::dataDirectoryOf(runDirectory_))) {
+    case platform::InstanceLock::Result::Acquired:
+      return true;
+    case platform::InstanceLock::Result::HeldByAnother:
+      prompter_.messageBox(QStringLiteral("Quorvel已经在运行，同一份数据不能同时由两个Quorvel打开。"),
+                           QStringLiteral("Quorvel"), PromptIcon::Warning, PromptButtons::Ok);
+      return false;
+    case platform::InstanceLock::Result::Failed:
+      break;
   }
+  reportUnusableDataFolder(errno);
+  return false;
 }
 
-bool Startup::holdDataDirectory() {
-  // Two programs on one data folder would overwrite each other's records. When the lock cannot even
-  // be made (an unwritable folder), the start goes on: nothing could be written there anyway.
-  if (lock_.acquire(platform::dataDirectoryOf(runDirectory_)) != platform::InstanceLock::Result::HeldByAnother) {
-    return true;
-  }
-  prompter_.messageBox(QStringLiteral("Quorvel已经在运行，同一份数据不能同时由两个Quorvel打开。"),
-                       QStringLiteral("Quorvel"), PromptIcon::Warning, PromptButtons::Ok);
-  return false;
+void Startup::reportUnusableDataFolder(int error) {
+  const Text path = runDirectory_ + "/data";
+  const Text reason = platform::errorText(error != 0 ? error : EIO);
+  prompter_.messageBox(
+      QStringLiteral("无法使用数据文件夹：%1\r\n%2\r\n\r\n程序将会结束。")
+          .arg(QString::fromStdString(platform::toUtf8(path)), QString::fromStdString(platform::toUtf8(reason))),
+      QStringLiteral("Quorvel"), PromptIcon::Warning, PromptButtons::Ok);
 }
 
 void Startup::askFirstRunQuestion() {

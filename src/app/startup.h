@@ -1,10 +1,16 @@
 // Startup: the start-up sequence and the password gate.
 //
-// run() prepares the data folder, takes the data folder's instance lock, asks the first-run question
-// when no verifier file exists (Yes opens the change-password wizard, No sets the empty password),
-// then admits the user only with the right master password, and finally opens the main window. A
-// master password that is empty is never asked for. Cancelling the password box ends the start-up
-// with no window open and nothing written, which ends the program.
+// run() makes the data folder current (creating it when missing) and proves that it can be written,
+// takes the data folder's instance lock, finishes or throws away a command that a crash interrupted
+// there, asks the first-run question when no verifier file exists (Yes opens the change-password
+// wizard, No sets the empty password), then admits the user only with the right master password, and
+// finally opens the main window. A master password that is empty is never asked for. Cancelling the
+// password box ends the start-up with no window open and nothing written, which ends the program.
+//
+// A data folder that cannot be created or written, or whose interrupted command cannot be recovered,
+// ends the start-up after one warning that names the folder and the system's reason; another program
+// holding the folder ends it after one warning that Quorvel is running already. Neither asks anything
+// or writes anything.
 //
 // The wizard it opens and the panels of the main window are replaceable, so tests can script them; by
 // default they are the real ChangePasswordWizard (modal) and the group and account panels. The main
@@ -39,15 +45,16 @@ class Startup {
   MainWindow::PanelInstaller installPanels;
 
   // The start-up sequence. Returns once the main window is open, or when the user has given up at
-  // the password gate or another program holds the data folder (no window is open then).
+  // the password gate, the data folder is unusable or another program holds it (no window is open
+  // then).
   void run();
 
   // The main window once opened; nullptr before, and when the start-up ended without one.
   MainWindow* mainWindow() const { return window_.get(); }
 
  private:
-  void prepareDataDirectory();
   bool holdDataDirectory();
+  void reportUnusableDataFolder(int error);
   void askFirstRunQuestion();
   bool passGate();
 

@@ -1,0 +1,53 @@
+#include "app/data_folder.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace {
+
+// Creates a file in `folder` and removes it again. An unnamed file (O_TMPFILE) is never seen by
+// anyone and cannot outlive the process; where the file system offers none, a named one is made
+// whose name the recovery of file transactions throws away should the process die before removing it.
+int probeWritable(const Text& folder) {
+  const int unnamed = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (unnamed >= 0) {
+    ::close(unnamed);
+    return 0;
+  }
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+    return errno;
+  }
+  const Text probe = folder + "/.quorvel-probe-" + std::to_string(::getpid()) + ".tmp";
+  const int named = ::open(probe.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+  if (named < 0) {
+    return errno;
+  }
+  ::close(named);
+  ::unlink(probe.c_str());
+  return 0;
+}
+
+}  // namespace
+
+int prepareDataFolder(const Text& folder) {
+  if (folder.empty() || folder.find('\0') != Text::npos) {
+    return ENOENT;
+  }
+  int creationError = 0;
+  if (!platform::setCurrentDirectory(folder) && !platform::createDirectory(folder)) {
+    // EEXIST: something is there already; the probe below tells what is wrong with it.
+    creationError = platform::lastError() == EEXIST ? 0 : platform::lastError();
+  }
+  const int probeError = probeWritable(folder);
+  if (probeError == 0) {
+    return 0;
+  }
+  // A folder that could not be created says more (no permission on its parent) than the probe's
+  // "no such file" that follows from it.
+  return creationError != 0 ? creationError : probeError;
+}

@@ -1,0 +1,358 @@
+// The start-up and its data folder: a folder that cannot be created or written ends the program after
+// one warning naming the folder and the reason, writing nothing; a command a crash interrupted is
+// finished or thrown away before anything is read; a second program on the same folder is turned
+// away and leaves the running one's files and lock alone.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "app/message_loop.h"
+#include "app/startup.h"
+#include "platform/code_page.h"
+#include "platform/file_system.h"
+#include "platform/file_transaction.h"
+#include "platform/instance_lock.h"
+#include "platform/run_directory.h"
+#include "qt/scripted_prompter.h"
+#include "qt/widget_driver.h"
+#include "store/account_store.h"
+#include "temp_folder.h"
+#include "vault/password_vault.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kJournal[] = ".quorvel-journal";
+
+// Every entry under `root` (folders, links and files) with what it holds, to show that nothing was
+// written.
+std::map<std::string, std::string> treeOf(const std::string& root) {
+  std::map<std::string, std::string> tree;
+  std::error_code error;
+  if (!fs::exists(fs::symlink_status(root, error))) {
+    return tree;
+  }
+  tree[root] = fs::is_directory(fs::symlink_status(root)) ? "<folder>" : TempFolder::read(root);
+  if (!fs::is_directory(fs::symlink_status(root))) {
+    return tree;
+  }
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    const fs::file_status status = entry.symlink_status();
+    std::string& what = tree[entry.path().string()];
+    if (fs::is_symlink(status)) {
+      what = "<link to " + fs::read_symlink(entry.path()).string() + ">";
+    } else if (fs::is_directory(status)) {
+      what = "<folder>";
+    } else {
+      what = TempFolder::read(entry.path().string());
+    }
+  }
+  return tree;
+}
+
+QString unusableMessage(const std::string& runDirectory, int error) {
+  return QStringLiteral("无法使用数据文件夹：%1\r\n%2\r\n\r\n程序将会结束。")
+      .arg(QString::fromStdString(platform::toUtf8(runDirectory + "/data")),
+           QString::fromStdString(platform::toUtf8(platform::errorText(error))));
+}
+
+// A start-up of its own on `runDirectory`.
+struct StartupOn {
+  explicit StartupOn(const std::string& runDirectory) : runDirectory(runDirectory) {}
+  std::string runDirectory;
+  PasswordVault vault{platform::verifierPathOf(runDirectory)};
+  AccountStore store{platform::dataDirectoryOf(runDirectory), vault};
+  ScriptedPrompter prompter;
+  Startup startup{runDirectory, vault, store, prompter};
+};
+
+class StartupDataFolderTest : public ::testing::Test {
+ protected:
+  StartupDataFolderTest() { widget_driver::application(); }
+
+  // A data folder with a verifier under `password` and two groups of two accounts each.
+  void prepareData(const Text& password) {
+    fs::create_directory(data());
+    PasswordVault writer(platform::verifierPathOf(folder.path()));
+    writer.setPassword(password);
+    ASSERT_TRUE(writer.writeVerifier());
+    AccountStore store(platform::dataDirectoryOf(folder.path()), writer);
+    for (const char* group : {"工作", "家"}) {
+      store.addGroup(platform::fromUtf8(group));
+      store.addAccount("a", "id-a", "pw-a", "a@example.com", "info a");
+      store.addAccount("b", "id-b", "pw-b", "b@example.com", "info b");
+    }
+  }
+
+  // The records of every group as "group/name id password email info" under `password`.
+  std::vector<std::string> recordsUnder(const Text& password) {
+    PasswordVault reader(platform::verifierPathOf(folder.path()));
+    reader.setPassword(password);
+    AccountStore store(platform::dataDirectoryOf(folder.path()), reader);
+    std::vector<std::string> records;
+    for (int group = 1; group <= store.groupCount(); ++group) {
+      const Text name = store.groupName(group);
+      for (int account = 1; account <= store.accountCount(); ++account) {
+        store.setCurrentAccount(account);
+        records.push_back(name + "/" + store.accountName() + " " + store.accountId() + " " + store.accountPassword() +
+                          " " + store.accountEmail() + " " + store.accountInfo());
+      }
+    }
+    return records;
+  }
+
+  std::string data() const { return folder.file("data"); }
+
+  TempFolder folder;
+};
+
+TEST_F(StartupDataFolderTest, AnUnusableDataFolderEndsTheProgramAfterOneWarningWritingNothing) {
+  // Each case fails for every user, root included, which permission bits do not stop.
+  const struct {
+    const char* what;
+    std::string runBelow;  // the run folder, relative to the test's folder
+    int error;
+    std::function<void(const std::string& run)> prepare;
+  } cases[] = {
+      {"a file where the data folder should be", "run", ENOTDIR,
+       [](const std::string& run) {
+         fs::create_directory(run);
+         TempFolder::write(run + "/data", "not a folder");
+       }},
+      {"a run folder below a file", "file/run", ENOTDIR,
+       [this](const std::string&) { TempFolder::write(folder.file("file"), "a file, not a folder"); }},
+      {"a link to nowhere as the data folder", "run", ENOENT,
+       [](const std::string& run) {
+         fs::create_directory(run);
+         fs::create_symlink(run + "/gone", run + "/data");
+       }},
+      {"a link to a file as the data folder", "run", ENOTDIR,
+       [](const std::string& run) {
+         fs::create_directory(run);
+         TempFolder::write(run + "/target", "a file");
+         fs::create_symlink(run + "/target", run + "/data");
+       }},
+      {"a path longer than the system takes", "run/" + std::string(5000, 'x'), ENAMETOOLONG,
+       [this](const std::string&) { fs::create_directory(folder.file("run")); }},
+      {"an interrupted command whose record cannot be read", "run", EISDIR,
+       [](const std::string& run) {
+         fs::create_directories(run + "/data/" + kJournal);
+         TempFolder::write(run + "/data/data1.db", "[info]\r\nname=g\r\n");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string run = folder.file(c.runBelow);
+    c.prepare(run);
+    auto before = treeOf(folder.path());
+
+    StartupOn start(run);
+    start.startup.run();
+
+    ASSERT_EQ(start.prompter.prompts().size(), 1u) << "one warning, no first-run question, no password box";
+    const RecordedPrompt& warning = start.prompter.prompts().front();
+    EXPECT_EQ(warning.kind, RecordedPrompt::Kind::Message);
+    EXPECT_EQ(warning.caption, QStringLiteral("Quorvel"));
+    EXPECT_EQ(warning.icon, PromptIcon::Warning);
+    EXPECT_EQ(warning.buttons, PromptButtons::Ok);
+    EXPECT_EQ(warning.text, unusableMessage(run, c.error));
+    EXPECT_EQ(start.startup.mainWindow(), nullptr);
+    EXPECT_EQ(runMessageLoop(widget_driver::application()), 0) << "the program ends at once";
+
+    auto after = treeOf(folder.path());
+    // Holding the folder comes before recovering it, so the lock file may have been made.
+    after.erase(run + "/data/quorvel.lock");
+    EXPECT_EQ(after, before) << "nothing was written";
+    fs::remove_all(folder.file(c.runBelow.substr(0, c.runBelow.find('/'))));
+    fs::remove_all(folder.file("file"));
+  }
+}
+
+TEST_F(StartupDataFolderTest, AFolderWithoutWritePermissionIsUnusable) {
+  if (geteuid() == 0) {
+    GTEST_SKIP() << "permission bits do not stop root";
+  }
+  prepareData("");
+  const std::string lock = data() + "/quorvel.lock";
+  TempFolder::write(lock, "");  // the lock file itself would still open: the probe must create a file
+  ASSERT_EQ(chmod(data().c_str(), 0500), 0);
+  const auto before = treeOf(folder.path());
+
+  StartupOn start(folder.path());
+  start.startup.run();
+
+  ASSERT_EQ(start.prompter.prompts().size(), 1u);
+  EXPECT_EQ(start.prompter.prompts().front().text, unusableMessage(folder.path(), EACCES));
+  EXPECT_EQ(start.startup.mainWindow(), nullptr);
+  EXPECT_EQ(treeOf(folder.path()), before);
+  chmod(data().c_str(), 0700);
+}
+
+TEST_F(StartupDataFolderTest, AMissingDataFolderIsCreatedForItsOwnerOnly) {
+  StartupOn start(folder.path());
+  start.prompter.answerMessages({PromptAnswer::No});
+  start.startup.run();
+  struct stat status {};
+  ASSERT_EQ(stat(data().c_str(), &status), 0);
+  EXPECT_TRUE(S_ISDIR(status.st_mode));
+  EXPECT_EQ(status.st_mode & 0777, 0700u);
+  ASSERT_EQ(start.prompter.prompts().size(), 1u);
+  EXPECT_EQ(start.prompter.prompts().front().caption, QStringLiteral("首次运行"));
+  EXPECT_NE(start.startup.mainWindow(), nullptr);
+  for (const auto& entry : fs::directory_iterator(data())) {
+    const std::string name = entry.path().filename().string();
+    EXPECT_TRUE(name == "bsFsSs.EDU" || name == "quorvel.lock") << "no probe file is left behind: " << name;
+  }
+}
+
+TEST_F(StartupDataFolderTest, LeftoversOfACrashAreThrownAwayBeforeTheFirstRunQuestion) {
+  fs::create_directory(data());
+  const std::string leftover = data() + "/.quorvel-4242-1.tmp";
+  TempFolder::write(leftover, "[info]\r\nname=half written\r\n");
+  StartupOn start(folder.path());
+  start.prompter.answerMessages({PromptAnswer::No});
+  start.prompter.onPrompt = [&](const RecordedPrompt&) {
+    EXPECT_FALSE(fs::exists(leftover)) << "recovered before the question";
+  };
+  start.startup.run();
+  EXPECT_EQ(start.prompter.prompts().size(), 1u);
+  EXPECT_FALSE(fs::exists(leftover));
+  EXPECT_NE(start.startup.mainWindow(), nullptr);
+}
+
+// Stops the process at the first rename of a commit: the commit record is durable, no file is
+// renamed yet.
+void stopAtFirstRename(const char* operation) {
+  if (std::string(operation) == "rename") {
+    _exit(0);
+  }
+}
+
+TEST_F(StartupDataFolderTest, AReKeyingStoppedAfterItsCommitRecordIsFinishedBeforeTheGate) {
+  prepareData("old");
+  const std::vector<std::string> records = recordsUnder("old");
+  ASSERT_EQ(records.size(), 4u);
+
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    PasswordVault vault(platform::verifierPathOf(folder.path()));
+    vault.setPassword("old");
+    AccountStore store(platform::dataDirectoryOf(folder.path()), vault);
+    platform::setFileOperationHook(stopAtFirstRename);
+    vault.changePassword("new", store);
+    _exit(1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "stopped inside the commit";
+  ASSERT_TRUE(fs::exists(data() + "/" + kJournal));
+
+  StartupOn start(folder.path());
+  start.prompter.answerPasswords({QStringLiteral("new")});
+  start.startup.run();
+
+  ASSERT_EQ(start.prompter.prompts().size(), 1u) << "the new password passes at the first try";
+  EXPECT_EQ(start.prompter.prompts().front().kind, RecordedPrompt::Kind::Password);
+  EXPECT_NE(start.startup.mainWindow(), nullptr);
+  EXPECT_EQ(recordsUnder("new"), records);
+  for (const auto& entry : fs::directory_iterator(data())) {
+    EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+  }
+}
+
+// A second program on a data folder that a running one holds, the running one played by a child
+// process that holds the lock until it is told to go.
+class SecondProgramTest : public StartupDataFolderTest {
+ protected:
+  void startRunningCopy() {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(release_), 0);
+    child_ = fork();
+    ASSERT_GE(child_, 0);
+    if (child_ == 0) {
+      // Only the parent may keep the release pipe's writing end open: its closing is the signal.
+      close(release_[1]);
+      close(ready[0]);
+      platform::InstanceLock lock;
+      const char held =
+          lock.acquire(platform::dataDirectoryOf(folder.path())) == platform::InstanceLock::Result::Acquired ? 'y'
+                                                                                                             : 'n';
+      (void)!write(ready[1], &held, 1);
+      char ignored = 0;
+      (void)!read(release_[0], &ignored, 1);
+      _exit(0);
+    }
+    char held = 0;
+    ASSERT_EQ(read(ready[0], &held, 1), 1);
+    ASSERT_EQ(held, 'y');
+    close(ready[0]);
+    close(ready[1]);
+    close(release_[0]);
+  }
+  ~SecondProgramTest() override {
+    if (child_ > 0) {
+      letRunningCopyEnd();
+    }
+  }
+
+  void letRunningCopyEnd() {
+    close(release_[1]);
+    waitpid(child_, nullptr, 0);
+    child_ = -1;
+  }
+
+  pid_t child_ = -1;
+  int release_[2] = {-1, -1};
+};
+
+TEST_F(SecondProgramTest, IsTurnedAwayAndLeavesTheRunningCopyUntouched) {
+  const struct {
+    const char* what;
+    bool verifier;
+  } cases[] = {{"a chosen password", true}, {"no password chosen yet", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder::write(folder.file("config.ini"), "[winfo]\r\ngroup.x=8\r\n");
+    if (c.verifier) {
+      prepareData("running");
+    } else {
+      fs::create_directory(data());
+    }
+    startRunningCopy();
+    // The running copy is in the middle of a commit: its new files and record lie beside the old ones.
+    TempFolder::write(data() + "/.quorvel-77-1.tmp", "[info]\r\nname=being written\r\n");
+    TempFolder::write(data() + "/" + kJournal, "a commit record being written");
+    const auto before = treeOf(folder.path());
+
+    StartupOn second(folder.path());
+    second.startup.run();
+
+    ASSERT_EQ(second.prompter.prompts().size(), 1u) << "no first-run question, no password box";
+    const RecordedPrompt& warning = second.prompter.prompts().front();
+    EXPECT_EQ(warning.text, QStringLiteral("Quorvel已经在运行，同一份数据不能同时由两个Quorvel打开。"));
+    EXPECT_EQ(warning.caption, QStringLiteral("Quorvel"));
+    EXPECT_EQ(warning.icon, PromptIcon::Warning);
+    EXPECT_EQ(warning.buttons, PromptButtons::Ok);
+    EXPECT_EQ(second.startup.mainWindow(), nullptr);
+    EXPECT_EQ(treeOf(folder.path()), before) << "not one byte of the running copy's files changed";
+    platform::InstanceLock probe;
+    EXPECT_EQ(probe.acquire(platform::dataDirectoryOf(folder.path())), platform::InstanceLock::Result::HeldByAnother)
+        << "the running copy still holds its folder";
+
+    letRunningCopyEnd();
+    fs::remove_all(data());
+  }
+}
+
+}  // namespace
