@@ -287,9 +287,9 @@ bool ProfileDocument::setValue(std::string_view section, std::string_view key, s
     }
     Section& added = sections_.emplace_back();
     added.header.text.reserve(section.size() + 2);
-    added.header.text = "[";
-    added.header.text += section;
-    added.header.text += ']';
+    added.header.text.push_back('[');
+    added.header.text.append(section);
+    added.header.text.push_back(']');
     added.foldedName = folded;
     added.lines.push_back(std::move(line));
     firstSection_.emplace(std::move(folded), static_cast<std::uint32_t>(sections_.size() - 1));
