@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench_data_folder.h"
+#include "platform/file_transaction.h"
 #include "platform/profile_document.h"
 
 namespace {
@@ -24,11 +25,12 @@ class ListingFolder {
     folder_.store.selectGroup(1);
   }
 
-  // What refilling the account list reads.
+  // What refilling the account list reads, as it reads it: in one snapshot.
   std::size_t list() {
     AccountStore& store = folder_.store;
+    const platform::FileTransaction snapshot(store.dataDirectory());
     std::size_t total = 0;
-    const int count = store.accountCount();
+    const int count = store.presentAccountCount();
     for (int k = 1; k <= count; ++k) {
       store.setCurrentAccount(k);
       total += store.accountName().size() + store.accountId().size();

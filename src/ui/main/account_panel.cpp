@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/code_page.h"
+#include "platform/file_transaction.h"
 #include "store/account_store.h"
 #include "ui/dialogs/command_transaction.h"
 #include "ui/dialogs/group_list_access.h"
@@ -92,6 +93,9 @@ void AccountPanel::refillAccountList() {
   list_.setUpdatesEnabled(false);
   list_.clearSelection();
   list_.setRowCount(0);
+  // Read as one snapshot (a transaction that writes nothing): the group file is checked against the
+  // disk once, not once for every value read.
+  const platform::FileTransaction snapshot(store_.dataDirectory());
   // Bounded by the sections present: a damaged count must not list billions of empty rows.
   const int count = store_.presentAccountCount();
   for (int k = 1; k <= count; ++k) {
