@@ -95,15 +95,21 @@ void AccountStore::addAccount(const Text& name, const Text& id, const Text& pass
   if (groupFile_.empty()) {
     return;
   }
-  // 64-bit sums: a count stored as the largest int still names a section and a count one above it.
-  const Text section = store::decimalText(static_cast<long long>(accountCount()) + 1);
+  // The new record follows the rows a listing shows. A damaged count must neither put it where no
+  // listing finds it (a negative count, one far above the records) nor write it over a record that
+  // the count hides (a count below the records): then it goes above the highest record, and the
+  // count takes in the hidden ones. 64-bit sums: a count of the largest int still names a section.
+  long long next = static_cast<long long>(presentAccountCount()) + 1;
+  if (profile::sectionExists(groupFile_, store::decimalText(next))) {
+    next = static_cast<long long>(profile::highestNumberedSection(groupFile_)) + 1;
+  }
+  const Text section = store::decimalText(next);
   profile::writeValue(groupFile_, section, store::nameKey, name);
   profile::writeValue(groupFile_, section, store::idKey, vault_.encryptText(id));
   profile::writeValue(groupFile_, section, store::passwordKey, vault_.encryptText(password));
   profile::writeValue(groupFile_, section, store::emailKey, vault_.encryptText(email));
   profile::writeValue(groupFile_, section, store::infoKey, vault_.encryptText(info));
-  profile::writeValue(groupFile_, store::infoSection, store::countKey,
-                      store::decimalText(static_cast<long long>(accountCount()) + 1));
+  profile::writeValue(groupFile_, store::infoSection, store::countKey, section);
 }
 
 void AccountStore::deleteAccount() {
