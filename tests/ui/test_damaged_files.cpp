@@ -1,0 +1,141 @@
+// The main window over damaged and hostile files: every group file of the table opens in the lists
+// (what it holds, row by row), the lists can be refilled by choosing the groups again, and nothing in
+// the data folder changes; a layout file holding garbage still gives a visible window of at least its
+// minimum size, and closing it writes a layout that reads back.
+#include <map>
+#include <random>
+
+#include "../store/test_damaged_files_cases.h"
+#include "main_window_test_support.h"
+#include "platform/run_directory.h"
+#include "ui/main/layout_file.h"
+
+namespace {
+
+using namespace ui_test;
+using damaged_files::GroupFileCase;
+
+QStringList shown(const std::vector<std::string>& names) {
+  QStringList rows;
+  for (const std::string& name : names) {
+    rows.push_back(utf(name));
+  }
+  return rows;
+}
+
+class DamagedFilesWindowTest : public MainWindowTest {
+ protected:
+  std::map<std::string, std::string> dataBytes() const {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : dataFiles()) {
+      files[name] = TempFolder::read(data + name);
+    }
+    return files;
+  }
+
+  QStringList accountNames() const {
+    QStringList names;
+    for (int r = 0; r < accountList().rowCount(); ++r) {
+      names.push_back(accountList().item(r, 1)->text());
+    }
+    return names;
+  }
+
+  void chooseGroupRow(int row) {
+    groupList().setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    QApplication::processEvents();
+  }
+
+  void closeWindow() {
+    window->close();
+    QApplication::processEvents();
+    window.reset();
+  }
+};
+
+TEST_F(DamagedFilesWindowTest, EveryDamagedGroupFileOpensInTheListsAndStaysAsItWas) {
+  for (const GroupFileCase& c : damaged_files::groupFileCases(vault)) {
+    SCOPED_TRACE(c.what);
+    TempFolder::write(groupFile(1), c.bytes);
+    if (!exists(groupFile(2))) {
+      addGroup(QStringLiteral("平常"), {QStringLiteral("c1"), QStringLiteral("c2")});
+    }
+    const auto before = dataBytes();
+
+    openWindow();
+    ASSERT_TRUE(window->isVisible());
+    EXPECT_EQ(groupList().count(), 2);
+    EXPECT_EQ(groupList().item(1)->text(), QStringLiteral("平常"));
+    EXPECT_EQ(selectedGroupRow(), 0);
+    if (c.names) {
+      EXPECT_TRUE(accountNames() == shown(*c.names)) << accountList().rowCount() << " rows";
+    }
+    chooseGroupRow(1);
+    EXPECT_EQ(accountRows(), rowsOf({"c1", "c2"}));
+    chooseGroupRow(0);
+    if (c.names) {
+      EXPECT_TRUE(accountNames() == shown(*c.names)) << accountList().rowCount() << " rows after a refill";
+    }
+    closeWindow();
+    EXPECT_TRUE(dataBytes() == before) << "opening, choosing groups and closing change no data file";
+  }
+}
+
+// Layout files from the harmless to the hostile. Whatever they hold, the window opens.
+std::vector<std::pair<const char*, std::string>> layoutFiles() {
+  auto all = [](const std::string& value) {
+    std::string bytes = "[winfo]\r\n";
+    for (const char* key : {"group.x", "group.w", "fgt.x", "id.x", "id.w", "wdo.x", "wdo.y", "wdo.w", "wdo.h"}) {
+      bytes += std::string(key) + "=" + value + "\r\n";
+    }
+    return bytes;
+  };
+  std::string manySections;
+  for (int k = 0; k < 5000; ++k) {
+    manySections += "[winfo]\r\ngroup.x=" + std::to_string(k) + "\r\n[w" + std::to_string(k) + "]\r\n";
+  }
+  return {
+      {"random bytes", damaged_files::randomBytes(64 * 1024, 3)},
+      {"nothing but NUL bytes", std::string(4096, '\0')},
+      {"NUL bytes inside the values", all(std::string("1\0"
+                                                      "2",
+                                                      3))},
+      {"cut-off GBK sequences", "[winfo\xD6]\r\n" + all("\xD6")},
+      {"a line of megabytes", "[winfo]\r\nwdo.w=" + std::string(2 * 1024 * 1024, '9') + "\r\n"},
+      {"thousands of sections", manySections},
+      {"a section without keys", "[winfo]\r\n"},
+      {"every value -1", all("-1")},
+      {"every value \"  7\"", all("  7")},
+      {"every value 0x10", all("0x10")},
+      {"every value FFFFFFFFFFFFFFFF", all("FFFFFFFFFFFFFFFF")},
+      {"every value 2147483647", all("2147483647")},
+      {"every value -2147483648", all("-2147483648")},
+      {"every value thousands of commas", all(std::string(5000, ','))},
+      {"a window far off every screen",
+       "[winfo]\r\nwdo.x=-2000000000\r\nwdo.y=2000000000\r\nwdo.w=600\r\nwdo.h=400\r\n"},
+  };
+}
+
+TEST_F(DamagedFilesWindowTest, ALayoutFileOfGarbageStillOpensAVisibleWindowAndIsWrittenAfresh) {
+  addGroup(QStringLiteral("平常"), {QStringLiteral("c1")});
+  const auto before = dataBytes();
+  const std::string layout = platform::layoutPathOf(folder.path());
+  for (const auto& [what, bytes] : layoutFiles()) {
+    SCOPED_TRACE(what);
+    TempFolder::write(layout, bytes);
+    openWindow();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_GE(window->frameGeometry().width(), 525);
+    EXPECT_GE(window->frameGeometry().height(), 399);
+    EXPECT_EQ(accountRows(), rowsOf({"c1"}));
+    closeWindow();
+
+    const std::optional<WindowLayout> written = readLayoutFile(layout);
+    ASSERT_TRUE(written.has_value());
+    EXPECT_GE(written->windowW, 525);
+    EXPECT_GE(written->windowH, 399);
+    EXPECT_TRUE(dataBytes() == before);
+  }
+}
+
+}  // namespace
