@@ -223,7 +223,10 @@ TEST_F(DamagedGroupFiles, AnAddedAccountIsListedAfterTheRowsShownAndOverwritesNo
 }
 
 // A count that a section of the same number backs up, with nothing in between: the walks must be
-// bounded by the sections present, not by the highest number among them.
+// bounded by the sections present, not by the highest number among them. Fails today:
+// presentAccountCount() is min(count, highest numbered section) = 2147483647, so the account list
+// would insert two billion rows and re-keying would write two billion sections, and compaction walks
+// every number up to the highest section.
 TEST_F(DamagedGroupFiles, DISABLED_ASectionNumberedInTheBillionsDoesNotMakeTheListingWalkToIt) {
   PasswordVault maker("unused");
   maker.setPassword("old");
@@ -234,3 +237,21 @@ TEST_F(DamagedGroupFiles, DISABLED_ASectionNumberedInTheBillionsDoesNotMakeTheLi
 }
 
 }  // namespace
+
+// Re-keying re-enciphers records; a missing section in the numbering is no record and must stay
+// missing, or the gap becomes an empty record that compaction can no longer close. Fails today:
+// changePassword writes the four enciphered fields for every number up to the count.
+TEST_F(DamagedGroupFiles, DISABLED_ReKeyingLeavesAGapInTheNumberingAGap) {
+  PasswordVault maker("unused");
+  maker.setPassword("old");
+  DamagedFolder folder(damaged_files::info("g", "4") + damaged_files::record(maker, 1, "r1") +
+                       damaged_files::record(maker, 4, "r4"));
+  folder.vault.changePassword("new", folder.store);
+  ASSERT_TRUE(folder.vault.lastChangeCommitted());
+  for (const char* gap : {"2", "3"}) {
+    EXPECT_FALSE(profile::sectionExists(folder.data + "data1.db", gap)) << "section " << gap;
+  }
+  const std::vector<Row> rows = folder.rows(1, "new");
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[3], (Row{"r4", "id-r4", "pw-r4", "r4@example.com", "info of r4"}));
+}
