@@ -143,6 +143,8 @@ TEST_F(StartupDataFolderTest, AnUnusableDataFolderEndsTheProgramAfterOneWarningW
        }},
       {"a path longer than the system takes", "run/" + std::string(5000, 'x'), ENAMETOOLONG,
        [this](const std::string&) { fs::create_directory(folder.file("run")); }},
+      {"a folder in the lock file's place", "run", EISDIR,
+       [](const std::string& run) { fs::create_directories(run + "/data/quorvel.lock"); }},
       {"an interrupted command whose record cannot be read", "run", EISDIR,
        [](const std::string& run) {
          fs::create_directories(run + "/data/" + kJournal);
@@ -171,6 +173,7 @@ TEST_F(StartupDataFolderTest, AnUnusableDataFolderEndsTheProgramAfterOneWarningW
     auto after = treeOf(folder.path());
     // Holding the folder comes before recovering it, so the lock file may have been made.
     after.erase(run + "/data/quorvel.lock");
+    before.erase(run + "/data/quorvel.lock");
     EXPECT_EQ(after, before) << "nothing was written";
     fs::remove_all(folder.file(c.runBelow.substr(0, c.runBelow.find('/'))));
     fs::remove_all(folder.file("file"));
