@@ -243,23 +243,23 @@ bool ProfileDocument::hasSection(std::string_view section) const {
   return firstSection_.contains(foldName(section));
 }
 
-int ProfileDocument::highestNumberedSection() const {
-  if (highestNumbered_) {
-    return *highestNumbered_;
-  }
-  int highest = 0;
-  for (const auto& [name, index] : firstSection_) {
-    if (name.empty() || name.size() > 10 || name.front() == '0' ||
-        name.find_first_not_of("0123456789") != std::string::npos) {
-      continue;
+const std::vector<int>& ProfileDocument::numberedSections() const {
+  if (!numbered_) {
+    std::vector<int> numbers;
+    for (const auto& [name, index] : firstSection_) {
+      if (name.empty() || name.size() > 10 || name.front() == '0' ||
+          name.find_first_not_of("0123456789") != std::string::npos) {
+        continue;
+      }
+      const long long number = std::stoll(name);
+      if (number <= INT_MAX) {
+        numbers.push_back(static_cast<int>(number));
+      }
     }
-    const long long number = std::stoll(name);
-    if (number <= INT_MAX && number > highest) {
-      highest = static_cast<int>(number);
-    }
+    std::sort(numbers.begin(), numbers.end());
+    numbered_ = std::move(numbers);
   }
-  highestNumbered_ = highest;
-  return highest;
+  return *numbered_;
 }
 
 ProfileDocument::Line* ProfileDocument::lastLine() {
@@ -293,7 +293,7 @@ bool ProfileDocument::setValue(std::string_view section, std::string_view key, s
     added.foldedName = folded;
     added.lines.push_back(std::move(line));
     firstSection_.emplace(std::move(folded), static_cast<std::uint32_t>(sections_.size() - 1));
-    highestNumbered_.reset();
+    numbered_.reset();
     return true;
   }
 
@@ -342,7 +342,7 @@ bool ProfileDocument::removeSection(std::string_view section) {
   };
   drop(found->second);
   firstSection_.erase(found);
-  highestNumbered_.reset();
+  numbered_.reset();
   auto [begin, end] = laterSections_.equal_range(folded);
   for (auto later = begin; later != end; ++later) {
     drop(later->second);

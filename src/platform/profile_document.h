@@ -31,9 +31,9 @@ class ProfileDocument {
   // The value of `key` in `section`, unquoted as written by setValue; nothing when either is missing.
   std::optional<std::string> value(std::string_view section, std::string_view key) const;
   bool hasSection(std::string_view section) const;
-  // The highest number among the sections named by a positive decimal number without sign or leading
-  // zeros (at most INT_MAX), or 0 when there is none.
-  int highestNumberedSection() const;
+  // The numbers of the sections named by a positive decimal number without sign or leading zeros
+  // (at most INT_MAX), ascending, each once.
+  const std::vector<int>& numberedSections() const;
 
   // Stores `value`; false when the document already held exactly that value.
   bool setValue(std::string_view section, std::string_view key, std::string_view value);
@@ -72,8 +72,8 @@ class ProfileDocument {
   Line* lastLine();
   static void classify(Line& line);
 
-  // highestNumberedSection() as last computed; reset whenever a section comes or goes.
-  mutable std::optional<int> highestNumbered_;
+  // numberedSections() as last computed; reset whenever a section comes or goes.
+  mutable std::optional<std::vector<int>> numbered_;
   std::vector<Line> preamble_;
   std::vector<Section> sections_;
   // Folded section name → index of its first occurrence, and the indices of later occurrences.

@@ -170,14 +170,14 @@ bool profileSectionExists(const Text& path, const Text& section) {
   return document != nullptr && document->hasSection(*sectionName);
 }
 
-int highestNumberedProfileSection(const Text& path) {
+std::vector<int> numberedProfileSections(const Text& path) {
   const std::optional<std::string> file = filePath(path);
   if (!file) {
-    return 0;
+    return {};
   }
   std::lock_guard lock(detail::engineMutex());
   const std::shared_ptr<ProfileDocument> document = documentForReading(*file);
-  return document == nullptr ? 0 : document->highestNumberedSection();
+  return document == nullptr ? std::vector<int>() : document->numberedSections();
 }
 
 namespace {

@@ -13,6 +13,8 @@
 // file transaction is open on the thread, everything happens in the transaction's view.
 #pragma once
 
+#include <vector>
+
 #include "platform/text.h"
 
 namespace platform {
@@ -22,8 +24,8 @@ namespace platform {
 Text readProfileValue(const Text& path, const Text& section, const Text& key);
 // Whether the file holds the section (looked up as a read looks it up), whatever keys it has.
 bool profileSectionExists(const Text& path, const Text& section);
-// The highest number naming a section of the file ("7", never "07" or "+7"), or 0 when none does.
-int highestNumberedProfileSection(const Text& path);
+// The numbers naming sections of the file ("7", never "07" or "+7"), ascending; empty for no file.
+std::vector<int> numberedProfileSections(const Text& path);
 // Stores a value, creating the file (in an existing folder) and the section when missing.
 bool writeProfileValue(const Text& path, const Text& section, const Text& key, const Text& value);
 // Removes every occurrence of the section. True when there is none, or no file, creating nothing.

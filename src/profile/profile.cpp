@@ -20,8 +20,13 @@ bool sectionExists(const Text& path, const Text& section) {
   return platform::profileSectionExists(path, section);
 }
 
+std::vector<int> numberedSections(const Text& path) {
+  return platform::numberedProfileSections(path);
+}
+
 int highestNumberedSection(const Text& path) {
-  return platform::highestNumberedProfileSection(path);
+  const std::vector<int> numbers = numberedSections(path);
+  return numbers.empty() ? 0 : numbers.back();
 }
 
 }  // namespace profile

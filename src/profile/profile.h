@@ -3,6 +3,8 @@
 // its atomic replacement belong to the engine in platform/profile_engine.h.
 #pragma once
 
+#include <vector>
+
 #include "platform/text.h"
 
 namespace profile {
@@ -23,8 +25,12 @@ bool deleteSection(const Text& path, const Text& section);
 // Whether the file at `path` holds `section`, with or without keys. Never creates a file.
 bool sectionExists(const Text& path, const Text& section);
 
-// The highest n for which the file holds a section named by the decimal digits of n, or 0 when it
-// holds none (or does not exist). Bounds every walk over numbered sections by what is really there.
+// The numbers n, ascending, for which the file holds a section named by the decimal digits of n
+// ("7", never "07" or "+7"); empty when it holds none or does not exist. Walks over numbered
+// sections use it to go by what is really there.
+std::vector<int> numberedSections(const Text& path);
+
+// The highest of numberedSections(path), or 0 when there is none.
 int highestNumberedSection(const Text& path);
 
 }  // namespace profile

@@ -1,6 +1,7 @@
 #include "store/account_store.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <utility>
 
@@ -81,7 +82,12 @@ int AccountStore::presentAccountCount() const {
   if (stored <= 0) {
     return 0;
   }
-  return std::min(stored, profile::highestNumberedSection(groupFile_));
+  const std::vector<int> present = profile::numberedSections(groupFile_);
+  if (present.empty()) {
+    return 0;
+  }
+  const long long reach = static_cast<long long>(present.size()) + maxWalkedGap;
+  return static_cast<int>(std::min<long long>({stored, present.back(), reach}));
 }
 
 void AccountStore::setAccountCount(int k) {

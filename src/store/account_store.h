@@ -39,9 +39,10 @@ class AccountStore {
   virtual Text accountEmail() const;
   virtual Text accountInfo() const;
 
-  // accountCount() bounded by the highest account section the current group's file holds (and 0 for
-  // a negative count): the walks over all accounts use it, so a damaged count can neither send them
-  // through billions of numbers nor make them write empty sections into the file.
+  // accountCount() bounded by what the current group's file holds: no more than its highest account
+  // section, nor more than maxWalkedGap numbers beyond the number of account sections present (0
+  // for a negative count). The walks over all accounts use it, so a damaged count or a section
+  // numbered in the billions cannot send them through billions of numbers.
   virtual int presentAccountCount() const;
   // Leaves the store without a current group (after the last group was deleted): until a group is
   // selected again, reads give empty texts and 0 and writes do nothing.
@@ -66,6 +67,10 @@ class AccountStore {
   int accountNumber_ = 0;
   PasswordVault& vault_;
 };
+
+// How far presentAccountCount reaches beyond the number of account sections present: the empty rows
+// a listing of a damaged file may show at most.
+inline constexpr int maxWalkedGap = 1024;
 
 // Renumbers the records of the current group to 1 … expected, keeping their order, and sets the
 // count to expected. Only missing sections are gaps: a record is never written over, whatever its

@@ -12,21 +12,18 @@ void compactAccounts(AccountStore& store, int expected) {
     transaction.commit();
     return;
   }
-  // After ordinary deletions every record lies within the old count and the walk ends when it has
-  // found them all; the highest section present ends a walk that looks for more records than the
-  // file holds (a count changed by hand).
-  const int highest = profile::highestNumberedSection(store.groupFile());
-  int gaps = 0;
+  // The walk goes over the account sections present when it begins, in ascending order: each moves
+  // down by the gaps below it. It thus ends at the highest of them, however high the count or a
+  // section's number, and a section is never written over.
   int found = 0;
-  for (int account = 1; found < expected && account <= highest; ++account) {
-    store.setCurrentAccount(account);
-    if (!store.accountExists()) {
-      ++gaps;
-      continue;
+  for (const int account : profile::numberedSections(store.groupFile())) {
+    if (found >= expected) {
+      break;
     }
     ++found;
-    if (gaps > 0) {
-      store.moveAccount(account - gaps);
+    if (account != found) {
+      store.setCurrentAccount(account);
+      store.moveAccount(found);
     }
   }
   store.setAccountCount(expected);

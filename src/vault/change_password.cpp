@@ -21,12 +21,16 @@ void PasswordVault::changePassword(const Text& newPassword, AccountStore& store)
   const int groups = store.groupCount();
   for (int group = 1; group <= groups; ++group) {
     store.selectGroup(group);
-    // Bounded by the sections present: a damaged count must neither send the walk through billions
-    // of numbers nor fill the file with empty sections above its last record.
+    // Bounded by the sections present, and missing sections passed over: a damaged count must not
+    // send the walk through billions of numbers, and a gap written back would become a record
+    // without a name that compaction could never close.
     const int accounts = store.presentAccountCount();
     for (int account = 1; account <= accounts; ++account) {
-      setPassword(oldPassword);
       store.setCurrentAccount(account);
+      if (!store.accountExists()) {
+        continue;
+      }
+      setPassword(oldPassword);
       const Text id = store.accountId();
       const Text password = store.accountPassword();
       const Text email = store.accountEmail();

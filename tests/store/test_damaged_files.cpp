@@ -223,25 +223,26 @@ TEST_F(DamagedGroupFiles, AnAddedAccountIsListedAfterTheRowsShownAndOverwritesNo
 }
 
 // A count that a section of the same number backs up, with nothing in between: the walks must be
-// bounded by the sections present, not by the highest number among them. Fails today:
-// presentAccountCount() is min(count, highest numbered section) = 2147483647, so the account list
-// would insert two billion rows and re-keying would write two billion sections, and compaction walks
-// every number up to the highest section.
-TEST_F(DamagedGroupFiles, DISABLED_ASectionNumberedInTheBillionsDoesNotMakeTheListingWalkToIt) {
+// bounded by the sections present, not by the highest number among them, and compaction brings the
+// far record down beside the others.
+TEST_F(DamagedGroupFiles, ASectionNumberedInTheBillionsDoesNotMakeTheWalksGoToIt) {
   PasswordVault maker("unused");
   maker.setPassword("old");
   DamagedFolder folder(damaged_files::info("g", "2147483647") + damaged_files::records(maker, 1, 2) +
                        damaged_files::record(maker, 2147483647, "far away"));
   folder.store.selectGroup(1);
-  EXPECT_LE(folder.store.presentAccountCount(), 3);
+  EXPECT_LE(folder.store.presentAccountCount(), 3 + maxWalkedGap);
+  compactAccounts(folder.store, 3);
+  EXPECT_EQ(profile::numberedSections(folder.data + "data1.db"), (std::vector<int>{1, 2, 3}));
+  folder.store.setCurrentAccount(3);
+  EXPECT_EQ(folder.store.accountName(), "far away");
 }
 
 }  // namespace
 
 // Re-keying re-enciphers records; a missing section in the numbering is no record and must stay
-// missing, or the gap becomes an empty record that compaction can no longer close. Fails today:
-// changePassword writes the four enciphered fields for every number up to the count.
-TEST_F(DamagedGroupFiles, DISABLED_ReKeyingLeavesAGapInTheNumberingAGap) {
+// missing, or the gap becomes an empty record that compaction can no longer close.
+TEST_F(DamagedGroupFiles, ReKeyingLeavesAGapInTheNumberingAGap) {
   PasswordVault maker("unused");
   maker.setPassword("old");
   DamagedFolder folder(damaged_files::info("g", "4") + damaged_files::record(maker, 1, "r1") +

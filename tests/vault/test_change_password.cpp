@@ -149,7 +149,7 @@ TEST(ChangePassword, LeavesTheCursorAtTheLastRecordVisited) {
   EXPECT_EQ(f.store.currentAccount(), 1);
 }
 
-TEST(ChangePassword, AMissingSectionBelowTheLastRecordGetsEmptyFields) {
+TEST(ChangePassword, AMissingSectionBelowTheLastRecordStaysMissing) {
   Folder f("a");
   f.store.selectGroup(3);
   f.store.setCurrentAccount(3);
@@ -157,10 +157,7 @@ TEST(ChangePassword, AMissingSectionBelowTheLastRecordGetsEmptyFields) {
   f.store.setAccountCount(3);
   f.vault.changePassword("b", f.store);
   const std::string path = f.data + "data3.db";
-  const std::string bytes = TempFolder::read(path);
-  const size_t second = bytes.find("[2]");
-  ASSERT_NE(second, std::string::npos);
-  EXPECT_EQ(bytes.substr(second, bytes.find("[3]") - second), "[2]\r\nid=\r\npassword=\r\nemail=\r\ncptinfo=\r\n");
+  EXPECT_FALSE(profile::sectionExists(path, "2"));
   f.store.setCurrentAccount(3);
   EXPECT_EQ(f.store.accountId(), "id");
 }
