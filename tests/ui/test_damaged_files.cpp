@@ -139,15 +139,10 @@ TEST_F(DamagedFilesWindowTest, ALayoutFileOfGarbageStillOpensAVisibleWindowAndIs
   }
 }
 
-// Stored places and sizes at the ends of the integer range. Fails today, three ways. A width or
-// height of -2147483648: innerSizeFor (and OuterSizeKeeper's event filter) subtract the frame margins
-// from it in int, a signed overflow that UndefinedBehaviorSanitizer stops the program for. A list
-// placed at 2147483647: QRect's width (x2 - x1 + 1) overflows inside Qt as soon as fitToClientArea
-// asks for it. A window size far beyond any screen: Qt cuts it to 16777215 pixels, and the backing
-// store then asks for an image of gigabytes, which fails (the window paints nothing) or, under
-// AddressSanitizer, aborts the program. restoreLayout should clamp every stored value to what the
-// screens' available area can hold before applying it.
-TEST_F(DamagedFilesWindowTest, DISABLED_SizesAtTheEndsOfTheIntegerRangeGiveAWindowOnTheScreens) {
+// Stored places and sizes at the ends of the integer range: applied as they stand they would
+// overflow the frame arithmetic and Qt's rectangles, or ask for a drawing buffer of gigabytes. The
+// window still opens on the screens, between its minimum size and the screens' size.
+TEST_F(DamagedFilesWindowTest, SizesAtTheEndsOfTheIntegerRangeGiveAWindowOnTheScreens) {
   const std::string layout = platform::layoutPathOf(folder.path());
   for (const auto& [what, bytes] : std::vector<std::pair<const char*, std::string>>{
            {"every value -2147483648", everyLayoutValue("-2147483648")},

@@ -2,8 +2,10 @@
 // following size changes and splitter drags.
 #include <algorithm>
 
+#include <QGuiApplication>
 #include <QLayout>
 #include <QListWidget>
+#include <QScreen>
 #include <QTableWidget>
 
 #include "platform/run_directory.h"
@@ -24,14 +26,33 @@ void setWidth(QWidget& widget, int width) {
   widget.resize(std::max(0, width), widget.height());
 }
 
+// A stored layout brought within what the screens can show. Ordinary values pass unchanged; values
+// near the ends of the integer range (a damaged file) would overflow Qt's rectangle arithmetic, and
+// a window far larger than every screen would need a drawing buffer of gigabytes.
+WindowLayout withinReach(WindowLayout layout, const QRect& screens) {
+  const int span = std::max({screens.width(), screens.height(), 4096});
+  const auto edge = [span](int value) { return std::clamp(value, -span, 2 * span); };
+  for (int* value : {&layout.groupX, &layout.groupW, &layout.splitX, &layout.accountX, &layout.accountW}) {
+    *value = edge(*value);
+  }
+  layout.windowX = edge(layout.windowX);
+  layout.windowY = edge(layout.windowY);
+  layout.windowW = std::clamp(layout.windowW, 0, std::max(screens.width(), 1));
+  layout.windowH = std::clamp(layout.windowH, 0, std::max(screens.height(), 1));
+  return layout;
+}
+
 }  // namespace
 
 void MainWindow::restoreLayout() {
-  const std::optional<WindowLayout> stored = readLayoutFile(platform::layoutPathOf(runDirectory_));
-  if (!stored) {
+  const std::optional<WindowLayout> read = readLayoutFile(platform::layoutPathOf(runDirectory_));
+  if (!read) {
     applyDefaultLayout();
     return;
   }
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const std::optional<WindowLayout> stored =
+      screen == nullptr ? read : withinReach(*read, screen->availableVirtualGeometry());
   setLeft(*groupList_, stored->groupX);
   setWidth(*groupList_, stored->groupW);
   setLeft(*splitter_, stored->splitX);
