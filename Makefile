@@ -31,7 +31,10 @@ run: build
 test: deps
 	@cmake -S . -B $(TEST_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DQUORVEL_SANITIZE=ON -DQUORVEL_BENCH=OFF >/dev/null
 	@cmake --build $(TEST_BUILD) -- --quiet
-	@ctest --test-dir $(TEST_BUILD) --output-on-failure -j2 --progress
+	@ctest --test-dir $(TEST_BUILD) -j2 --output-log $(TEST_BUILD)/ctest.log >/dev/null 2>&1 || { \
+	  echo "Failing tests (whole log: $(TEST_BUILD)/ctest.log):"; \
+	  ctest --test-dir $(TEST_BUILD) --rerun-failed --output-on-failure | grep -v '^ *Start '; exit 1; }
+	@sed -n '/tests passed/,$$p' $(TEST_BUILD)/ctest.log | grep -v '^ *$$\|Total Test time'
 	@$(MAKE) --no-print-directory fuzz-smoke
 
 bench: deps
