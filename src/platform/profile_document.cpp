@@ -243,23 +243,60 @@ bool ProfileDocument::hasSection(std::string_view section) const {
   return firstSection_.contains(foldName(section));
 }
 
+namespace {
+
+// The number a section name stands for: plain decimal digits without sign or leading zeros, at most
+// INT_MAX; nothing for every other name.
+std::optional<int> sectionNumber(const std::string& folded) {
+  if (folded.empty() || folded.size() > 10 || folded.front() == '0' ||
+      folded.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  const long long number = std::stoll(folded);
+  return number <= INT_MAX ? std::optional<int>(static_cast<int>(number)) : std::nullopt;
+}
+
+}  // namespace
+
 const std::vector<int>& ProfileDocument::numberedSections() const {
   if (!numbered_) {
     std::vector<int> numbers;
     for (const auto& [name, index] : firstSection_) {
-      if (name.empty() || name.size() > 10 || name.front() == '0' ||
-          name.find_first_not_of("0123456789") != std::string::npos) {
-        continue;
-      }
-      const long long number = std::stoll(name);
-      if (number <= INT_MAX) {
-        numbers.push_back(static_cast<int>(number));
+      if (const std::optional<int> number = sectionNumber(name)) {
+        numbers.push_back(*number);
       }
     }
     std::sort(numbers.begin(), numbers.end());
     numbered_ = std::move(numbers);
   }
   return *numbered_;
+}
+
+// A section added above all others (a new record) or removed from the top keeps the list in step at
+// no cost; any other change is left for the next numberedSections() to count afresh, so that a
+// compaction, which moves thousands of sections down, pays nothing per move.
+void ProfileDocument::noteSectionAdded(const std::string& folded) {
+  const std::optional<int> number = sectionNumber(folded);
+  if (!numbered_ || !number) {
+    return;
+  }
+  if (numbered_->empty() || *number > numbered_->back()) {
+    numbered_->push_back(*number);
+  } else {
+    numbered_.reset();
+  }
+}
+
+void ProfileDocument::noteSectionRemoved(const std::string& folded) {
+  const std::optional<int> number = sectionNumber(folded);
+  if (!numbered_ || !number) {
+    return;
+  }
+  if (!numbered_->empty() && *number == numbered_->back()) {
+    numbered_->pop_back();
+  } else {
+    numbered_.reset();
+  }
 }
 
 ProfileDocument::Line* ProfileDocument::lastLine() {
@@ -292,8 +329,8 @@ bool ProfileDocument::setValue(std::string_view section, std::string_view key, s
     added.header.text.push_back(']');
     added.foldedName = folded;
     added.lines.push_back(std::move(line));
+    noteSectionAdded(folded);
     firstSection_.emplace(std::move(folded), static_cast<std::uint32_t>(sections_.size() - 1));
-    numbered_.reset();
     return true;
   }
 
@@ -342,12 +379,48 @@ bool ProfileDocument::removeSection(std::string_view section) {
   };
   drop(found->second);
   firstSection_.erase(found);
-  numbered_.reset();
+  noteSectionRemoved(folded);
   auto [begin, end] = laterSections_.equal_range(folded);
   for (auto later = begin; later != end; ++later) {
     drop(later->second);
   }
   laterSections_.erase(begin, end);
+  while (!sections_.empty() && sections_.back().removed) {
+    sections_.pop_back();
+  }
+  return true;
+}
+
+bool ProfileDocument::renameSection(std::string_view from, std::string_view to) {
+  const std::string folded = foldName(from);
+  auto found = firstSection_.find(folded);
+  if (found == firstSection_.end()) {
+    return false;
+  }
+  const std::uint32_t index = found->second;
+  auto [begin, end] = laterSections_.equal_range(folded);
+  std::vector<std::uint32_t> later;
+  for (auto entry = begin; entry != end; ++entry) {
+    later.push_back(entry->second);
+  }
+  // The later occurrences go as a deletion would take them; the first keeps its lines.
+  firstSection_.erase(found);
+  laterSections_.erase(begin, end);
+  for (const std::uint32_t gone : later) {
+    sections_[gone].removed = true;
+    sections_[gone].lines = {};
+    sections_[gone].keyIndex = {};
+    sections_[gone].header.text = {};
+  }
+  noteSectionRemoved(folded);
+  Section& renamed = sections_[index];
+  renamed.header.text.clear();
+  renamed.header.text.push_back('[');
+  renamed.header.text.append(to);
+  renamed.header.text.push_back(']');
+  renamed.foldedName = foldName(to);
+  noteSectionAdded(renamed.foldedName);
+  firstSection_.emplace(renamed.foldedName, index);
   while (!sections_.empty() && sections_.back().removed) {
     sections_.pop_back();
   }

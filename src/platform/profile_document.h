@@ -39,6 +39,10 @@ class ProfileDocument {
   bool setValue(std::string_view section, std::string_view key, std::string_view value);
   // Removes every occurrence of `section` with its lines; false when there was none.
   bool removeSection(std::string_view section);
+  // Gives the first occurrence of section `from`, with its lines where they stand, the name `to`
+  // (which must not be present), and removes any later occurrence of `from`; false when `from` is
+  // not there.
+  bool renameSection(std::string_view from, std::string_view to);
 
   // The whole file.
   std::string bytes() const;
@@ -72,7 +76,11 @@ class ProfileDocument {
   Line* lastLine();
   static void classify(Line& line);
 
-  // numberedSections() as last computed; reset whenever a section comes or goes.
+  // Keep numbered_, once computed, in step as a section comes or goes.
+  void noteSectionAdded(const std::string& folded);
+  void noteSectionRemoved(const std::string& folded);
+
+  // numberedSections() as last computed, kept in step or dropped as sections come and go.
   mutable std::optional<std::vector<int>> numbered_;
   std::vector<Line> preamble_;
   std::vector<Section> sections_;

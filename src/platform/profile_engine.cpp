@@ -202,7 +202,29 @@ bool deleteProfileSectionNow(const Text& path, const Text& section) {
   return changeDocument(*file, false, [&](ProfileDocument& document) { return document.removeSection(*sectionName); });
 }
 
+bool renameProfileSectionNow(const Text& path, const Text& from, const Text& to) {
+  const std::optional<std::string> file = filePath(path);
+  const std::optional<std::string_view> fromName = lookupName(from);
+  const std::optional<std::string_view> toName = storableName(to, ']');
+  if (!file || !fromName || !toName) {
+    return detail::fail(EINVAL);
+  }
+  bool taken = false;
+  const bool done = changeDocument(*file, false, [&](ProfileDocument& document) {
+    if (detail::sameName(*fromName, *toName)) {
+      return false;
+    }
+    taken = document.hasSection(*toName);
+    return !taken && document.renameSection(*fromName, *toName);
+  });
+  return taken ? detail::fail(EEXIST) : done;
+}
+
 }  // namespace
+
+bool renameProfileSection(const Text& path, const Text& from, const Text& to) {
+  return detail::noteOutcome(renameProfileSectionNow(path, from, to));
+}
 
 bool writeProfileValue(const Text& path, const Text& section, const Text& key, const Text& value) {
   return detail::noteOutcome(writeProfileValueNow(path, section, key, value));

@@ -31,6 +31,10 @@ bool writeProfileValue(const Text& path, const Text& section, const Text& key, c
 // Removes every occurrence of the section. True when there is none, or no file, creating nothing.
 bool deleteProfileSection(const Text& path, const Text& section);
 
+// Renames section `from` to `to`, its keys and values unchanged. A missing `from` or file changes
+// nothing and succeeds; a `to` already present fails with EEXIST, so nothing is ever written over.
+bool renameProfileSection(const Text& path, const Text& from, const Text& to);
+
 // Forgets every parsed file, so the next read of each parses it again.
 void forgetParsedProfiles();
 

@@ -16,6 +16,10 @@ bool deleteSection(const Text& path, const Text& section) {
   return platform::deleteProfileSection(path, section);
 }
 
+bool renameSection(const Text& path, const Text& from, const Text& to) {
+  return platform::renameProfileSection(path, from, to);
+}
+
 bool sectionExists(const Text& path, const Text& section) {
   return platform::profileSectionExists(path, section);
 }

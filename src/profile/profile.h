@@ -22,6 +22,10 @@ bool writeValue(const Text& path, const Text& section, const Text& key, const Te
 // Removes `section` with all its keys. A missing section or file is success and creates nothing.
 bool deleteSection(const Text& path, const Text& section);
 
+// Renames `from` to `to` with every key and value it holds. A missing section or file changes
+// nothing and succeeds; false, changing nothing, when `to` is present already or not a valid name.
+bool renameSection(const Text& path, const Text& from, const Text& to);
+
 // Whether the file at `path` holds `section`, with or without keys. Never creates a file.
 bool sectionExists(const Text& path, const Text& section);
 

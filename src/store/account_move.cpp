@@ -1,18 +1,9 @@
 // The members of AccountStore that compactAccounts works with: whether an account section holds a
 // record, and moving a record to another number.
-#include <array>
-
 #include "profile/profile.h"
 #include "store/account_store.h"
 #include "store/decimal_text.h"
 #include "store/group_file_keys.h"
-
-namespace {
-
-const std::array<const Text*, 5> recordKeys = {&store::nameKey, &store::idKey, &store::passwordKey, &store::emailKey,
-                                               &store::infoKey};
-
-}  // namespace
 
 bool AccountStore::accountExists() const {
   return !groupFile_.empty() && profile::sectionExists(groupFile_, store::decimalText(accountNumber_));
@@ -22,12 +13,20 @@ void AccountStore::moveAccount(int to) {
   if (groupFile_.empty() || to == accountNumber_) {
     return;
   }
-  // Copied first and deleted second, so that a failure in between leaves the record twice, not never.
-  const Text from = store::decimalText(accountNumber_);
+  // The section is renamed where it stands: every key and byte of the record goes with it, and a
+  // record already at `to` is never written over (the rename is refused instead).
   const Text target = store::decimalText(to);
-  for (const Text* key : recordKeys) {
-    profile::writeValue(groupFile_, target, *key, profile::readValue(groupFile_, from, *key));
+  if (!profile::renameSection(groupFile_, store::decimalText(accountNumber_), target)) {
+    return;
   }
-  deleteAccount();
+  // A moved record holds all five keys, as if it had been written afresh: a missing one is added
+  // empty (writing the empty text over an empty value changes nothing).
+  for (const Text* key : {&store::nameKey, &store::idKey, &store::passwordKey, &store::emailKey, &store::infoKey}) {
+    if (profile::readValue(groupFile_, target, *key).empty()) {
+      profile::writeValue(groupFile_, target, *key, Text());
+    }
+  }
+  const int count = accountCount();
+  setAccountCount(count >= 1 ? count - 1 : 0);
   setCurrentAccount(to);
 }

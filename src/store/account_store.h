@@ -50,9 +50,9 @@ class AccountStore {
   // Used by compactAccounts. True when the current group's file holds the current account's section,
   // whatever its keys read.
   virtual bool accountExists() const;
-  // Moves the current account's record to section `to`: its five stored values are copied there as
-  // they stand (no deciphering, so a value under another key survives the move), then the current
-  // account is deleted as deleteAccount does (lowering the count) and account `to` becomes current.
+  // Moves the current account's record to section `to` (its section renamed, every stored byte
+  // kept, any of the five keys it lacks added empty), lowers the count as deleteAccount does, and
+  // makes account `to` current. Nothing happens when a section `to` exists already.
   virtual void moveAccount(int to);
 
   const Text& dataDirectory() const { return dataDirectory_; }

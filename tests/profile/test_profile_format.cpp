@@ -305,3 +305,27 @@ TEST_F(ProfileFormat, HighestNumberedSectionFollowsWritesAndDeletions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProfileFormat, RenamingASectionKeepsItsLinesAndNeverWritesOverAnother) {
+  TempFolder::write(path,
+                    "[info]\r\nn=3\r\n[3]\r\nname= a \r\n;kept\r\nid=1,2\r\n[1]\r\nname=one\r\n[3]\r\nname=dup\r\n");
+  ASSERT_TRUE(profile::renameSection(path, "3", "2"));
+  // The first occurrence moves with its lines where it stands; a later duplicate goes, as a deletion
+  // would take it.
+  EXPECT_EQ(TempFolder::read(path), "[info]\r\nn=3\r\n[2]\r\nname= a \r\n;kept\r\nid=1,2\r\n[1]\r\nname=one\r\n");
+  EXPECT_EQ(profile::numberedSections(path), (std::vector<int>{1, 2}));
+
+  const std::string before = TempFolder::read(path);
+  errno = 0;
+  EXPECT_FALSE(profile::renameSection(path, "2", "1"));
+  EXPECT_EQ(errno, EEXIST);
+  EXPECT_FALSE(profile::renameSection(path, "2", "bad]name"));
+  EXPECT_TRUE(profile::renameSection(path, "9", "8"));
+  EXPECT_TRUE(profile::renameSection(folder.file("absent.db"), "1", "2"));
+  EXPECT_EQ(TempFolder::read(path), before);
+  EXPECT_FALSE(std::filesystem::exists(folder.file("absent.db")));
+}
+
+}  // namespace
