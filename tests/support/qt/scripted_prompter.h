@@ -22,8 +22,7 @@ struct RecordedPrompt {
 
 class ScriptedPrompter : public Prompter {
  public:
-  PromptAnswer messageBox(const QString& text, const QString& caption, PromptIcon icon,
-                          PromptButtons buttons) override;
+  PromptAnswer messageBox(const QString& text, const QString& caption, PromptIcon icon, PromptButtons buttons) override;
   std::optional<QString> passwordBox(const QString& caption, const QString& prompt) override;
 
   // Answers for the next message boxes, in order.
