@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <cerrno>
 #include <csignal>
 #include <filesystem>
 #include <map>
@@ -45,6 +46,17 @@ class FullDisk {
 inline void leaveUnrecoveredJournal(const std::string& dataFolder) {
   TempFolder::write(dataFolder + "/.quorvel-journal", "left by a crash");
 }
+
+// The two ways the tests make a commit of several files fail, each with the errno the user is told.
+struct CommitFailure {
+  const char* name;
+  bool fullDisk;  // a FullDisk while the command runs; otherwise leaveUnrecoveredJournal first
+  int error;
+};
+inline constexpr CommitFailure commitFailures[] = {
+    {"full disk", true, EFBIG},
+    {"unrecovered commit record", false, EEXIST},
+};
 
 // Every entry of `folder` with its bytes.
 inline std::map<std::string, std::string> folderContents(const std::string& folder) {

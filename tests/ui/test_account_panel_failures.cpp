@@ -57,17 +57,8 @@ TEST_F(AccountPanelFailureTest, DeletingOnAFullDiskWarnsKeepsEveryRecordAndLists
 }
 
 TEST_F(AccountPanelFailureTest, AMoveThatCannotBeCommittedLeavesBothGroupsAndShowsTheSourceAgain) {
-  struct Case {
-    const char* name;
-    bool fullDisk;
-    int error;
-  };
-  const Case cases[] = {
-      {"full disk", true, EFBIG},
-      {"unrecovered commit record", false, EEXIST},
-  };
   openWithTwoGroups();
-  for (const Case& c : cases) {
+  for (const CommitFailure& c : commitFailures) {
     SCOPED_TRACE(c.name);
     prompter.clear();
     if (!c.fullDisk) {

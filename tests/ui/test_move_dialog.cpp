@@ -120,16 +120,7 @@ TEST_F(MoveDialogTest, MovesThatMustChangeNothingLeaveEveryFileAsItWas) {
 }
 
 TEST_F(MoveDialogTest, AMoveThatCannotBeCommittedWarnsAndLeavesBothGroupsAsTheyWere) {
-  struct Case {
-    const char* name;
-    bool fullDisk;
-    int error;
-  };
-  const Case cases[] = {
-      {"full disk", true, EFBIG},
-      {"unrecovered commit record", false, EEXIST},
-  };
-  for (const Case& c : cases) {
+  for (const CommitFailure& c : commitFailures) {
     SCOPED_TRACE(c.name);
     prompter.clear();
     if (!c.fullDisk) {

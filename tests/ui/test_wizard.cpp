@@ -253,17 +253,8 @@ TEST_F(WizardTest, NextWithTwoEqualEntriesConvertsEverythingAndFinishes) {
 }
 
 TEST_F(WizardTest, AConversionThatCannotBeCommittedSaysSoAndKeepsEverythingUnderTheOldPassword) {
-  struct Case {
-    const char* name;
-    bool fullDisk;
-    int error;
-  };
-  const Case cases[] = {
-      {"full disk", true, EFBIG},
-      {"unrecovered commit record", false, EEXIST},
-  };
   const QString fresh = QStringLiteral("新的密码");
-  for (const Case& c : cases) {
+  for (const ui_test::CommitFailure& c : ui_test::commitFailures) {
     SCOPED_TRACE(c.name);
     if (!c.fullDisk) {
       ui_test::leaveUnrecoveredJournal(folder.file("data"));
