@@ -168,17 +168,8 @@ void moveAccounts(benchmark::State& state) {
         platform::FileTransaction transaction(folder.data);
         int rowsLeft = accounts;
         for (const int row : rows) {
-          store.selectGroup(1);
-          store.setCurrentAccount(row + 1);
-          const Text name = store.accountName();
-          const Text id = store.accountId();
-          const Text password = store.accountPassword();
-          const Text email = store.accountEmail();
-          const Text info = store.accountInfo();
-          store.deleteAccount();
+          moveAccountToGroup(store, 1, row + 1, 2);
           --rowsLeft;
-          store.selectGroup(2);
-          store.addAccount(name, id, password, email, info);
         }
         store.selectGroup(1);
         compactAccounts(store, rowsLeft);

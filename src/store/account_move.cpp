@@ -1,5 +1,5 @@
-// The members of AccountStore that compactAccounts works with: whether an account section holds a
-// record, and moving a record to another number.
+// Moving records: within a group to another number (the members compactAccounts works with), and
+// from one group to another (what the move command does for each account).
 #include "profile/profile.h"
 #include "store/account_store.h"
 #include "store/decimal_text.h"
@@ -29,4 +29,17 @@ void AccountStore::moveAccount(int to) {
   const int count = accountCount();
   setAccountCount(count >= 1 ? count - 1 : 0);
   setCurrentAccount(to);
+}
+
+void moveAccountToGroup(AccountStore& store, int sourceGroup, int account, int targetGroup) {
+  store.selectGroup(sourceGroup);
+  store.setCurrentAccount(account);
+  const Text name = store.accountName();
+  const Text id = store.accountId();
+  const Text password = store.accountPassword();
+  const Text email = store.accountEmail();
+  const Text info = store.accountInfo();
+  store.deleteAccount();
+  store.selectGroup(targetGroup);
+  store.addAccount(name, id, password, email, info);
 }

@@ -68,6 +68,12 @@ class AccountStore {
   PasswordVault& vault_;
 };
 
+// Moves account `account` of group `sourceGroup` to the end of group `targetGroup`: its five fields
+// are read (the protected ones deciphered), it is deleted from the source (leaving a gap there for
+// compactAccounts to close), and added to the target (enciphered again). The target group is current
+// afterwards. The target must not be the source, which would have the record added over a gap.
+void moveAccountToGroup(AccountStore& store, int sourceGroup, int account, int targetGroup);
+
 // How far presentAccountCount reaches beyond the number of account sections present: the empty rows
 // a listing of a damaged file may show at most.
 inline constexpr int maxWalkedGap = 1024;

@@ -126,17 +126,8 @@ void moveSecondAndFourth(PasswordVault&, AccountStore& store) {
   const std::vector<int> rows = {1, 3};
   int rowsLeft = 5;
   for (const int row : rows) {
-    store.selectGroup(1);
-    store.setCurrentAccount(row + 1);
-    const Text name = store.accountName();
-    const Text id = store.accountId();
-    const Text password = store.accountPassword();
-    const Text email = store.accountEmail();
-    const Text info = store.accountInfo();
-    store.deleteAccount();
+    moveAccountToGroup(store, 1, row + 1, 2);
     --rowsLeft;
-    store.selectGroup(2);
-    store.addAccount(name, id, password, email, info);
   }
   store.selectGroup(1);
   compactAccounts(store, rowsLeft);

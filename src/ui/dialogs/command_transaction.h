@@ -1,11 +1,11 @@
 // One user command as one all-or-nothing change of the data folder, and the warning shown when the
 // change did not reach the disk.
 //
-// A command runs its store calls inside a file transaction on the store's data folder and, where the
-// profile files may refuse a write (a line break in a name), reads back what it meant to write; only
-// when that outcome is there is the transaction committed. So a refused write and a commit that
-// failed (a full disk, a folder that cannot be written) both leave every file as it was, and the
-// command learns why.
+// A command runs its store calls inside a file transaction on the store's data folder. A write the
+// profile files refuse (a line break in a name) or that fails makes the commit fail; where a command
+// must check more than that (a record that reads back other than typed), it says so by its result.
+// So a refused write, a failed check and a commit that failed (a full disk, a folder that cannot be
+// written) all leave every file as it was, and the command learns why.
 #pragma once
 
 #include <functional>

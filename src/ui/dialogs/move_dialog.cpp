@@ -17,10 +17,6 @@ namespace {
 
 const QSize kOuterSize(252, 104);
 
-struct Record {
-  Text name, id, password, email, info;
-};
-
 }  // namespace
 
 MoveDialog::MoveDialog(AccountStore& store, Prompter& prompter, GroupListAccess& groups, AccountListAccess& accounts,
@@ -76,19 +72,9 @@ void MoveDialog::moveSelectedAccounts() {
   // Every record leaves the source and reaches the target together, with the compaction, or none does.
   const int error = runAsOneTransaction(store_.dataDirectory(), [&] {
     for (int row : rows) {
-      store_.selectGroup(source + 1);
-      store_.setCurrentAccount(row + 1);
-      Record record;
-      record.name = store_.accountName();
-      record.id = store_.accountId();
-      record.password = store_.accountPassword();
-      record.email = store_.accountEmail();
-      record.info = store_.accountInfo();
-      store_.deleteAccount();
+      moveAccountToGroup(store_, source + 1, row + 1, target + 1);
       // One list row per moved account: the count of rows left is what compaction relies on.
       accounts_.removeLowestSelectedAccountRow();
-      store_.selectGroup(target + 1);
-      store_.addAccount(record.name, record.id, record.password, record.email, record.info);
     }
     store_.selectGroup(source + 1);
     compactAccounts(store_, accounts_.accountRowCount());

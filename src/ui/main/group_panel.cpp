@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "platform/code_page.h"
-#include "platform/file_system.h"
 #include "store/account_store.h"
 #include "ui/dialogs/command_transaction.h"
 #include "ui/dialogs/prompter.h"
@@ -187,7 +186,7 @@ void GroupPanel::commitGroupRename(int row) {
     return;
   }
   // The name goes to the store's current group: the group chosen when the edited row was selected.
-  // It is read back before the commit, since a name the files cannot hold (a line break) is refused.
+  // A name the files cannot hold (a line break) is refused, and the transaction's commit says so.
   const Text typed = toText(edited->text());
   const int group = currentGroupNumber();
   if (group == 0) {
@@ -196,7 +195,7 @@ void GroupPanel::commitGroupRename(int row) {
   }
   const int error = runAsOneTransaction(store_.dataDirectory(), [&] {
     store_.renameGroup(typed);
-    return store_.groupName(group) == typed;
+    return true;
   });
   if (error == 0) {
     return;
@@ -208,19 +207,6 @@ void GroupPanel::commitGroupRename(int row) {
   showCommandFailure(prompter_, QStringLiteral("分组没有重命名"), QStringLiteral("重命名分组"), error);
 }
 
-// Whether the groups are numbered 1 … count without a gap, as a deletion must leave them.
-bool GroupPanel::groupsNumberedWithoutGap(int count) const {
-  if (store_.groupCount() != count) {
-    return false;
-  }
-  for (int n = 1; n <= count; ++n) {
-    if (!platform::exists(store_.groupPath(n))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 void GroupPanel::deleteSelectedGroup(CommandForm form) {
   const int row = selectedGroupRow();
   if (row < 0) {
@@ -230,10 +216,11 @@ void GroupPanel::deleteSelectedGroup(CommandForm form) {
     }
     return;
   }
-  const int count = store_.groupCount();
+  // A deletion or rename of the renumbering that fails (a file missing from the numbering) fails the
+  // commit: the groups stay as they were.
   const int error = runAsOneTransaction(store_.dataDirectory(), [&] {
     store_.deleteGroup(row + 1);
-    return groupsNumberedWithoutGap(count - 1);
+    return true;
   });
   // Removing the selected row moves the selection to a neighbour; that is no choice of group, the
   // refill below chooses row 0.

@@ -61,7 +61,6 @@ class GroupPanel : public QObject, public GroupListAccess {
   void editingEnded(int row);
   // The number of the store's current group; 0 when it holds none of the groups on disk.
   int currentGroupNumber() const;
-  bool groupsNumberedWithoutGap(int count) const;
 
   MainWindow& window_;
   QListWidget& list_;
