@@ -4,13 +4,13 @@
 #include <utility>
 
 #include "app/data_folder.h"
-#include "platform/code_page.h"
 #include "platform/file_system.h"
 #include "platform/file_transaction.h"
 #include "platform/run_directory.h"
 #include "store/account_store.h"
 #include "ui/dialogs/change_password_wizard.h"
 #include "ui/dialogs/prompter.h"
+#include "ui/dialogs/text_conversion.h"
 #include "ui/main/group_panel.h"
 #include "vault/password_vault.h"
 
@@ -84,8 +84,7 @@ void Startup::reportUnusableDataFolder(int error) {
   const Text path = runDirectory_ + "/data";
   const Text reason = platform::errorText(error != 0 ? error : EIO);
   prompter_.messageBox(
-      QStringLiteral("无法使用数据文件夹：%1\r\n%2\r\n\r\n程序将会结束。")
-          .arg(QString::fromStdString(platform::toUtf8(path)), QString::fromStdString(platform::toUtf8(reason))),
+      QStringLiteral("无法使用数据文件夹：%1\r\n%2\r\n\r\n程序将会结束。").arg(toQString(path), toQString(reason)),
       QStringLiteral("Quorvel"), PromptIcon::Warning, PromptButtons::Ok);
 }
 
@@ -112,7 +111,7 @@ bool Startup::passGate() {
     if (!entered) {
       return false;
     }
-    if (tryPassword(vault_, platform::fromUtf8(entered->toStdString()))) {
+    if (tryPassword(vault_, toText(*entered))) {
       return true;
     }
     prompt = kRetryPrompt;

@@ -11,7 +11,6 @@
 #include <QShortcut>
 #include <limits>
 
-#include "platform/code_page.h"
 #include "store/account_store.h"
 #include "ui/dialogs/account_list_access.h"
 #include "ui/dialogs/command_transaction.h"
@@ -19,19 +18,13 @@
 #include "ui/dialogs/field_checker.h"
 #include "ui/dialogs/group_list_access.h"
 #include "ui/dialogs/prompter.h"
+#include "ui/dialogs/text_conversion.h"
 #include "ui/dialogs/window_frame.h"
 
 namespace {
 
 const QSize kOuterSize(369, 392);
 const QString kSaveHint = QStringLiteral("提示：按 Ctrl+Enter 组合键即可保存");
-
-QString toQString(const Text& text) {
-  return QString::fromStdString(platform::toUtf8(text));
-}
-Text toText(const QString& text) {
-  return platform::fromUtf8(text.toStdString());
-}
 
 // The additional information is kept with CR LF line breaks, the form the data files have always
 // held; the box itself works with bare line feeds.

@@ -10,12 +10,12 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 
-#include "platform/code_page.h"
 #include "platform/file_system.h"
 #include "store/account_store.h"
 #include "ui/dialogs/command_transaction.h"
 #include "ui/dialogs/dialog_look.h"
 #include "ui/dialogs/prompter.h"
+#include "ui/dialogs/text_conversion.h"
 #include "ui/dialogs/window_frame.h"
 #include "vault/password_vault.h"
 
@@ -195,7 +195,7 @@ void ChangePasswordWizard::next() {
   cancel_->setEnabled(false);
   next_->setText(QStringLiteral("完成(&F)"));
 
-  vault_.changePassword(platform::fromUtf8(password2_->text().toStdString()), store_);
+  vault_.changePassword(toText(password2_->text()), store_);
   // Taken at once: nothing that follows may stand in for the conversion's own reason.
   const bool committed = vault_.lastChangeCommitted();
   const int error = platform::lastError();

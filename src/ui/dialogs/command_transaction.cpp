@@ -2,10 +2,10 @@
 
 #include <cerrno>
 
-#include "platform/code_page.h"
 #include "platform/file_system.h"
 #include "platform/file_transaction.h"
 #include "ui/dialogs/prompter.h"
+#include "ui/dialogs/text_conversion.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ int runAsOneTransaction(const Text& dataDirectory, const std::function<bool()>& 
 }
 
 QString systemErrorText(int error) {
-  return QString::fromStdString(platform::toUtf8(platform::errorText(error)));
+  return toQString(platform::errorText(error));
 }
 
 void showCommandFailure(Prompter& prompter, const QString& notDone, const QString& caption, int error) {

@@ -6,20 +6,16 @@
 #include <QTableWidget>
 #include <algorithm>
 
-#include "platform/code_page.h"
 #include "platform/file_transaction.h"
 #include "store/account_store.h"
 #include "ui/dialogs/command_transaction.h"
 #include "ui/dialogs/group_list_access.h"
 #include "ui/dialogs/move_dialog.h"
 #include "ui/dialogs/prompter.h"
+#include "ui/dialogs/text_conversion.h"
 #include "ui/main/main_window.h"
 
 namespace {
-
-QString toQString(const Text& text) {
-  return QString::fromStdString(platform::toUtf8(text));
-}
 
 QTableWidgetItem* cell(const QString& text) {
   auto* item = new QTableWidgetItem(text);

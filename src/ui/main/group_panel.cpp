@@ -8,21 +8,14 @@
 #include <functional>
 #include <utility>
 
-#include "platform/code_page.h"
 #include "store/account_store.h"
 #include "ui/dialogs/command_transaction.h"
 #include "ui/dialogs/prompter.h"
+#include "ui/dialogs/text_conversion.h"
 #include "ui/main/account_panel.h"
 #include "ui/main/main_window.h"
 
 namespace {
-
-QString toQString(const Text& text) {
-  return QString::fromStdString(platform::toUtf8(text));
-}
-Text toText(const QString& text) {
-  return platform::fromUtf8(text.toStdString());
-}
 
 // The list's delegate, reporting every end of an in-place edit: accepted (the typed text is in the
 // row by then), cancelled with Esc (the row keeps its text) or ended by choosing another row.
