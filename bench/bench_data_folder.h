@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/profile_engine.h"
+#include "profile/profile.h"
 #include "store/account_store.h"
 #include "vault/password_vault.h"
 
@@ -124,7 +124,7 @@ class DataFolder {
       writeAndSync(data + name, bytes, false);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(15));
-    platform::forgetParsedProfiles();
+    profile::forgetParsedProfiles();
   }
 
  private:

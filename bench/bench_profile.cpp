@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_transaction.h"
-#include "platform/profile_engine.h"
+#include "profile/file_transaction.h"
+#include "profile/profile.h"
 
 namespace {
 
@@ -25,12 +25,12 @@ class GroupFile {
     }
     folder_ = pattern;
     path_ = folder_ + "/data1.db";
-    platform::FileTransaction transaction(folder_);
-    platform::writeProfileValue(path_, "info", "name", "bench");
-    platform::writeProfileValue(path_, "info", "n", std::to_string(accounts));
+    profile::FileTransaction transaction(folder_);
+    profile::writeValue(path_, "info", "name", "bench");
+    profile::writeValue(path_, "info", "n", std::to_string(accounts));
     for (int k = 1; k <= accounts; ++k) {
       for (const std::string& key : keys) {
-        platform::writeProfileValue(path_, std::to_string(k), key, valueText(k, 0));
+        profile::writeValue(path_, std::to_string(k), key, valueText(k, 0));
       }
     }
     transaction.commit();
@@ -71,14 +71,14 @@ std::vector<std::string> sectionNames() {
 void readEveryValue(benchmark::State& state, bool cold) {
   const GroupFile& file = groupFile();
   const std::vector<std::string> sections = sectionNames();
-  platform::readProfileValue(file.path(), "info", "n");
+  profile::readValue(file.path(), "info", "n");
   for (auto _ : state) {
     if (cold) {
-      platform::forgetParsedProfiles();
+      profile::forgetParsedProfiles();
     }
     for (const std::string& section : sections) {
       for (const std::string& key : keys) {
-        benchmark::DoNotOptimize(platform::readProfileValue(file.path(), section, key));
+        benchmark::DoNotOptimize(profile::readValue(file.path(), section, key));
       }
     }
   }
@@ -98,8 +98,8 @@ BENCHMARK(BM_ReadEveryValueCached)->Unit(benchmark::kMillisecond);
 void BM_ParseOnce(benchmark::State& state) {
   const GroupFile& file = groupFile();
   for (auto _ : state) {
-    platform::forgetParsedProfiles();
-    benchmark::DoNotOptimize(platform::readProfileValue(file.path(), "info", "n"));
+    profile::forgetParsedProfiles();
+    benchmark::DoNotOptimize(profile::readValue(file.path(), "info", "n"));
   }
 }
 BENCHMARK(BM_ParseOnce)->Unit(benchmark::kMillisecond);
@@ -110,8 +110,8 @@ void BM_ListGroupReads(benchmark::State& state) {
   const std::vector<std::string> sections = sectionNames();
   for (auto _ : state) {
     for (const std::string& section : sections) {
-      benchmark::DoNotOptimize(platform::readProfileValue(file.path(), section, "name"));
-      benchmark::DoNotOptimize(platform::readProfileValue(file.path(), section, "id"));
+      benchmark::DoNotOptimize(profile::readValue(file.path(), section, "name"));
+      benchmark::DoNotOptimize(profile::readValue(file.path(), section, "id"));
     }
   }
   state.SetItemsProcessed(state.iterations() * accounts * 2);
@@ -124,9 +124,9 @@ void BM_WriteValuesInOneTransaction(benchmark::State& state) {
   int round = 0;
   for (auto _ : state) {
     ++round;
-    platform::FileTransaction transaction(file.folder());
+    profile::FileTransaction transaction(file.folder());
     for (int k = 1; k <= accounts; ++k) {
-      platform::writeProfileValue(file.path(), sections[k - 1], "id", GroupFile::valueText(k, round));
+      profile::writeValue(file.path(), sections[k - 1], "id", GroupFile::valueText(k, round));
     }
     if (!transaction.commit()) {
       state.SkipWithError("commit failed");

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "bench_data_folder.h"
-#include "platform/file_transaction.h"
-#include "platform/profile_document.h"
+#include "profile/file_transaction.h"
+#include "profile/profile_document.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ class ListingFolder {
   // What refilling the account list reads, as it reads it: in one snapshot.
   std::size_t list() {
     AccountStore& store = folder_.store;
-    const platform::FileTransaction snapshot(store.dataDirectory());
+    const profile::FileTransaction snapshot(store.dataDirectory());
     std::size_t total = 0;
     const int count = store.presentAccountCount();
     for (int k = 1; k <= count; ++k) {
@@ -40,10 +40,10 @@ class ListingFolder {
 
   // The floor of list(): the file read and parsed once, every identifier deciphered. Gives back the
   // parsed file and the deciphered identifiers.
-  std::pair<platform::detail::ProfileDocument, std::vector<Text>> listFloor() {
-    std::pair<platform::detail::ProfileDocument, std::vector<Text>> result(
-        platform::detail::ProfileDocument(bench::readFile(folder_.groupPath(1))), std::vector<Text>());
-    const platform::detail::ProfileDocument& parsed = result.first;
+  std::pair<profile::detail::ProfileDocument, std::vector<Text>> listFloor() {
+    std::pair<profile::detail::ProfileDocument, std::vector<Text>> result(
+        profile::detail::ProfileDocument(bench::readFile(folder_.groupPath(1))), std::vector<Text>());
+    const profile::detail::ProfileDocument& parsed = result.first;
     const int count = std::stoi(parsed.value("info", "n").value_or("0"));
     result.second.reserve(static_cast<std::size_t>(count));
     for (int k = 1; k <= count; ++k) {
@@ -59,7 +59,7 @@ class ListingFolder {
 void listGroup(benchmark::State& state) {
   ListingFolder folder(static_cast<int>(state.range(0)));
   bench::measureBesideFloor(
-      state, [] { platform::forgetParsedProfiles(); }, [&] { benchmark::DoNotOptimize(folder.list()); },
+      state, [] { profile::forgetParsedProfiles(); }, [&] { benchmark::DoNotOptimize(folder.list()); },
       [&] { return folder.listFloor(); });
 }
 BENCHMARK(listGroup)->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);

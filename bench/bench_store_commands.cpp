@@ -17,13 +17,13 @@
 #include <vector>
 
 #include "bench_data_folder.h"
-#include "platform/file_transaction.h"
-#include "platform/profile_document.h"
+#include "profile/file_transaction.h"
+#include "profile/profile_document.h"
 #include "vault/vault_texts.h"
 
 namespace {
 
-using platform::detail::ProfileDocument;
+using profile::detail::ProfileDocument;
 using Files = std::vector<std::pair<std::string, std::string>>;
 
 const std::vector<std::string> protectedKeys = {"id", "password", "email", "cptinfo"};
@@ -89,8 +89,7 @@ void rekey(benchmark::State& state) {
         folder.vault.setPassword("first");
       },
       [&] {
-        folder.vault.changePassword("second", folder.store);
-        if (!folder.vault.lastChangeCommitted()) {
+        if (!store::changePassword(folder.vault, folder.store, "second")) {
           state.SkipWithError("the re-keying was not committed");
         }
       },
@@ -132,7 +131,7 @@ void deleteAccounts(benchmark::State& state) {
       [&] {
         AccountStore& store = folder.store;
         store.selectGroup(1);
-        platform::FileTransaction transaction(folder.data);
+        profile::FileTransaction transaction(folder.data);
         int rowsLeft = accounts;
         for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
           --rowsLeft;
@@ -165,7 +164,7 @@ void moveAccounts(benchmark::State& state) {
       state, [&] { folder.lay(files); },
       [&] {
         AccountStore& store = folder.store;
-        platform::FileTransaction transaction(folder.data);
+        profile::FileTransaction transaction(folder.data);
         int rowsLeft = accounts;
         for (const int row : rows) {
           moveAccountToGroup(store, 1, row + 1, 2);

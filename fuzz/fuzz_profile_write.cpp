@@ -10,7 +10,7 @@
 #include <string>
 
 #include "fuzz_folder.h"
-#include "platform/profile_engine.h"
+#include "profile/profile.h"
 #include "profile/profile.h"
 
 namespace {
@@ -73,6 +73,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   unlink(path.c_str());
   // The engine keeps parsed files; dropped here, they do not look like a leak to the fuzzer.
-  platform::forgetParsedProfiles();
+  profile::forgetParsedProfiles();
   return 0;
 }

@@ -5,8 +5,8 @@
 
 #include "app/data_folder.h"
 #include "platform/file_system.h"
-#include "platform/file_transaction.h"
-#include "platform/run_directory.h"
+#include "profile/file_transaction.h"
+#include "app/file_names.h"
 #include "store/account_store.h"
 #include "ui/dialogs/change_password_wizard.h"
 #include "ui/dialogs/prompter.h"
@@ -49,34 +49,33 @@ void Startup::run() {
   if (!holdDataDirectory()) {
     return;
   }
-  if (!platform::recoverFileTransactions(dataFolder)) {
-    reportUnusableDataFolder(platform::lastError());
+  if (const Outcome recovered = profile::recoverFileTransactions(dataFolder); !recovered) {
+    reportUnusableDataFolder(recovered.error);
     return;
   }
-  if (!vault_.verifierExists()) {
-    askFirstRunQuestion();
+  if (!vault_.verifierExists() && !askFirstRunQuestion()) {
+    return;
   }
   if (!passGate()) {
     return;
   }
-  window_ = std::make_unique<MainWindow>(vault_, store_, prompter_, runDirectory_, installPanels);
+  window_ = std::make_unique<MainWindow>(vault_, store_, prompter_, app::layoutPathOf(runDirectory_), installPanels);
   window_->show();
 }
 
 bool Startup::holdDataDirectory() {
   // Two programs on one data folder would overwrite each other's records, and the second one's
   // recovery would throw away the files the first one is about to commit.
-  switch (lock_.acquire(platform::dataDirectoryOf(runDirectory_))) {
-    case platform::InstanceLock::Result::Acquired:
-      return true;
-    case platform::InstanceLock::Result::HeldByAnother:
-      prompter_.messageBox(QStringLiteral("Quorvel已经在运行，同一份数据不能同时由两个Quorvel打开。"),
-                           QStringLiteral("Quorvel"), PromptIcon::Warning, PromptButtons::Ok);
-      return false;
-    case platform::InstanceLock::Result::Failed:
-      break;
+  const Outcome locked = lock_.acquire(app::dataDirectoryOf(runDirectory_));
+  if (locked) {
+    return true;
   }
-  reportUnusableDataFolder(errno);
+  if (locked.error == EWOULDBLOCK) {
+    prompter_.messageBox(QStringLiteral("Quorvel已经在运行，同一份数据不能同时由两个Quorvel打开。"),
+                         QStringLiteral("Quorvel"), PromptIcon::Warning, PromptButtons::Ok);
+    return false;
+  }
+  reportUnusableDataFolder(locked.error);
   return false;
 }
 
@@ -88,17 +87,23 @@ void Startup::reportUnusableDataFolder(int error) {
       QStringLiteral("Quorvel"), PromptIcon::Warning, PromptButtons::Ok);
 }
 
-void Startup::askFirstRunQuestion() {
+bool Startup::askFirstRunQuestion() {
   const PromptAnswer answer = prompter_.messageBox(
       QStringLiteral("看样子，您是首次运行Quorvel。\r\nQuorvel还没有设置密码。设置密码可以提高您的安全性，"
                      "防止储存于Quorvel的数据被偷窥。\r\n\r\n是否设置密码？"),
       QStringLiteral("首次运行"), PromptIcon::Question, PromptButtons::YesNo);
   if (answer == PromptAnswer::Yes) {
     openWizard();
-    return;
+    return true;
   }
   vault_.setPassword(Text());
-  vault_.writeVerifier();
+  // Without the verifier the gate would ask for a password that nothing opens: a verifier that
+  // cannot be written ends the start-up as an unusable folder does.
+  if (const Outcome written = vault_.writeVerifier(); !written) {
+    reportUnusableDataFolder(written.error);
+    return false;
+  }
+  return true;
 }
 
 bool Startup::passGate() {

@@ -7,8 +7,8 @@
 // finally opens the main window. A master password that is empty is never asked for. Cancelling the
 // password box ends the start-up with no window open and nothing written, which ends the program.
 //
-// A data folder that cannot be created or written, or whose interrupted command cannot be recovered,
-// ends the start-up after one warning that names the folder and the system's reason; another program
+// A data folder that cannot be created or written, whose interrupted command cannot be recovered, or
+// where the first run's verifier cannot be written, ends the start-up after one warning that names the folder and the system's reason; another program
 // holding the folder ends it after one warning that Quorvel is running already. Neither asks anything
 // or writes anything.
 //
@@ -55,7 +55,8 @@ class Startup {
  private:
   bool holdDataDirectory();
   void reportUnusableDataFolder(int error);
-  void askFirstRunQuestion();
+  // False when the start-up must end: the empty password's verifier could not be written.
+  bool askFirstRunQuestion();
   bool passGate();
 
   Text runDirectory_;

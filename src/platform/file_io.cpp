@@ -7,27 +7,14 @@
 #include <atomic>
 #include <cerrno>
 
-#include "platform/file_transaction.h"
+#include "profile/file_transaction.h"
 #include "platform/paths.h"
 
 namespace platform {
 
 namespace {
+
 std::atomic<FileOperationHook> operationHook{nullptr};
-thread_local int lastFailure = 0;
-}  // namespace
-
-void setFileOperationHook(FileOperationHook hook) {
-  operationHook.store(hook);
-}
-
-int lastError() {
-  return lastFailure;
-}
-
-namespace detail {
-
-namespace {
 
 std::int64_t nanoseconds(const struct timespec& time) {
   return static_cast<std::int64_t>(time.tv_sec) * 1000000000 + time.tv_nsec;
@@ -58,22 +45,19 @@ FileStamp stampOf(const struct stat& status) {
   return {status.st_dev, status.st_ino, status.st_size, nanoseconds(status.st_mtim), nanoseconds(status.st_ctim)};
 }
 
-bool fail(int error) {
-  lastFailure = error;
-  errno = error;
-  return false;
+void setFileOperationHook(FileOperationHook hook) {
+  operationHook.store(hook);
 }
 
-bool failWithErrno() {
-  return fail(errno);
-}
-
-void announce(const char* operation) {
+bool announce(const char* operation) {
   if (FileOperationHook hook = operationHook.load()) {
     const int saved = errno;
-    hook(operation);
+    if (const int error = hook(operation); error != 0) {
+      return fail(error);
+    }
     errno = saved;
   }
+  return true;
 }
 
 ReadResult readWholeFile(const std::string& path, std::string& bytes, FileStamp& stamp, bool& racy) {
@@ -135,7 +119,9 @@ bool currentStamp(const std::string& path, FileStamp& stamp, bool& racy) {
 }
 
 bool writeNewFile(const std::string& path, std::string_view bytes) {
-  announce("write");
+  if (!announce("write")) {
+    return false;
+  }
   const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (descriptor < 0) {
     return failWithErrno();
@@ -154,17 +140,15 @@ bool writeNewFile(const std::string& path, std::string_view bytes) {
     done += static_cast<size_t>(put);
   }
   if (written) {
-    announce("sync");
-    if (fsync(descriptor) != 0) {
-      written = failWithErrno();
-    }
+    written = announce("sync") && (fsync(descriptor) == 0 || failWithErrno());
   }
   if (!closeFile(descriptor)) {
     written = false;
   }
   if (!written) {
     const int error = errno;
-    removeEntry(path, true);
+    // The partial file goes; should that fail too, recovery throws it away by its name.
+    static_cast<void>(removeEntry(path, true));
     return fail(error);
   }
   return true;
@@ -185,7 +169,9 @@ bool writeTemporaryBeside(const std::string& finalPath, std::string_view bytes, 
 }
 
 bool syncFolder(const std::string& folder) {
-  announce("sync");
+  if (!announce("sync")) {
+    return false;
+  }
   const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (descriptor < 0) {
     return failWithErrno();
@@ -198,12 +184,13 @@ bool syncFolder(const std::string& folder) {
 }
 
 bool renameEntry(const std::string& from, const std::string& to) {
-  announce("rename");
-  return rename(from.c_str(), to.c_str()) == 0 || failWithErrno();
+  return announce("rename") && (rename(from.c_str(), to.c_str()) == 0 || failWithErrno());
 }
 
 bool removeEntry(const std::string& path, bool missingIsFine) {
-  announce("unlink");
+  if (!announce("unlink")) {
+    return false;
+  }
   if (unlink(path.c_str()) == 0 || (missingIsFine && errno == ENOENT)) {
     return true;
   }
@@ -217,11 +204,10 @@ bool replaceFile(const std::string& path, std::string_view bytes) {
   }
   if (!renameEntry(temporary, path)) {
     const int error = errno;
-    removeEntry(temporary, true);
+    static_cast<void>(removeEntry(temporary, true));
     return fail(error);
   }
   return syncFolder(parentOf(path));
 }
 
-}  // namespace detail
 }  // namespace platform

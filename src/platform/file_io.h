@@ -1,7 +1,7 @@
 // The low-level file operations under the profile engine and file transactions: whole-file reads with
 // the identity that the parse cache checks, synced writes of new files, renames and removals. Each
-// write, sync, rename and removal first calls the test hook of file_transaction.h. Every failure is
-// recorded as the layer's last error (file_system.h) and leaves errno set.
+// write, sync, rename and removal first calls the test hook below. Every failure is recorded as the
+// layer's last error (file_system.h) and leaves errno set.
 #pragma once
 
 #include <sys/stat.h>
@@ -10,7 +10,9 @@
 #include <string>
 #include <string_view>
 
-namespace platform::detail {
+#include "platform/file_system.h"
+
+namespace platform {
 
 // What the parse cache compares: a file's identity, size and change times.
 struct FileStamp {
@@ -23,13 +25,18 @@ struct FileStamp {
 };
 FileStamp stampOf(const struct stat& status);
 
-// Sets errno and the layer's last error to `error`; returns false.
-bool fail(int error);
-// Records errno as the layer's last error; returns false.
-bool failWithErrno();
+// Test hook: called with a short name of each file-system operation ("write", "sync", "rename",
+// "unlink") just before it runs, so that a fault-injection test can stop the process at any point or
+// make that one operation fail: a hook that returns 0 lets the operation run; one that returns an
+// errno value makes it fail with that error, exactly as if the system had refused it (the caller
+// cleans up and reports as for a real failure). Every write, sync, rename and removal of this layer
+// goes through it. Null removes the hook.
+using FileOperationHook = int (*)(const char* operation);
+void setFileOperationHook(FileOperationHook hook);
 
-// Calls the operation hook, if one is set, with `operation`.
-void announce(const char* operation);
+// Calls the operation hook, if one is set, with `operation`. False, with errno and the last error
+// set, when the hook made the operation fail; the caller then must not run it.
+[[nodiscard]] bool announce(const char* operation);
 
 enum class ReadResult { ok, missing, failed };
 // Reads the whole regular file at `path`. `racy` is set when the file changed so recently that a
@@ -41,18 +48,18 @@ bool currentStamp(const std::string& path, FileStamp& stamp, bool& racy);
 
 // Creates `path` (which must not exist) with mode 0600, writes `bytes` and syncs it.
 // On failure the partial file is removed again.
-bool writeNewFile(const std::string& path, std::string_view bytes);
+[[nodiscard]] bool writeNewFile(const std::string& path, std::string_view bytes);
 // writeNewFile() under a fresh temporary name beside the normalized path `finalPath`, stored in
 // `temporary`.
-bool writeTemporaryBeside(const std::string& finalPath, std::string_view bytes, std::string& temporary);
+[[nodiscard]] bool writeTemporaryBeside(const std::string& finalPath, std::string_view bytes, std::string& temporary);
 // Syncs the folder `folder`, making renames and removals in it durable.
-bool syncFolder(const std::string& folder);
-bool renameEntry(const std::string& from, const std::string& to);
+[[nodiscard]] bool syncFolder(const std::string& folder);
+[[nodiscard]] bool renameEntry(const std::string& from, const std::string& to);
 // Removes `path`; a missing file counts as removed when `missingIsFine`.
-bool removeEntry(const std::string& path, bool missingIsFine);
+[[nodiscard]] bool removeEntry(const std::string& path, bool missingIsFine);
 
 // Replaces (or creates) the file at the normalized path `path` with `bytes` atomically: a synced
 // temporary file beside it renamed over it, then the folder synced.
-bool replaceFile(const std::string& path, std::string_view bytes);
+[[nodiscard]] bool replaceFile(const std::string& path, std::string_view bytes);
 
-}  // namespace platform::detail
+}  // namespace platform

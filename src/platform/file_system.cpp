@@ -9,53 +9,26 @@
 
 #include <cerrno>
 #include <cstring>
-#include <mutex>
-#include <set>
-#include <string>
 
 #include "platform/code_page.h"
 #include "platform/file_io.h"
 #include "platform/paths.h"
-#include "platform/transaction_view.h"
 
 namespace platform {
 
 namespace {
 
-using namespace detail;
+thread_local int lastFailure = 0;
 
 bool validPath(const Text& path) {
   return (!path.empty() && path.find('\0') == Text::npos) || fail(path.empty() ? ENOENT : EINVAL);
 }
 
-// The names counted in `folder` on disk.
-std::set<std::string> groupFilesOnDisk(const std::string& folder) {
-  std::set<std::string> names;
-  DIR* listing = opendir(folder.c_str());
-  if (listing == nullptr) {
-    return names;
-  }
-  while (const dirent* entry = readdir(listing)) {
-    if (!isGroupFileName(entry->d_name)) {
-      continue;
-    }
-    bool folderEntry = entry->d_type == DT_DIR;
-    if (entry->d_type == DT_UNKNOWN) {
-      struct stat status {};
-      folderEntry =
-          fstatat(dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
-    }
-    if (!folderEntry) {
-      names.insert(entry->d_name);
-    }
-  }
-  closedir(listing);
-  return names;
-}
-
 // rename() that fails rather than replace, on file systems without RENAME_NOREPLACE as well.
 bool renameOnDisk(const std::string& from, const std::string& to) {
-  announce("rename");
+  if (!announce("rename")) {
+    return false;
+  }
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
     return true;
   }
@@ -78,6 +51,20 @@ bool renameOnDisk(const std::string& from, const std::string& to) {
 
 }  // namespace
 
+bool fail(int error) {
+  lastFailure = error;
+  errno = error;
+  return false;
+}
+
+bool failWithErrno() {
+  return fail(errno);
+}
+
+int lastError() {
+  return lastFailure;
+}
+
 bool setCurrentDirectory(const Text& path) {
   return (validPath(path) && chdir(path.c_str()) == 0) || failWithErrno();
 }
@@ -86,117 +73,30 @@ bool createDirectory(const Text& path) {
   return (validPath(path) && mkdir(path.c_str(), 0700) == 0) || failWithErrno();
 }
 
-bool exists(const Text& path) {
-  if (path.empty() || path.find('\0') != Text::npos) {
-    return false;
-  }
-  std::lock_guard lock(engineMutex());
-  if (TransactionView* view = currentView()) {
-    return existsInView(*view, normalizePath(path));
-  }
-  struct stat status {};
-  return lstat(path.c_str(), &status) == 0;
+bool renameWithoutReplacing(const std::string& from, const std::string& to) {
+  return renameOnDisk(from, to) && syncFolder(parentOf(to)) &&
+         (parentOf(from) == parentOf(to) || syncFolder(parentOf(from)));
 }
 
-int countGroupFiles(const Text& directory) {
-  if (directory.find('\0') != Text::npos) {
-    return 0;
+std::vector<std::string> filesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* listing = opendir(folder.c_str());
+  if (listing == nullptr) {
+    return names;
   }
-  const std::string folder = normalizePath(directory);
-  std::set<std::string> names = groupFilesOnDisk(folder);
-  std::lock_guard lock(engineMutex());
-  if (TransactionView* view = currentView()) {
-    for (const auto& [path, file] : view->files) {
-      const std::string_view name = nameOf(path);
-      if (isGroupFileName(name) && parentOf(path) == folder) {
-        if (file.exists) {
-          names.emplace(name);
-        } else {
-          names.erase(std::string(name));
-        }
-      }
+  while (const dirent* entry = readdir(listing)) {
+    bool folderEntry = entry->d_type == DT_DIR;
+    if (entry->d_type == DT_UNKNOWN) {
+      struct stat status {};
+      folderEntry =
+          fstatat(dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
+    }
+    if (!folderEntry) {
+      names.emplace_back(entry->d_name);
     }
   }
-  return static_cast<int>(names.size());
-}
-
-namespace {
-
-bool deleteFileNow(const Text& path) {
-  if (!validPath(path)) {
-    return false;
-  }
-  const std::string full = normalizePath(path);
-  std::lock_guard lock(engineMutex());
-  struct stat status {};
-  if (TransactionView* view = currentView()) {
-    auto entry = view->files.find(full);
-    if (entry == view->files.end()) {
-      if (lstat(full.c_str(), &status) != 0) {
-        return failWithErrno();
-      }
-      if (S_ISDIR(status.st_mode)) {
-        return fail(EISDIR);
-      }
-      entry = view->files.try_emplace(full).first;
-    } else if (!entry->second.exists) {
-      return fail(ENOENT);
-    }
-    entry->second.exists = false;
-    entry->second.changed = true;
-    entry->second.document.reset();
-    return true;
-  }
-  documentCache().forget(full);
-  return removeEntry(full, false) && syncFolder(parentOf(full));
-}
-
-bool renameNoReplaceNow(const Text& from, const Text& to) {
-  if (!validPath(from) || !validPath(to)) {
-    return false;
-  }
-  const std::string source = normalizePath(from);
-  const std::string target = normalizePath(to);
-  std::lock_guard lock(engineMutex());
-  if (TransactionView* view = currentView()) {
-    if (existsInView(*view, target)) {
-      return fail(EEXIST);
-    }
-    struct stat status {};
-    if (stat(parentOf(target).c_str(), &status) != 0) {
-      return failWithErrno();
-    }
-    ViewedFile* moved = touchFile(*view, source);
-    if (moved == nullptr) {
-      return false;
-    }
-    if (!moved->exists) {
-      return fail(ENOENT);
-    }
-    ViewedFile& arrived = view->files[target];
-    arrived.exists = true;
-    arrived.changed = true;
-    arrived.fromCache = false;
-    arrived.document = std::move(moved->document);
-    moved->exists = false;
-    moved->changed = true;
-    moved->document.reset();
-    return true;
-  }
-  documentCache().forget(source);
-  documentCache().forget(target);
-  return renameOnDisk(source, target) && syncFolder(parentOf(target)) &&
-         (parentOf(source) == parentOf(target) || syncFolder(parentOf(source)));
-}
-
-}  // namespace
-
-bool deleteFile(const Text& path) {
-  return noteOutcome(deleteFileNow(path));
-}
-
-bool renameNoReplace(const Text& from, const Text& to) {
-  return noteOutcome(renameNoReplaceNow(from, to));
+  closedir(listing);
+  return names;
 }
 
 Text errorText(int error) {

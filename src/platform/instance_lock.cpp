@@ -12,7 +12,7 @@ InstanceLock::~InstanceLock() {
   release();
 }
 
-InstanceLock::Result InstanceLock::acquire(const Text& dataDirectory) {
+Outcome InstanceLock::acquire(const Text& dataDirectory) {
   release();
   Text path = dataDirectory;
   if (path.empty() || path.back() != '/') {
@@ -21,16 +21,16 @@ InstanceLock::Result InstanceLock::acquire(const Text& dataDirectory) {
   path += "quorvel.lock";
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) {
-    return Result::Failed;
+    return Outcome::failure(errno, "open " + path);
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    int error = errno;
+    const int error = errno;
     ::close(fd);
     errno = error;
-    return error == EWOULDBLOCK ? Result::HeldByAnother : Result::Failed;
+    return Outcome::failure(error, "lock " + path);
   }
   fd_ = fd;
-  return Result::Acquired;
+  return Outcome::success();
 }
 
 void InstanceLock::release() {

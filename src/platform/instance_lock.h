@@ -5,22 +5,22 @@
 // a stale lock behind.
 #pragma once
 
+#include "platform/outcome.h"
 #include "platform/text.h"
 
 namespace platform {
 
 class InstanceLock {
  public:
-  enum class Result { Acquired, HeldByAnother, Failed };
-
   InstanceLock() = default;
   InstanceLock(const InstanceLock&) = delete;
   InstanceLock& operator=(const InstanceLock&) = delete;
   ~InstanceLock();
 
   // Tries to take the lock of `dataDirectory` (with or without its trailing "/") without waiting.
-  // Failed means the lock file could not be opened or created; errno tells why.
-  Result acquire(const Text& dataDirectory);
+  // Fails with EWOULDBLOCK when another process holds it, and with the system's error when the lock
+  // file could not be opened or created.
+  Outcome acquire(const Text& dataDirectory);
   // Gives the lock back; nothing happens when it is not held.
   void release();
   bool held() const { return fd_ >= 0; }

@@ -7,7 +7,7 @@
 #include <climits>
 #include <vector>
 
-namespace platform::detail {
+namespace platform {
 
 namespace {
 
@@ -71,10 +71,6 @@ std::string_view nameOf(std::string_view path) {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-bool isGroupFileName(std::string_view name) {
-  return name.size() >= 7 && name.starts_with("data") && name.ends_with(".db");
-}
-
 bool isTemporaryName(std::string_view name) {
   return name.size() > temporaryPrefix.size() + temporarySuffix.size() && name.starts_with(temporaryPrefix) &&
          name.ends_with(temporarySuffix);
@@ -90,4 +86,4 @@ std::string temporaryPathBeside(const std::string& finalPath) {
          std::string(temporarySuffix);
 }
 
-}  // namespace platform::detail
+}  // namespace platform

@@ -22,16 +22,4 @@ Text runDirectory() {
   }
 }
 
-Text dataDirectoryOf(const Text& runDirectory) {
-  return runDirectory + "/data/";
-}
-
-Text verifierPathOf(const Text& runDirectory) {
-  return runDirectory + "/data/bsFsSs.EDU";
-}
-
-Text layoutPathOf(const Text& runDirectory) {
-  return runDirectory + "/config.ini";
-}
-
 }  // namespace platform

@@ -1,36 +1,247 @@
 #include "profile/profile.h"
 
-#include "platform/profile_engine.h"
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <mutex>
+#include <optional>
+#include <string_view>
+
+#include "profile/document_cache.h"
+#include "platform/paths.h"
+#include "profile/transaction_view.h"
 
 namespace profile {
 
+namespace {
+
+using detail::CachedDocument;
+using detail::ProfileDocument;
+using detail::ReadResult;
+
+std::string_view skipLeadingControls(std::string_view text) {
+  size_t start = 0;
+  while (start < text.size() && static_cast<unsigned char>(text[start]) <= 32) {
+    ++start;
+  }
+  return text.substr(start);
+}
+
+// A name as a read or a deletion looks it up; nothing when it is empty.
+std::optional<std::string_view> lookupName(std::string_view name) {
+  std::string_view trimmed = detail::trimBlanks(skipLeadingControls(name));
+  if (trimmed.empty()) {
+    return std::nullopt;
+  }
+  return trimmed;
+}
+
+// Two plain searches: find_first_of would test every byte against the set, which costs a write of a
+// long value more than everything else it does.
+bool hasLineBreak(std::string_view text) {
+  return text.find('\r') != std::string_view::npos || text.find('\n') != std::string_view::npos;
+}
+
+// A name as a write stores it; nothing when it would break the file or not read back.
+std::optional<std::string_view> storableName(std::string_view name, char forbidden) {
+  std::string_view trimmed = detail::trimBlanks(name);
+  if (trimmed.empty() || static_cast<unsigned char>(trimmed.front()) <= 32 || trimmed.front() == ';' ||
+      trimmed.front() == '[' || hasLineBreak(trimmed) || trimmed.find(forbidden) != std::string_view::npos) {
+    return std::nullopt;
+  }
+  return trimmed;
+}
+
+// The normalized path, or nothing when the path is empty or holds a NUL byte.
+std::optional<std::string> filePath(std::string_view path) {
+  path = skipLeadingControls(path);
+  if (path.empty() || path.find('\0') != std::string_view::npos) {
+    return std::nullopt;
+  }
+  return platform::normalizePath(path);
+}
+
+bool folderExists(const std::string& path) {
+  struct stat status {};
+  if (stat(platform::parentOf(path).c_str(), &status) != 0) {
+    return platform::failWithErrno();
+  }
+  return S_ISDIR(status.st_mode) || platform::fail(ENOTDIR);
+}
+
+// Applies `change` to the document of `path` and stores the result: in the open transaction's view,
+// or on disk at once. `change` returns whether it changed the document. With `create`, a missing
+// file starts empty; without, a missing file is left missing and the call succeeds.
+template <typename Change>
+bool changeDocument(const std::string& path, bool create, Change change) {
+  std::lock_guard lock(detail::engineMutex());
+  if (detail::TransactionView* view = detail::currentView()) {
+    detail::ViewedFile* file = detail::touchFile(*view, path);
+    if (file == nullptr) {
+      return false;
+    }
+    if (!file->exists) {
+      if (!create) {
+        return true;
+      }
+      if (!folderExists(path)) {
+        return false;
+      }
+      file->document = std::make_shared<ProfileDocument>();
+      file->exists = true;
+      file->changed = true;
+    }
+    if (change(*file->document)) {
+      file->changed = true;
+    }
+    return true;
+  }
+
+  CachedDocument entry;
+  const ReadResult result = detail::documentCache().take(path, entry);
+  if (result == ReadResult::failed) {
+    return false;
+  }
+  if (result == ReadResult::missing) {
+    if (!create) {
+      return true;
+    }
+    entry.document = std::make_shared<ProfileDocument>();
+  }
+  if (!change(*entry.document)) {
+    if (result == ReadResult::ok) {
+      detail::documentCache().put(path, std::move(entry));
+    }
+    return true;
+  }
+  std::string bytes = entry.document->bytes();
+  if (!platform::replaceFile(path, bytes)) {
+    return false;
+  }
+  detail::documentCache().putWritten(path, std::move(entry.document), std::move(bytes));
+  return true;
+}
+
+}  // namespace
+
+namespace {
+
+// The document of `path` as the calling thread sees it (its open transaction's view, or the disk),
+// or null when there is no readable file. Called under engineMutex(). Inside a transaction the first
+// read takes the file into the view: the transaction then reads a snapshot that needs no further
+// look at the disk, which spares a listing or a compaction one stat per value.
+std::shared_ptr<ProfileDocument> documentForReading(const std::string& path) {
+  if (detail::TransactionView* view = detail::currentView(); view != nullptr) {
+    const detail::ViewedFile* file = detail::touchFile(*view, path);
+    return file != nullptr && file->exists ? file->document : nullptr;
+  }
+  CachedDocument entry;
+  if (detail::documentCache().load(path, entry) == ReadResult::ok) {
+    return std::move(entry.document);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 Text readValue(const Text& path, const Text& section, const Text& key) {
-  return platform::readProfileValue(path, section, key);
-}
-
-bool writeValue(const Text& path, const Text& section, const Text& key, const Text& value) {
-  return platform::writeProfileValue(path, section, key, value);
-}
-
-bool deleteSection(const Text& path, const Text& section) {
-  return platform::deleteProfileSection(path, section);
-}
-
-bool renameSection(const Text& path, const Text& from, const Text& to) {
-  return platform::renameProfileSection(path, from, to);
+  const std::optional<std::string> file = filePath(path);
+  const std::optional<std::string_view> sectionName = lookupName(section);
+  const std::optional<std::string_view> keyName = lookupName(key);
+  if (!file || !sectionName || !keyName) {
+    return {};
+  }
+  std::lock_guard lock(detail::engineMutex());
+  const std::shared_ptr<ProfileDocument> document = documentForReading(*file);
+  if (document == nullptr) {
+    return {};
+  }
+  return document->value(*sectionName, *keyName).value_or(Text());
 }
 
 bool sectionExists(const Text& path, const Text& section) {
-  return platform::profileSectionExists(path, section);
+  const std::optional<std::string> file = filePath(path);
+  const std::optional<std::string_view> sectionName = lookupName(section);
+  if (!file || !sectionName) {
+    return false;
+  }
+  std::lock_guard lock(detail::engineMutex());
+  const std::shared_ptr<ProfileDocument> document = documentForReading(*file);
+  return document != nullptr && document->hasSection(*sectionName);
 }
 
 std::vector<int> numberedSections(const Text& path) {
-  return platform::numberedProfileSections(path);
+  const std::optional<std::string> file = filePath(path);
+  if (!file) {
+    return {};
+  }
+  std::lock_guard lock(detail::engineMutex());
+  const std::shared_ptr<ProfileDocument> document = documentForReading(*file);
+  return document == nullptr ? std::vector<int>() : document->numberedSections();
+}
+
+namespace {
+
+bool writeValueNow(const Text& path, const Text& section, const Text& key, const Text& value) {
+  const std::optional<std::string> file = filePath(path);
+  const std::optional<std::string_view> sectionName = storableName(section, ']');
+  const std::optional<std::string_view> keyName = storableName(key, '=');
+  if (!file || !sectionName || !keyName || hasLineBreak(value)) {
+    return platform::fail(EINVAL);
+  }
+  return changeDocument(*file, true,
+                        [&](ProfileDocument& document) { return document.setValue(*sectionName, *keyName, value); });
+}
+
+bool deleteSectionNow(const Text& path, const Text& section) {
+  const std::optional<std::string> file = filePath(path);
+  const std::optional<std::string_view> sectionName = lookupName(section);
+  if (!file || !sectionName) {
+    return platform::fail(EINVAL);
+  }
+  return changeDocument(*file, false, [&](ProfileDocument& document) { return document.removeSection(*sectionName); });
+}
+
+bool renameSectionNow(const Text& path, const Text& from, const Text& to) {
+  const std::optional<std::string> file = filePath(path);
+  const std::optional<std::string_view> fromName = lookupName(from);
+  const std::optional<std::string_view> toName = storableName(to, ']');
+  if (!file || !fromName || !toName) {
+    return platform::fail(EINVAL);
+  }
+  bool taken = false;
+  const bool done = changeDocument(*file, false, [&](ProfileDocument& document) {
+    if (detail::sameName(*fromName, *toName)) {
+      return false;
+    }
+    taken = document.hasSection(*toName);
+    return !taken && document.renameSection(*fromName, *toName);
+  });
+  return taken ? platform::fail(EEXIST) : done;
+}
+
+}  // namespace
+
+bool renameSection(const Text& path, const Text& from, const Text& to) {
+  return detail::noteOutcome(renameSectionNow(path, from, to));
+}
+
+bool writeValue(const Text& path, const Text& section, const Text& key, const Text& value) {
+  return detail::noteOutcome(writeValueNow(path, section, key, value));
+}
+
+bool deleteSection(const Text& path, const Text& section) {
+  return detail::noteOutcome(deleteSectionNow(path, section));
 }
 
 int highestNumberedSection(const Text& path) {
   const std::vector<int> numbers = numberedSections(path);
   return numbers.empty() ? 0 : numbers.back();
+}
+
+void forgetParsedProfiles() {
+  std::lock_guard lock(detail::engineMutex());
+  detail::documentCache().clear();
 }
 
 }  // namespace profile

@@ -1,6 +1,18 @@
-// The three operations the program performs on profile files: read a value, write a value, delete a
-// section. Every persistent value of the program goes through them; the file format, its caching and
-// its atomic replacement belong to the engine in platform/profile_engine.h.
+// The profile-file engine: reading a value, writing a value, deleting and renaming a section of a
+// profile file. Every persistent value of the program goes through these functions; the file format
+// itself is described in profile_document.h.
+//
+// Names: leading bytes of value 32 or less and trailing blanks of the path, section and key given do
+// not count. A write refuses (returns false with errno EINVAL, changing nothing) any input that would
+// break the file's structure or not read back: CR or LF anywhere, an empty section or key, one
+// beginning with ";", "[" or a control byte, "]" in a section, "=" in a key.
+//
+// Values round-trip exactly: a value with a leading or trailing blank, or wrapped in a pair of the
+// same quote, is stored inside one more pair of double quotes. Files are replaced atomically (a synced
+// temporary file renamed over the old one) with mode 0600, and a write that changes nothing leaves
+// the file as it was. Parsed files are cached and checked against their stamp on every read. While a
+// file transaction is open on the thread (file_transaction.h), everything happens in the
+// transaction's view, and a failed write, deletion or rename makes the transaction's commit fail.
 #pragma once
 
 #include <vector>
@@ -9,24 +21,25 @@
 
 namespace profile {
 
-// The value of `key` in `section` of the file at `path`, whole and byte for byte as written. Leading
-// bytes of value 32 or less are skipped in all three names first; an empty name, a missing file,
-// section or key all give the empty text, and no file is ever created by a read.
+// The value of `key` in `section` of the file at `path`, whole and byte for byte as written. An
+// empty name, a missing file, section or key all give the empty text; a read never creates a file.
 Text readValue(const Text& path, const Text& section, const Text& key);
 
 // Stores `value` under `key` in `section`, creating the file (not its folder) and the section when
-// missing. Returns false, leaving the file as it was, when a name or value would break the file's
-// structure or when the file cannot be written.
-bool writeValue(const Text& path, const Text& section, const Text& key, const Text& value);
+// missing. False, leaving the file as it was and errno set, when a name or value would break the
+// file's structure (EINVAL) or when the file cannot be written.
+[[nodiscard]] bool writeValue(const Text& path, const Text& section, const Text& key, const Text& value);
 
-// Removes `section` with all its keys. A missing section or file is success and creates nothing.
-bool deleteSection(const Text& path, const Text& section);
+// Removes every occurrence of `section` with all its keys. A missing section or file is success and
+// creates nothing.
+[[nodiscard]] bool deleteSection(const Text& path, const Text& section);
 
-// Renames `from` to `to` with every key and value it holds. A missing section or file changes
-// nothing and succeeds; false, changing nothing, when `to` is present already or not a valid name.
-bool renameSection(const Text& path, const Text& from, const Text& to);
+// Renames `from` to `to` with every key and value it holds. A missing `from` or file changes nothing
+// and succeeds; false, changing nothing, when `to` is present already (EEXIST) or not a valid name.
+[[nodiscard]] bool renameSection(const Text& path, const Text& from, const Text& to);
 
-// Whether the file at `path` holds `section`, with or without keys. Never creates a file.
+// Whether the file at `path` holds `section` (looked up as a read looks it up), with or without
+// keys. Never creates a file.
 bool sectionExists(const Text& path, const Text& section);
 
 // The numbers n, ascending, for which the file holds a section named by the decimal digits of n
@@ -36,5 +49,8 @@ std::vector<int> numberedSections(const Text& path);
 
 // The highest of numberedSections(path), or 0 when there is none.
 int highestNumberedSection(const Text& path);
+
+// Forgets every parsed file, so the next read of each parses it again.
+void forgetParsedProfiles();
 
 }  // namespace profile

@@ -5,10 +5,21 @@
 
 #include <utility>
 
-#include "platform/file_system.h"
+#include "profile/file_operations.h"
 #include "profile/profile.h"
 #include "store/decimal_text.h"
 #include "store/group_file_keys.h"
+#include "store/group_files.h"
+
+namespace {
+
+// The cursor's writes run inside the transaction of the command that makes them: a write that fails
+// is recorded there and fails the commit, which the command reports. Nothing is left to do here.
+void recordedByTransaction(bool written) {
+  static_cast<void>(written);
+}
+
+}  // namespace
 
 AccountStore::AccountStore(Text dataDirectory, PasswordVault& vault)
     : dataDirectory_(std::move(dataDirectory)), vault_(vault) {}
@@ -31,30 +42,40 @@ int AccountStore::currentAccount() const {
 
 void AccountStore::selectGroup(int n) {
   groupFile_ = groupPath(n);
+  groupNumber_ = n;
 }
 
 void AccountStore::deselectGroup() {
   groupFile_.clear();
+  groupNumber_ = 0;
+}
+
+int AccountStore::currentGroup() const {
+  return groupNumber_ >= 1 && groupNumber_ <= groupCount() ? groupNumber_ : 0;
 }
 
 int AccountStore::groupCount() const {
-  return platform::countGroupFiles(dataDirectory_);
+  return store::countGroupFiles(dataDirectory_);
 }
 
 Text AccountStore::groupName(int n) {
   selectGroup(n);
-  return profile::readValue(groupFile_, store::infoSection, store::groupNameKey);
+  return readGroupName(n);
+}
+
+Text AccountStore::readGroupName(int n) const {
+  return profile::readValue(groupPath(n), store::infoSection, store::groupNameKey);
 }
 
 void AccountStore::addGroup(const Text& name) {
   selectGroup(groupCount() + 1);
-  profile::writeValue(groupFile_, store::infoSection, store::groupNameKey, name);
+  recordedByTransaction(profile::writeValue(groupFile_, store::infoSection, store::groupNameKey, name));
 }
 
 void AccountStore::renameGroup(const Text& name) {
   // Before any group is selected there is no file to write to.
   if (!groupFile_.empty()) {
-    profile::writeValue(groupFile_, store::infoSection, store::groupNameKey, name);
+    recordedByTransaction(profile::writeValue(groupFile_, store::infoSection, store::groupNameKey, name));
   }
 }
 
@@ -64,11 +85,11 @@ void AccountStore::deleteGroup(int n) {
     return;
   }
   selectGroup(n);
-  platform::deleteFile(groupFile_);
+  recordedByTransaction(profile::deleteFile(groupFile_));
   // Each later file moves into the number freed by the step before. A rename never replaces a file,
   // so when the deletion failed every rename fails too and the files stay as they were.
   for (int number = n; number < count; ++number) {
-    platform::renameNoReplace(groupPath(number + 1), groupPath(number));
+    recordedByTransaction(profile::renameNoReplace(groupPath(number + 1), groupPath(number)));
     selectGroup(number);
   }
 }
@@ -92,12 +113,16 @@ int AccountStore::presentAccountCount() const {
 
 void AccountStore::setAccountCount(int k) {
   if (!groupFile_.empty()) {
-    profile::writeValue(groupFile_, store::infoSection, store::countKey, store::decimalText(k));
+    recordedByTransaction(profile::writeValue(groupFile_, store::infoSection, store::countKey, store::decimalText(k)));
   }
 }
 
 void AccountStore::addAccount(const Text& name, const Text& id, const Text& password, const Text& email,
                               const Text& info) {
+  addAccount(AccountRecord{name, id, password, email, info});
+}
+
+void AccountStore::addAccount(const AccountRecord& record) {
   if (groupFile_.empty()) {
     return;
   }
@@ -110,12 +135,8 @@ void AccountStore::addAccount(const Text& name, const Text& id, const Text& pass
     next = static_cast<long long>(profile::highestNumberedSection(groupFile_)) + 1;
   }
   const Text section = store::decimalText(next);
-  profile::writeValue(groupFile_, section, store::nameKey, name);
-  profile::writeValue(groupFile_, section, store::idKey, vault_.encryptText(id));
-  profile::writeValue(groupFile_, section, store::passwordKey, vault_.encryptText(password));
-  profile::writeValue(groupFile_, section, store::emailKey, vault_.encryptText(email));
-  profile::writeValue(groupFile_, section, store::infoKey, vault_.encryptText(info));
-  profile::writeValue(groupFile_, store::infoSection, store::countKey, section);
+  writeFields(section, record, allFields);
+  recordedByTransaction(profile::writeValue(groupFile_, store::infoSection, store::countKey, section));
 }
 
 void AccountStore::deleteAccount() {
@@ -124,7 +145,7 @@ void AccountStore::deleteAccount() {
   }
   const int count = accountCount();
   setAccountCount(count >= 1 ? count - 1 : 0);
-  profile::deleteSection(groupFile_, store::decimalText(accountNumber_));
+  recordedByTransaction(profile::deleteSection(groupFile_, store::decimalText(accountNumber_)));
 }
 
 void AccountStore::updateAccount(const Text& name, bool writeName, const Text& id, bool writeId, const Text& password,
@@ -133,22 +154,30 @@ void AccountStore::updateAccount(const Text& name, bool writeName, const Text& i
   if (groupFile_.empty()) {
     return;
   }
-  const Text section = store::decimalText(accountNumber_);
-  if (writeName) {
-    profile::writeValue(groupFile_, section, store::nameKey, name);
+  const unsigned fields = (writeName ? nameField : 0U) | (writeId ? idField : 0U) |
+                          (writePassword ? passwordField : 0U) | (writeEmail ? emailField : 0U) |
+                          (writeInfo ? infoField : 0U);
+  writeFields(store::decimalText(accountNumber_), AccountRecord{name, id, password, email, info}, fields);
+}
+
+void AccountStore::writeAccount(const AccountRecord& record) {
+  if (!groupFile_.empty()) {
+    writeFields(store::decimalText(accountNumber_), record, allFields);
   }
-  if (writeId) {
-    profile::writeValue(groupFile_, section, store::idKey, vault_.encryptText(id));
-  }
-  if (writePassword) {
-    profile::writeValue(groupFile_, section, store::passwordKey, vault_.encryptText(password));
-  }
-  if (writeEmail) {
-    profile::writeValue(groupFile_, section, store::emailKey, vault_.encryptText(email));
-  }
-  if (writeInfo) {
-    profile::writeValue(groupFile_, section, store::infoKey, vault_.encryptText(info));
-  }
+}
+
+void AccountStore::writeFields(const Text& section, const AccountRecord& record, unsigned fields) {
+  const auto write = [&](unsigned field, const Text& key, const Text& value, bool enciphered) {
+    if ((fields & field) != 0) {
+      recordedByTransaction(
+          profile::writeValue(groupFile_, section, key, enciphered ? vault_.encryptText(value) : value));
+    }
+  };
+  write(nameField, store::nameKey, record.name, false);
+  write(idField, store::idKey, record.id, true);
+  write(passwordField, store::passwordKey, record.password, true);
+  write(emailField, store::emailKey, record.email, true);
+  write(infoField, store::infoKey, record.info, true);
 }
 
 Text AccountStore::accountName() const {
@@ -169,4 +198,34 @@ Text AccountStore::accountEmail() const {
 
 Text AccountStore::accountInfo() const {
   return vault_.decryptText(profile::readValue(groupFile_, store::decimalText(accountNumber_), store::infoKey));
+}
+
+AccountRecord AccountStore::readAccount() const {
+  return {accountName(), accountId(), accountPassword(), accountEmail(), accountInfo()};
+}
+
+bool AccountStore::accountExists() const {
+  return !groupFile_.empty() && profile::sectionExists(groupFile_, store::decimalText(accountNumber_));
+}
+
+void AccountStore::moveAccount(int to) {
+  if (groupFile_.empty() || to == accountNumber_) {
+    return;
+  }
+  // The section is renamed where it stands: every key and byte of the record goes with it, and a
+  // record already at `to` is never written over (the rename is refused, and fails the commit).
+  const Text target = store::decimalText(to);
+  if (!profile::renameSection(groupFile_, store::decimalText(accountNumber_), target)) {
+    return;
+  }
+  // A moved record holds all five keys, as if it had been written afresh: a missing one is added
+  // empty (writing the empty text over an empty value changes nothing).
+  for (const Text* key : {&store::nameKey, &store::idKey, &store::passwordKey, &store::emailKey, &store::infoKey}) {
+    if (profile::readValue(groupFile_, target, *key).empty()) {
+      recordedByTransaction(profile::writeValue(groupFile_, target, *key, Text()));
+    }
+  }
+  const int count = accountCount();
+  setAccountCount(count >= 1 ? count - 1 : 0);
+  setCurrentAccount(to);
 }

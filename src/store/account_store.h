@@ -5,9 +5,15 @@
 // number; most operations act on that pair, so callers select first and read or write second.
 // Nothing is cached: every read and write goes straight to the profile files, and the four
 // protected fields are enciphered and deciphered through the vault the store was given.
+//
+// The cursor's writes report nothing themselves. Run inside a file transaction, as every command of
+// account_commands.h runs them, a write that fails makes the transaction's commit fail with its
+// error; that is where a failure is learnt. The compaction and moves between groups live in
+// account_commands.h, re-keying in rekey.h.
 #pragma once
 
 #include "platform/text.h"
+#include "store/account_record.h"
 #include "vault/password_vault.h"
 
 class AccountStore {
@@ -23,6 +29,8 @@ class AccountStore {
   virtual int currentAccount() const;
   virtual void selectGroup(int n);
   virtual int groupCount() const;
+  // Group n's name. Selects group n first: the cursor is on group n afterwards (readGroupName does
+  // not move it).
   virtual Text groupName(int n);
   virtual void addGroup(const Text& name);
   virtual void renameGroup(const Text& name);
@@ -39,6 +47,15 @@ class AccountStore {
   virtual Text accountEmail() const;
   virtual Text accountInfo() const;
 
+  // The current account's five fields, the protected ones deciphered.
+  AccountRecord readAccount() const;
+  // Writes all five fields of `record` over the current account (updateAccount with every field).
+  void writeAccount(const AccountRecord& record);
+  // addAccount with the fields of `record`.
+  void addAccount(const AccountRecord& record);
+  // Group n's name, without moving the cursor.
+  Text readGroupName(int n) const;
+
   // accountCount() bounded by what the current group's file holds: no more than its highest account
   // section, nor more than maxWalkedGap numbers beyond the number of account sections present (0
   // for a negative count). The walks over all accounts use it, so a damaged count or a section
@@ -47,13 +64,16 @@ class AccountStore {
   // Leaves the store without a current group (after the last group was deleted): until a group is
   // selected again, reads give empty texts and 0 and writes do nothing.
   virtual void deselectGroup();
-  // Used by compactAccounts. True when the current group's file holds the current account's section,
-  // whatever its keys read.
+  // True when the current group's file holds the current account's section, whatever its keys read.
   virtual bool accountExists() const;
   // Moves the current account's record to section `to` (its section renamed, every stored byte
   // kept, any of the five keys it lacks added empty), lowers the count as deleteAccount does, and
   // makes account `to` current. Nothing happens when a section `to` exists already.
   virtual void moveAccount(int to);
+
+  // The current group's number: the N of the file it points at, 0 when there is none, and 0 for a
+  // file outside the numbering.
+  int currentGroup() const;
 
   const Text& dataDirectory() const { return dataDirectory_; }
   // The current group's file, empty until a group is first selected.
@@ -62,24 +82,20 @@ class AccountStore {
   Text groupPath(int n) const;
 
  private:
+  static constexpr unsigned nameField = 1, idField = 2, passwordField = 4, emailField = 8, infoField = 16;
+  static constexpr unsigned allFields = 31;
+  // Writes the fields of `record` chosen by `fields` into `section` of the current group's file, the
+  // protected ones enciphered.
+  void writeFields(const Text& section, const AccountRecord& record, unsigned fields);
+
   Text dataDirectory_;
   Text groupFile_;
+  int groupNumber_ = 0;
   int accountNumber_ = 0;
   PasswordVault& vault_;
 };
-
-// Moves account `account` of group `sourceGroup` to the end of group `targetGroup`: its five fields
-// are read (the protected ones deciphered), it is deleted from the source (leaving a gap there for
-// compactAccounts to close), and added to the target (enciphered again). The target group is current
-// afterwards. The target must not be the source, which would have the record added over a gap.
-void moveAccountToGroup(AccountStore& store, int sourceGroup, int account, int targetGroup);
 
 // How far presentAccountCount reaches beyond the number of account sections present: the empty rows
 // a listing of a damaged file may show at most.
 inline constexpr int maxWalkedGap = 1024;
 
-// Renumbers the records of the current group to 1 … expected, keeping their order, and sets the
-// count to expected. Only missing sections are gaps: a record is never written over, whatever its
-// name reads. The walk ends once it has found `expected` records, or at the highest account section
-// the file held when it began, so it always ends.
-void compactAccounts(AccountStore& store, int expected);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/file_system.h"
+#include "profile/file_operations.h"
 #include "profile/profile.h"
 #include "vault/rc4.h"
 #include "vault/value_text.h"
@@ -15,7 +16,7 @@ PasswordVault::PasswordVault(const PasswordVault&) = default;
 PasswordVault::~PasswordVault() = default;
 
 bool PasswordVault::verifierExists() const {
-  return platform::exists(verifierPath_);
+  return profile::exists(verifierPath_);
 }
 
 void PasswordVault::setPassword(const Text& password) {
@@ -48,7 +49,10 @@ Text PasswordVault::encryptText(const Text& plain) const {
   return vault::encodeValueText(vault::rc4(vault::cipherKey(masterPassword_), plain));
 }
 
-bool PasswordVault::writeVerifier() {
-  return profile::writeValue(verifierPath_, Text(vault::verifierSection), Text(vault::verifierKey),
-                             encryptText(Text(vault::verifierText)));
+Outcome PasswordVault::writeVerifier() {
+  if (!profile::writeValue(verifierPath_, Text(vault::verifierSection), Text(vault::verifierKey),
+                           encryptText(Text(vault::verifierText)))) {
+    return Outcome::failure(platform::lastError(), "write " + verifierPath_);
+  }
+  return Outcome::success();
 }

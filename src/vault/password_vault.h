@@ -1,14 +1,13 @@
 // PasswordVault: holds the master password for the whole run, proves a candidate against the verifier
-// file, turns field values into their stored form (the encrypted value text) and back, and re-keys
-// every stored record when the password changes.
+// file, and turns field values into their stored form (the encrypted value text) and back. Re-keying
+// the stored records when the password changes is the store's (store/rekey.h).
 //
 // The key of every single encryption or decryption is built afresh from whatever password the vault
 // holds at that moment; nothing is cached, so setPassword takes effect at the very next call.
 #pragma once
 
+#include "platform/outcome.h"
 #include "platform/text.h"
-
-class AccountStore;
 
 class PasswordVault {
  public:
@@ -26,14 +25,9 @@ class PasswordVault {
   virtual Text decryptText(const Text& value) const;
   // The encrypted value text of `plain` under the current password; the empty text for empty input.
   virtual Text encryptText(const Text& plain) const;
-  // Writes the verifier entry under the current password; false when the write failed.
-  virtual bool writeVerifier();
-  // Makes `newPassword` current and re-enciphers the verifier and every record of `store` under it.
-  virtual void changePassword(const Text& newPassword, AccountStore& store);
-
-  // Whether the last changePassword reached the disk. When it did not, every file still holds the
-  // old key and the vault holds the old password again; errno (platform::lastError) tells why.
-  bool lastChangeCommitted() const { return lastChangeCommitted_; }
+  // Writes the verifier entry under the current password. Inside a file transaction the write goes
+  // to its view, and a failure fails its commit.
+  virtual Outcome writeVerifier();
 
   const Text& verifierPath() const { return verifierPath_; }
   const Text& masterPassword() const { return masterPassword_; }
@@ -41,5 +35,4 @@ class PasswordVault {
  private:
   Text verifierPath_;
   Text masterPassword_;
-  bool lastChangeCommitted_ = true;
 };

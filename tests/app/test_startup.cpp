@@ -15,7 +15,7 @@
 #include "app/startup.h"
 #include "platform/code_page.h"
 #include "platform/instance_lock.h"
-#include "platform/run_directory.h"
+#include "app/file_names.h"
 #include "qt/scripted_prompter.h"
 #include "qt/widget_driver.h"
 #include "store/account_store.h"
@@ -43,7 +43,7 @@ class StartupTest : public ::testing::Test {
   StartupTest() { widget_driver::application(); }
 
   std::string dataFolder() const { return folder.file("data"); }
-  std::string verifier() const { return platform::verifierPathOf(folder.path()); }
+  std::string verifier() const { return app::verifierPathOf(folder.path()); }
 
   // A run folder whose verifier was written under `password`.
   void prepareVerifier(const QString& password) {
@@ -88,8 +88,8 @@ class StartupTest : public ::testing::Test {
   bool windowOpen() const { return startup.mainWindow() != nullptr && startup.mainWindow()->isVisible(); }
 
   TempFolder folder;
-  PasswordVault vault{platform::verifierPathOf(folder.path())};
-  AccountStore store{platform::dataDirectoryOf(folder.path()), vault};
+  PasswordVault vault{app::verifierPathOf(folder.path())};
+  AccountStore store{app::dataDirectoryOf(folder.path()), vault};
   ScriptedPrompter prompter;
   Startup startup{folder.path(), vault, store, prompter};
   int wizardOpenings = 0;
@@ -177,13 +177,13 @@ TEST_F(StartupTest, CancellingAnyPasswordBoxEndsWithNoWindowAndNothingWritten) {
     SCOPED_TRACE(c.what);
     TempFolder run;
     fs::create_directory(run.file("data"));
-    PasswordVault writer(platform::verifierPathOf(run.path()));
+    PasswordVault writer(app::verifierPathOf(run.path()));
     writer.setPassword("right");
     ASSERT_TRUE(writer.writeVerifier());
-    const std::string verifierBytes = TempFolder::read(platform::verifierPathOf(run.path()));
+    const std::string verifierBytes = TempFolder::read(app::verifierPathOf(run.path()));
 
-    PasswordVault gateVault(platform::verifierPathOf(run.path()));
-    AccountStore gateStore(platform::dataDirectoryOf(run.path()), gateVault);
+    PasswordVault gateVault(app::verifierPathOf(run.path()));
+    AccountStore gateStore(app::dataDirectoryOf(run.path()), gateVault);
     ScriptedPrompter gatePrompter;
     for (const auto& answer : c.answers) {
       gatePrompter.answerPasswords({answer});
@@ -194,8 +194,8 @@ TEST_F(StartupTest, CancellingAnyPasswordBoxEndsWithNoWindowAndNothingWritten) {
     EXPECT_EQ(gate.mainWindow(), nullptr);
     EXPECT_EQ(gatePrompter.prompts().size(), c.answers.size());
     EXPECT_EQ(gatePrompter.unexpected(), 0);
-    EXPECT_EQ(TempFolder::read(platform::verifierPathOf(run.path())), verifierBytes);
-    EXPECT_FALSE(fs::exists(platform::layoutPathOf(run.path())));
+    EXPECT_EQ(TempFolder::read(app::verifierPathOf(run.path())), verifierBytes);
+    EXPECT_FALSE(fs::exists(app::layoutPathOf(run.path())));
     for (const auto& entry : fs::directory_iterator(run.file("data"))) {
       const std::string name = entry.path().filename().string();
       EXPECT_TRUE(name == "bsFsSs.EDU" || name == "quorvel.lock") << name;
@@ -221,7 +221,7 @@ TEST_F(StartupTest, ClearingThePasswordMeansTheNextStartAsksNothing) {
   ASSERT_TRUE(wizard.converted());
 
   PasswordVault nextVault(verifier());
-  AccountStore nextStore(platform::dataDirectoryOf(folder.path()), nextVault);
+  AccountStore nextStore(app::dataDirectoryOf(folder.path()), nextVault);
   Startup next(folder.path(), nextVault, nextStore, prompter);
   next.run();
   EXPECT_TRUE(prompter.prompts().empty());
@@ -231,7 +231,7 @@ TEST_F(StartupTest, ClearingThePasswordMeansTheNextStartAsksNothing) {
 TEST_F(StartupTest, ASecondProgramOnTheSameDataFolderIsTurnedAway) {
   prepareVerifier(QString());
   platform::InstanceLock other;
-  ASSERT_EQ(other.acquire(platform::dataDirectoryOf(folder.path())), platform::InstanceLock::Result::Acquired);
+  ASSERT_TRUE(other.acquire(app::dataDirectoryOf(folder.path())));
   startup.run();
   ASSERT_EQ(prompter.prompts().size(), 1u);
   EXPECT_EQ(prompt(0).icon, PromptIcon::Warning);
@@ -258,7 +258,7 @@ TEST_F(StartupTest, MessageLoopRunsUntilTheMainWindowCloses) {
   QTimer::singleShot(0, startup.mainWindow(), &QWidget::close);
   EXPECT_EQ(runMessageLoop(widget_driver::application()), 0);
   EXPECT_FALSE(windowOpen());
-  EXPECT_TRUE(fs::exists(platform::layoutPathOf(folder.path()))) << "closing saved the layout";
+  EXPECT_TRUE(fs::exists(app::layoutPathOf(folder.path()))) << "closing saved the layout";
 }
 
 // Exit callbacks run in the reverse order of their registration, so one registered before the
@@ -276,8 +276,8 @@ TEST(ProcessObjectsTest, BuiltOnTheRunFolderAndDestroyedByTheExitCallback) {
         std::atexit(exitWithObjectsGone);
         buildProcessObjects(run.path());
         const bool right = processObjectsExist() &&
-                           processVault().verifierPath() == platform::verifierPathOf(run.path()) &&
-                           processStore().dataDirectory() == platform::dataDirectoryOf(run.path()) &&
+                           processVault().verifierPath() == app::verifierPathOf(run.path()) &&
+                           processStore().dataDirectory() == app::dataDirectoryOf(run.path()) &&
                            processVault().masterPassword().empty() && processStore().groupFile().empty() &&
                            processStore().currentAccount() == 0;
         std::exit(right ? 0 : 1);

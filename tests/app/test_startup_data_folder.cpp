@@ -14,16 +14,18 @@
 #include <map>
 #include <string>
 
+#include "platform/file_io.h"
 #include "app/message_loop.h"
 #include "app/startup.h"
 #include "platform/code_page.h"
 #include "platform/file_system.h"
-#include "platform/file_transaction.h"
+#include "profile/file_transaction.h"
 #include "platform/instance_lock.h"
-#include "platform/run_directory.h"
+#include "app/file_names.h"
 #include "qt/scripted_prompter.h"
 #include "qt/widget_driver.h"
 #include "store/account_store.h"
+#include "store/rekey.h"
 #include "temp_folder.h"
 #include "vault/password_vault.h"
 
@@ -69,8 +71,8 @@ QString unusableMessage(const std::string& runDirectory, int error) {
 struct StartupOn {
   explicit StartupOn(const std::string& runDirectory) : runDirectory(runDirectory) {}
   std::string runDirectory;
-  PasswordVault vault{platform::verifierPathOf(runDirectory)};
-  AccountStore store{platform::dataDirectoryOf(runDirectory), vault};
+  PasswordVault vault{app::verifierPathOf(runDirectory)};
+  AccountStore store{app::dataDirectoryOf(runDirectory), vault};
   ScriptedPrompter prompter;
   Startup startup{runDirectory, vault, store, prompter};
 };
@@ -82,10 +84,10 @@ class StartupDataFolderTest : public ::testing::Test {
   // A data folder with a verifier under `password` and two groups of two accounts each.
   void prepareData(const Text& password) {
     fs::create_directory(data());
-    PasswordVault writer(platform::verifierPathOf(folder.path()));
+    PasswordVault writer(app::verifierPathOf(folder.path()));
     writer.setPassword(password);
     ASSERT_TRUE(writer.writeVerifier());
-    AccountStore store(platform::dataDirectoryOf(folder.path()), writer);
+    AccountStore store(app::dataDirectoryOf(folder.path()), writer);
     for (const char* group : {"工作", "家"}) {
       store.addGroup(platform::fromUtf8(group));
       store.addAccount("a", "id-a", "pw-a", "a@example.com", "info a");
@@ -95,9 +97,9 @@ class StartupDataFolderTest : public ::testing::Test {
 
   // The records of every group as "group/name id password email info" under `password`.
   std::vector<std::string> recordsUnder(const Text& password) {
-    PasswordVault reader(platform::verifierPathOf(folder.path()));
+    PasswordVault reader(app::verifierPathOf(folder.path()));
     reader.setPassword(password);
-    AccountStore store(platform::dataDirectoryOf(folder.path()), reader);
+    AccountStore store(app::dataDirectoryOf(folder.path()), reader);
     std::vector<std::string> records;
     for (int group = 1; group <= store.groupCount(); ++group) {
       const Text name = store.groupName(group);
@@ -234,10 +236,11 @@ TEST_F(StartupDataFolderTest, LeftoversOfACrashAreThrownAwayBeforeTheFirstRunQue
 
 // Stops the process at the first rename of a commit: the commit record is durable, no file is
 // renamed yet.
-void stopAtFirstRename(const char* operation) {
+int stopAtFirstRename(const char* operation) {
   if (std::string(operation) == "rename") {
     _exit(0);
   }
+  return 0;
 }
 
 TEST_F(StartupDataFolderTest, AReKeyingStoppedAfterItsCommitRecordIsFinishedBeforeTheGate) {
@@ -248,11 +251,11 @@ TEST_F(StartupDataFolderTest, AReKeyingStoppedAfterItsCommitRecordIsFinishedBefo
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    PasswordVault vault(platform::verifierPathOf(folder.path()));
+    PasswordVault vault(app::verifierPathOf(folder.path()));
     vault.setPassword("old");
-    AccountStore store(platform::dataDirectoryOf(folder.path()), vault);
+    AccountStore store(app::dataDirectoryOf(folder.path()), vault);
     platform::setFileOperationHook(stopAtFirstRename);
-    vault.changePassword("new", store);
+    static_cast<void>(store::changePassword(vault, store, "new"));  // the hook stops the process first
     _exit(1);
   }
   int status = 0;
@@ -289,7 +292,7 @@ class SecondProgramTest : public StartupDataFolderTest {
       close(ready[0]);
       platform::InstanceLock lock;
       const char held =
-          lock.acquire(platform::dataDirectoryOf(folder.path())) == platform::InstanceLock::Result::Acquired ? 'y'
+          lock.acquire(app::dataDirectoryOf(folder.path())).ok() ? 'y'
                                                                                                              : 'n';
       (void)!write(ready[1], &held, 1);
       char ignored = 0;
@@ -350,7 +353,7 @@ TEST_F(SecondProgramTest, IsTurnedAwayAndLeavesTheRunningCopyUntouched) {
     EXPECT_EQ(second.startup.mainWindow(), nullptr);
     EXPECT_EQ(treeOf(folder.path()), before) << "not one byte of the running copy's files changed";
     platform::InstanceLock probe;
-    EXPECT_EQ(probe.acquire(platform::dataDirectoryOf(folder.path())), platform::InstanceLock::Result::HeldByAnother)
+    EXPECT_EQ(probe.acquire(app::dataDirectoryOf(folder.path())).error, EWOULDBLOCK)
         << "the running copy still holds its folder";
 
     letRunningCopyEnd();

@@ -1,6 +1,8 @@
 #include "platform/instance_lock.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,11 +14,11 @@ TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstLetsGo) {
   TempFolder folder;
   InstanceLock first;
   InstanceLock second;
-  ASSERT_EQ(first.acquire(folder.path()), InstanceLock::Result::Acquired);
-  EXPECT_EQ(second.acquire(folder.path() + "/"), InstanceLock::Result::HeldByAnother);
+  ASSERT_TRUE(first.acquire(folder.path()));
+  EXPECT_EQ(second.acquire(folder.path() + "/").error, EWOULDBLOCK);
   EXPECT_FALSE(second.held());
   first.release();
-  EXPECT_EQ(second.acquire(folder.path()), InstanceLock::Result::Acquired);
+  EXPECT_TRUE(second.acquire(folder.path()));
 }
 
 TEST(InstanceLock, AnotherProcessIsRefusedAndAKilledHolderLeavesNoStaleLock) {
@@ -27,7 +29,7 @@ TEST(InstanceLock, AnotherProcessIsRefusedAndAKilledHolderLeavesNoStaleLock) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     InstanceLock lock;
-    char ok = lock.acquire(folder.path()) == InstanceLock::Result::Acquired ? 'y' : 'n';
+    char ok = lock.acquire(folder.path()).ok() ? 'y' : 'n';
     (void)!write(ready[1], &ok, 1);
     pause();
     _exit(0);
@@ -36,10 +38,10 @@ TEST(InstanceLock, AnotherProcessIsRefusedAndAKilledHolderLeavesNoStaleLock) {
   ASSERT_EQ(read(ready[0], &ok, 1), 1);
   ASSERT_EQ(ok, 'y');
   InstanceLock lock;
-  EXPECT_EQ(lock.acquire(folder.path()), InstanceLock::Result::HeldByAnother);
+  EXPECT_EQ(lock.acquire(folder.path()).error, EWOULDBLOCK);
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
-  EXPECT_EQ(lock.acquire(folder.path()), InstanceLock::Result::Acquired);
+  EXPECT_TRUE(lock.acquire(folder.path()));
   close(ready[0]);
   close(ready[1]);
 }
@@ -47,6 +49,6 @@ TEST(InstanceLock, AnotherProcessIsRefusedAndAKilledHolderLeavesNoStaleLock) {
 TEST(InstanceLock, MissingFolderFails) {
   TempFolder folder;
   InstanceLock lock;
-  EXPECT_EQ(lock.acquire(folder.file("absent")), InstanceLock::Result::Failed);
+  EXPECT_EQ(lock.acquire(folder.file("absent")).error, ENOENT);
   EXPECT_FALSE(lock.held());
 }

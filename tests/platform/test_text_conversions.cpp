@@ -1,38 +1,12 @@
-// Hexadecimal pieces of value texts and the conversion between the program's code page and UTF-8.
+// The conversion between the program's code page and UTF-8.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/code_page.h"
-#include "platform/hex_parser.h"
 
 namespace {
-
-TEST(ParseHexPiece, ReadsAsTheTextWithAHexPrefix) {
-  const std::vector<std::pair<std::string, std::int64_t>> cases = {
-      {"", 0},
-      {"0", 0},
-      {"1F", 31},
-      {"ff", 255},
-      {"aB", 171},
-      {"7FFFFFFFFFFFFFFF", INT64_MAX},
-      {"8000000000000000", INT64_MIN},
-      {"FFFFFFFFFFFFFFFF", -1},
-      {"10000000000000001", 1},  // wraps at 64 bits
-      {"1G", 1},
-      {"12,34", 0x12},
-      {"G1", 0},
-      {" 1", 0},
-      {"-1", 0},
-      {"+1", 0},
-      {"0x10", 0},
-  };
-  for (const auto& [piece, expected] : cases) {
-    EXPECT_EQ(platform::parseHexPiece(piece), expected) << '"' << piece << '"';
-  }
-}
 
 TEST(CodePage, ConvertsBothWaysByteForByte) {
   const std::vector<std::pair<std::string, std::string>> cases = {

@@ -13,10 +13,12 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/file_io.h"
 #include "platform/file_system.h"
-#include "platform/file_transaction.h"
-#include "platform/profile_engine.h"
+#include "profile/file_transaction.h"
 #include "profile/profile.h"
+#include "profile/profile.h"
+#include "folder_snapshot.h"
 #include "temp_folder.h"
 
 namespace {
@@ -37,10 +39,11 @@ class ProfileDurability : public ::testing::Test {
 
 const char* stopAt = nullptr;
 int stopOccurrence = 1;
-void stopBefore(const char* operation) {
+int stopBefore(const char* operation) {
   if (std::strcmp(operation, stopAt) == 0 && --stopOccurrence == 0) {
     _exit(0);
   }
+  return 0;
 }
 
 // Runs a write in a child process that dies just before the `occurrence`-th file operation
@@ -52,7 +55,7 @@ void writeDyingBefore(const char* operation, const std::string& path, const std:
     stopAt = operation;
     stopOccurrence = occurrence;
     platform::setFileOperationHook(stopBefore);
-    profile::writeValue(path, "s", "k", value);
+    EXPECT_TRUE(profile::writeValue(path, "s", "k", value));
     _exit(1);
   }
   int status = 0;
@@ -77,9 +80,9 @@ TEST_F(ProfileDurability, WriteInterruptedBeforeItsRenameLeavesTheOldFileWhole) 
     writeDyingBefore(operation, path, std::string(100000, 'n'));
     EXPECT_EQ(TempFolder::read(path), old) << operation;
     EXPECT_EQ(profile::readValue(path, "s", "k"), "old") << operation;
-    EXPECT_EQ(platform::countGroupFiles(folder.path()), 1) << operation;
+    EXPECT_EQ(groupFilesIn(folder.path()), 1) << operation;
   }
-  ASSERT_TRUE(platform::recoverFileTransactions(folder.path()));
+  ASSERT_TRUE(profile::recoverFileTransactions(folder.path()));
   EXPECT_EQ(entryCount(), 1);
   EXPECT_EQ(TempFolder::read(path), old);
 }

@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "platform/file_system.h"
-#include "platform/file_transaction.h"
-#include "platform/profile_engine.h"
+#include "profile/file_operations.h"
+#include "profile/file_transaction.h"
+#include "profile/profile.h"
 #include "profile/profile.h"
 #include "temp_folder.h"
 
@@ -79,7 +80,7 @@ TEST_F(ProfileFormat, ReadsLeniently) {
   };
   for (const ReadCase& c : cases) {
     TempFolder::write(path, c.content);
-    platform::forgetParsedProfiles();
+    profile::forgetParsedProfiles();
     EXPECT_EQ(profile::readValue(path, c.section, c.key), c.expected) << c.what;
   }
 }
@@ -118,7 +119,7 @@ TEST_F(ProfileFormat, EveryValueRoundTripsExactly) {
   for (const std::string& value : values) {
     ASSERT_TRUE(profile::writeValue(path, "s", "k", value)) << value;
     EXPECT_EQ(profile::readValue(path, "s", "k"), value) << "cached: " << value;
-    platform::forgetParsedProfiles();
+    profile::forgetParsedProfiles();
     EXPECT_EQ(profile::readValue(path, "s", "k"), value) << "parsed: " << value;
   }
 }
@@ -166,7 +167,7 @@ TEST_F(ProfileFormat, EditsTouchOnlyTheirLine) {
   };
   for (const EditCase& c : cases) {
     TempFolder::write(path, c.before);
-    platform::forgetParsedProfiles();
+    profile::forgetParsedProfiles();
     ASSERT_TRUE(profile::writeValue(path, c.section, c.key, c.value)) << c.what;
     EXPECT_EQ(TempFolder::read(path), c.after) << c.what;
   }
@@ -214,7 +215,7 @@ TEST_F(ProfileFormat, DeletingASectionRemovesEveryOccurrenceAndItsLines) {
 
 TEST_F(ProfileFormat, DeletingWhatIsMissingSucceedsAndCreatesNothing) {
   EXPECT_TRUE(profile::deleteSection(path, "a"));
-  EXPECT_FALSE(platform::exists(path));
+  EXPECT_FALSE(profile::exists(path));
   TempFolder::write(path, "[b]\nj=2");
   EXPECT_TRUE(profile::deleteSection(path, "a"));
   EXPECT_EQ(TempFolder::read(path), "[b]\nj=2");
@@ -222,13 +223,13 @@ TEST_F(ProfileFormat, DeletingWhatIsMissingSucceedsAndCreatesNothing) {
 
 TEST_F(ProfileFormat, ReadNeverCreatesAFile) {
   EXPECT_EQ(profile::readValue(path, "s", "k"), "");
-  EXPECT_FALSE(platform::exists(path));
+  EXPECT_FALSE(profile::exists(path));
 }
 
 TEST_F(ProfileFormat, WriteNeedsAnExistingFolder) {
   const std::string inMissingFolder = folder.file("missing/data1.db");
   EXPECT_FALSE(profile::writeValue(inMissingFolder, "s", "k", "v"));
-  EXPECT_FALSE(platform::exists(folder.file("missing")));
+  EXPECT_FALSE(profile::exists(folder.file("missing")));
 }
 
 struct RefusedCase {
@@ -265,7 +266,7 @@ TEST_F(ProfileFormat, InputThatWouldBreakTheFileIsRefused) {
     EXPECT_EQ(TempFolder::read(path), content) << c.what;
     const std::string fresh = folder.file("fresh.db");
     EXPECT_FALSE(profile::writeValue(fresh, c.section, c.key, c.value)) << c.what;
-    EXPECT_FALSE(platform::exists(fresh)) << c.what;
+    EXPECT_FALSE(profile::exists(fresh)) << c.what;
   }
 }
 
@@ -295,7 +296,7 @@ TEST_F(ProfileFormat, HighestNumberedSectionFollowsWritesAndDeletions) {
   ASSERT_TRUE(profile::deleteSection(path, "12"));
   EXPECT_EQ(profile::highestNumberedSection(path), 3);
   {
-    platform::FileTransaction transaction(folder.path());
+    profile::FileTransaction transaction(folder.path());
     ASSERT_TRUE(profile::writeValue(path, "40", "name", "c"));
     EXPECT_EQ(profile::highestNumberedSection(path), 40);
     EXPECT_TRUE(profile::sectionExists(path, "40"));

@@ -85,7 +85,7 @@ TEST_F(AccountRecords, CountParsesLikeADecimalNumber) {
     int count;
   } cases[] = {{"", 0}, {"12", 12}, {"  7 accounts", 7}, {"x3", 0}, {"-2", -2}, {"99999999999", 2147483647}};
   for (const auto& c : cases) {
-    profile::writeValue(store.groupFile(), "info", "n", c.stored);
+    EXPECT_TRUE(profile::writeValue(store.groupFile(), "info", "n", c.stored));
     EXPECT_EQ(store.accountCount(), c.count) << '"' << c.stored << '"';
   }
   store.setAccountCount(-5);
@@ -106,7 +106,7 @@ TEST_F(AccountRecords, DeletingWithoutCountKeepsItAtZeroAndStillRemovesTheSectio
   for (const char* count : {"", "0", "-3"}) {
     store.setCurrentAccount(1);
     store.updateAccount("stray", true, "", false, "", false, "", false, "", false);
-    profile::writeValue(store.groupFile(), "info", "n", count);
+    EXPECT_TRUE(profile::writeValue(store.groupFile(), "info", "n", count));
     store.deleteAccount();
     EXPECT_EQ(stored("info", "n"), "0") << '"' << count << '"';
     EXPECT_EQ(sectionsOf(store.groupFile()), (std::vector<std::string>{"info"}));

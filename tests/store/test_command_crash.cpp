@@ -16,10 +16,13 @@
 #include <utility>
 #include <vector>
 
-#include "../platform/folder_snapshot.h"
-#include "platform/file_transaction.h"
-#include "platform/profile_engine.h"
+#include "folder_snapshot.h"
+#include "platform/file_io.h"
+#include "profile/file_transaction.h"
+#include "profile/profile.h"
+#include "store/account_commands.h"
 #include "store/account_store.h"
+#include "store/rekey.h"
 #include "temp_folder.h"
 #include "vault/password_vault.h"
 
@@ -30,10 +33,11 @@ namespace {
 int killAt = 0;
 int operationsSeen = 0;
 
-void countOrDie(const char*) {
+int countOrDie(const char*) {
   if (++operationsSeen == killAt) {
     raise(SIGKILL);
   }
+  return 0;
 }
 
 // ---- Records as a fresh start reads them ----
@@ -87,58 +91,32 @@ Records readRecords(const Text& data, const Text& password) {
   return records;
 }
 
-// ---- The commands, with the call sequences of the windows that give them ----
+// ---- The commands, as the windows give them ----
 
-void commitOrFail(platform::FileTransaction& transaction) {
-  if (!transaction.commit()) {
+void succeedOrFail(const Outcome& outcome) {
+  if (!outcome) {
     _exit(3);
   }
 }
 
 // The change-password wizard.
 void rekey(PasswordVault& vault, AccountStore& store) {
-  vault.changePassword("new", store);
-  if (!vault.lastChangeCommitted()) {
-    _exit(3);
-  }
+  succeedOrFail(store::changePassword(vault, store, "new"));
 }
 
-// The account panel's delete with rows 1 and 3 of group 1 selected: highest row first, then the
-// compaction with the rows left in the list.
+// The account panel's delete with rows 1 and 3 of group 1 selected.
 void deleteSecondAndFourth(PasswordVault&, AccountStore& store) {
-  store.selectGroup(1);
-  platform::FileTransaction transaction(store.dataDirectory());
-  const std::vector<int> rows = {1, 3};
-  int rowsLeft = 5;
-  for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-    --rowsLeft;
-    store.setCurrentAccount(*row + 1);
-    store.deleteAccount();
-  }
-  compactAccounts(store, rowsLeft);
-  commitOrFail(transaction);
+  succeedOrFail(store::deleteAccounts(store, 1, {2, 4}));
 }
 
 // The move dialog with rows 1 and 3 of group 1 selected and group 2 chosen as the target.
 void moveSecondAndFourth(PasswordVault&, AccountStore& store) {
-  store.selectGroup(1);
-  platform::FileTransaction transaction(store.dataDirectory());
-  const std::vector<int> rows = {1, 3};
-  int rowsLeft = 5;
-  for (const int row : rows) {
-    moveAccountToGroup(store, 1, row + 1, 2);
-    --rowsLeft;
-  }
-  store.selectGroup(1);
-  compactAccounts(store, rowsLeft);
-  commitOrFail(transaction);
+  succeedOrFail(store::moveAccounts(store, 1, {2, 4}, 2));
 }
 
 // The group panel deleting group 2 of three: its file goes and the last group's file takes its number.
 void deleteSecondGroup(PasswordVault&, AccountStore& store) {
-  platform::FileTransaction transaction(store.dataDirectory());
-  store.deleteGroup(2);
-  commitOrFail(transaction);
+  succeedOrFail(store::deleteGroup(store, 2));
 }
 
 using Command = void (*)(PasswordVault&, AccountStore&);
@@ -183,8 +161,8 @@ class CommandCrash : public ::testing::TestWithParam<Scenario> {
     PasswordVault vault(data + "bsFsSs.EDU");
     AccountStore store(data, vault);
     vault.setPassword("old");
-    platform::FileTransaction transaction(data);
-    vault.writeVerifier();
+    profile::FileTransaction transaction(data);
+    EXPECT_TRUE(vault.writeVerifier());
     for (const auto& [group, names] : layoutBefore) {
       store.addGroup(group);
       for (const Text& name : names) {
@@ -213,7 +191,7 @@ class CommandCrash : public ::testing::TestWithParam<Scenario> {
     const pid_t child = fork();
     if (child == 0) {
       close(channel[0]);
-      platform::forgetParsedProfiles();
+      profile::forgetParsedProfiles();
       PasswordVault vault(data + "bsFsSs.EDU");
       vault.setPassword("old");
       AccountStore store(data, vault);
@@ -244,7 +222,7 @@ class CommandCrash : public ::testing::TestWithParam<Scenario> {
 
   ChildEnd recoveryInChild(int dieAt) {
     return inChild(dieAt, [this](PasswordVault&, AccountStore&) {
-      if (!platform::recoverFileTransactions(data)) {
+      if (!profile::recoverFileTransactions(data)) {
         _exit(5);
       }
     });
@@ -253,8 +231,8 @@ class CommandCrash : public ::testing::TestWithParam<Scenario> {
   // A fresh start of the program on the folder as the last process left it: recovery, then the
   // password gate with each password, then every record read under the one that opens.
   Outcome freshStart() {
-    EXPECT_TRUE(platform::recoverFileTransactions(data));
-    platform::forgetParsedProfiles();
+    EXPECT_TRUE(profile::recoverFileTransactions(data));
+    profile::forgetParsedProfiles();
     PasswordVault vault(data + "bsFsSs.EDU");
     vault.setPassword("old");
     const bool oldOpens = vault.checkPassword();

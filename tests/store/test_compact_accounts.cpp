@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "profile/profile.h"
+#include "store/account_commands.h"
 #include "store_fixture.h"
 
 namespace {
@@ -49,7 +50,7 @@ TEST_F(CompactAccounts, ClosesTheGapsOfDeletedAccounts) {
     const int expected = static_cast<int>(c.left.size());
     EXPECT_EQ(store.accountCount(), expected);
 
-    compactAccounts(store, expected);
+    EXPECT_TRUE(store::compactAccounts(store, expected));
 
     EXPECT_EQ(store.accountCount(), expected);
     EXPECT_EQ(accountNames(), c.left);  // every field of every record checked too
@@ -68,7 +69,7 @@ TEST_F(CompactAccounts, DeletingTheLastAccountsMovesNothing) {
   addAccounts({"a1", "a2", "a3", "a4", "a5"});
   deleteAccounts({4, 5});
   const std::string before = TempFolder::read(store.groupFile());
-  compactAccounts(store, 3);
+  EXPECT_TRUE(store::compactAccounts(store, 3));
   EXPECT_EQ(TempFolder::read(store.groupFile()), before);
   EXPECT_EQ(store.accountCount(), 3);
 }
@@ -76,12 +77,12 @@ TEST_F(CompactAccounts, DeletingTheLastAccountsMovesNothing) {
 TEST_F(CompactAccounts, ZeroExpectedOnlyWritesTheCount) {
   addAccounts({"a1", "a2"});
   deleteAccounts({1, 2});
-  compactAccounts(store, 0);
+  EXPECT_TRUE(store::compactAccounts(store, 0));
   EXPECT_EQ(sections(), Names{"info"});
   EXPECT_EQ(profile::readValue(store.groupFile(), "info", "n"), "0");
 
   addAccounts({"b1"});
-  compactAccounts(store, -4);  // no negative count is ever written
+  EXPECT_TRUE(store::compactAccounts(store, -4));  // no negative count is ever written
   EXPECT_EQ(profile::readValue(store.groupFile(), "info", "n"), "0");
   EXPECT_EQ(sections(), (Names{"info", "1"}));
 }
@@ -92,7 +93,7 @@ TEST_F(CompactAccounts, ARecordWithAnEmptyNameIsNeitherAGapNorWrittenOver) {
   store.updateAccount("", false, "kept id", true, "", false, "", false, "", false);
   deleteAccounts({1});
 
-  compactAccounts(store, 3);
+  EXPECT_TRUE(store::compactAccounts(store, 3));
 
   EXPECT_EQ(store.accountCount(), 3);
   store.setCurrentAccount(1);
@@ -114,7 +115,7 @@ TEST_F(CompactAccounts, ASectionWhoseKeysAreAllEmptyIsARecordNotAGap) {
                                            vault.encryptText("id-a2") + "\r\npassword=" + vault.encryptText("pw-a2") +
                                            "\r\nemail=" + vault.encryptText("a2@example.com") +
                                            "\r\ncptinfo=" + vault.encryptText("info of a2") + "\r\n");
-  compactAccounts(store, 2);
+  EXPECT_TRUE(store::compactAccounts(store, 2));
   EXPECT_EQ(sections(), (Names{"info", "1", "2"}));
   store.setCurrentAccount(1);
   EXPECT_EQ(store.accountName(), "");
@@ -128,7 +129,7 @@ TEST_F(CompactAccounts, ASectionWithoutKeysKeepsItsPlaceAndIsNeverWrittenOver) {
   deleteAccounts({1});
   // Account 2's section is emptied of its keys by hand: it still counts as a record.
   TempFolder::write(store.groupFile(), "[info]\r\nname=group\r\nn=2\r\n[2]\r\n[3]\r\nname=a3\r\n");
-  compactAccounts(store, 2);
+  EXPECT_TRUE(store::compactAccounts(store, 2));
   EXPECT_EQ(sections(), (Names{"info", "1", "2"}));
   store.setCurrentAccount(2);
   EXPECT_EQ(store.accountName(), "a3");
@@ -137,7 +138,7 @@ TEST_F(CompactAccounts, ASectionWithoutKeysKeepsItsPlaceAndIsNeverWrittenOver) {
 TEST_F(CompactAccounts, EndsWhenFewerRecordsExistThanExpected) {
   addAccounts({"a1", "a2", "a3"});
   deleteAccounts({2});
-  compactAccounts(store, 5);
+  EXPECT_TRUE(store::compactAccounts(store, 5));
   EXPECT_EQ(store.accountCount(), 5);
   store.setCurrentAccount(2);
   EXPECT_EQ(store.accountName(), "a3");
@@ -147,21 +148,21 @@ TEST_F(CompactAccounts, EndsWhenFewerRecordsExistThanExpected) {
 TEST_F(CompactAccounts, AHugeCountEndsSoonAfterTheLastRecord) {
   addAccounts({"a1", "a2", "a3"});
   deleteAccounts({2});
-  profile::writeValue(store.groupFile(), "info", "n", "2000000000");
-  compactAccounts(store, 2000000000);
+  EXPECT_TRUE(profile::writeValue(store.groupFile(), "info", "n", "2000000000"));
+  EXPECT_TRUE(store::compactAccounts(store, 2000000000));
   EXPECT_EQ(profile::readValue(store.groupFile(), "info", "n"), "2000000000");
   store.setCurrentAccount(2);
   EXPECT_EQ(store.accountName(), "a3");
   EXPECT_EQ(store.accountPassword(), "pw-a3");
 
-  compactAccounts(store, 2147483647);
+  EXPECT_TRUE(store::compactAccounts(store, 2147483647));
   EXPECT_EQ(store.accountCount(), 2147483647);
 }
 
 TEST_F(CompactAccounts, RecordsBeyondTheExpectedOnesStayWhereTheyAre) {
   addAccounts({"a1", "a2", "a3", "a4"});
   deleteAccounts({1});
-  compactAccounts(store, 2);  // the caller's list knew of two records only
+  EXPECT_TRUE(store::compactAccounts(store, 2));  // the caller's list knew of two records only
   EXPECT_EQ(store.accountCount(), 2);
   store.setCurrentAccount(1);
   EXPECT_EQ(store.accountName(), "a2");
@@ -184,12 +185,12 @@ TEST_F(CompactAccounts, AMovedRecordKeepsItsStoredBytes) {
   underOther.setCurrentAccount(3);
   underOther.updateAccount("", false, "", false, "", false, "", false, "written under another key", true);
   const std::string foreign = profile::readValue(store.groupFile(), "3", "cptinfo");
-  profile::writeValue(store.groupFile(), "3", "id", odd[0]);
-  profile::writeValue(store.groupFile(), "3", "password", odd[1]);
-  profile::writeValue(store.groupFile(), "3", "email", odd[2]);
+  EXPECT_TRUE(profile::writeValue(store.groupFile(), "3", "id", odd[0]));
+  EXPECT_TRUE(profile::writeValue(store.groupFile(), "3", "password", odd[1]));
+  EXPECT_TRUE(profile::writeValue(store.groupFile(), "3", "email", odd[2]));
   deleteAccounts({2});
 
-  compactAccounts(store, 2);
+  EXPECT_TRUE(store::compactAccounts(store, 2));
 
   EXPECT_EQ(profile::readValue(store.groupFile(), "2", "name"), "a3");
   EXPECT_EQ(profile::readValue(store.groupFile(), "2", "id"), odd[0]);
@@ -202,7 +203,7 @@ TEST_F(CompactAccounts, AMovedRecordKeepsItsStoredBytes) {
 TEST_F(CompactAccounts, MovedRecordsGetAllFiveKeys) {
   addAccounts({"a1", "a2"});
   TempFolder::write(store.groupFile(), "[info]\r\nname=group\r\nn=1\r\n[2]\r\nname=only a name\r\n");
-  compactAccounts(store, 1);
+  EXPECT_TRUE(store::compactAccounts(store, 1));
   EXPECT_EQ(TempFolder::read(store.groupFile()),
             "[info]\r\nname=group\r\nn=1\r\n[1]\r\nname=only a name\r\nid=\r\npassword=\r\nemail=\r\ncptinfo=\r\n");
 }

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "profile/profile.h"
+#include "store/account_commands.h"
 #include "store/account_store.h"
+#include "store/rekey.h"
 #include "temp_folder.h"
 #include "test_damaged_files_cases.h"
 #include "vault/password_vault.h"
@@ -129,8 +131,7 @@ TEST_F(DamagedGroupFiles, ReKeyingCarriesOverWhatWasReadableAndEveryOrdinaryReco
     SCOPED_TRACE(c.what);
     DamagedFolder folder(c.bytes);
     const std::vector<Row> readable = folder.rows(1, "old");
-    folder.vault.changePassword("new", folder.store);
-    ASSERT_TRUE(folder.vault.lastChangeCommitted());
+    ASSERT_TRUE(store::changePassword(folder.vault, folder.store, "new"));
     EXPECT_TRUE(folder.vault.checkPassword());
     folder.vault.setPassword("old");
     EXPECT_FALSE(folder.vault.checkPassword());
@@ -156,7 +157,7 @@ TEST_F(DamagedGroupFiles, CompactionKeepsEveryRecordInOrderAndTouchesNoOtherFile
         records.push_back(rows[static_cast<size_t>(k - 1)]);
       }
     }
-    compactAccounts(folder.store, listed);
+    EXPECT_TRUE(store::compactAccounts(folder.store, listed));
 
     std::vector<Row> after = folder.rows(1, "old");
     ASSERT_GE(after.size(), records.size()) << describe(after);
@@ -232,7 +233,7 @@ TEST_F(DamagedGroupFiles, ASectionNumberedInTheBillionsDoesNotMakeTheWalksGoToIt
                        damaged_files::record(maker, 2147483647, "far away"));
   folder.store.selectGroup(1);
   EXPECT_LE(folder.store.presentAccountCount(), 3 + maxWalkedGap);
-  compactAccounts(folder.store, 3);
+  EXPECT_TRUE(store::compactAccounts(folder.store, 3));
   EXPECT_EQ(profile::numberedSections(folder.data + "data1.db"), (std::vector<int>{1, 2, 3}));
   folder.store.setCurrentAccount(3);
   EXPECT_EQ(folder.store.accountName(), "far away");
@@ -247,8 +248,7 @@ TEST_F(DamagedGroupFiles, ReKeyingLeavesAGapInTheNumberingAGap) {
   maker.setPassword("old");
   DamagedFolder folder(damaged_files::info("g", "4") + damaged_files::record(maker, 1, "r1") +
                        damaged_files::record(maker, 4, "r4"));
-  folder.vault.changePassword("new", folder.store);
-  ASSERT_TRUE(folder.vault.lastChangeCommitted());
+  ASSERT_TRUE(store::changePassword(folder.vault, folder.store, "new"));
   for (const char* gap : {"2", "3"}) {
     EXPECT_FALSE(profile::sectionExists(folder.data + "data1.db", gap)) << "section " << gap;
   }

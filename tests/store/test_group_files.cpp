@@ -1,15 +1,46 @@
 // Groups as numbered files of the data folder: counting, naming, adding, renaming, and deleting with
 // the renumbering of the files after the deleted one.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
+#include "profile/file_operations.h"
+#include "store/group_files.h"
 #include "store_fixture.h"
+#include "temp_folder.h"
 
 namespace {
+
+TEST(CountGroupFiles, CountsFilesNamedDataStarDotDb) {
+  TempFolder folder;
+  for (const char* name : {"data1.db", "data.db", "data12x.db", "Data3.db", "xdata4.db", "data5.dbx", "data6.db.tmp",
+                           ".quorvel-1-1.tmp", "data7"}) {
+    TempFolder::write(folder.file(name), "");
+  }
+  ASSERT_EQ(mkdir(folder.file("data2.db").c_str(), 0700), 0);
+  ASSERT_EQ(symlink("data1.db", folder.file("data8.db").c_str()), 0);
+  // data1.db, data.db, data12x.db and the link data8.db; not the folder data2.db.
+  EXPECT_EQ(store::countGroupFiles(folder.path()), 4);
+  EXPECT_EQ(store::countGroupFiles(folder.path() + "/"), 4);
+  EXPECT_EQ(store::countGroupFiles(folder.file("missing")), 0);
+}
+
+TEST(Folders, CurrentFolderServesRelativePaths) {
+  TempFolder folder;
+  const auto previous = std::filesystem::current_path();
+  ASSERT_TRUE(platform::setCurrentDirectory(folder.path()));
+  TempFolder::write(folder.file("data1.db"), "");
+  EXPECT_TRUE(profile::exists("data1.db"));
+  EXPECT_EQ(store::countGroupFiles(""), 1);
+  EXPECT_FALSE(platform::setCurrentDirectory(folder.file("missing")));
+  std::filesystem::current_path(previous);
+}
 
 class GroupFiles : public StoreFixture {
  protected:

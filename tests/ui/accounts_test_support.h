@@ -142,22 +142,6 @@ class FakeLists : public GroupListAccess, public AccountListAccess {
 
   int lowestSelectedAccountRow() const override { return selected.empty() ? -1 : *selected.begin(); }
   std::vector<int> selectedAccountRows() const override { return {selected.begin(), selected.end()}; }
-  void removeLowestSelectedAccountRow() override {
-    if (selected.empty()) {
-      return;
-    }
-    const int removed = *selected.begin();
-    removedRows.push_back(removed);
-    --rowCount;
-    std::set<int> shifted;
-    for (int row : selected) {
-      if (row != removed) {
-        shifted.insert(row > removed ? row - 1 : row);
-      }
-    }
-    selected = shifted;
-  }
-  int accountRowCount() const override { return rowCount; }
   void refillAccountList() override {
     ++accountRefills;
     selected.clear();
@@ -169,7 +153,6 @@ class FakeLists : public GroupListAccess, public AccountListAccess {
   int groupRefills = 0;
   int rowCount = 0;
   std::set<int> selected;
-  std::vector<int> removedRows;
   int accountRefills = 0;
 
  private:

@@ -15,7 +15,7 @@
 #include <QString>
 
 #include "temp_folder.h"
-#include "ui/dialogs/command_transaction.h"
+#include "ui/dialogs/command_failure.h"
 
 namespace ui_test {
 

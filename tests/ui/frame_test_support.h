@@ -11,7 +11,7 @@
 #include <QListWidget>
 #include <QTableWidget>
 
-#include "platform/run_directory.h"
+#include "app/file_names.h"
 #include "qt/scripted_prompter.h"
 #include "qt/widget_driver.h"
 #include "store/account_store.h"
@@ -27,7 +27,7 @@ class FrameTest : public ::testing::Test {
   FrameTest() { widget_driver::application(); }
 
   std::unique_ptr<MainWindow> openWindow() {
-    auto window = std::make_unique<MainWindow>(vault, store, prompter, folder.path());
+    auto window = std::make_unique<MainWindow>(vault, store, prompter, app::layoutPathOf(folder.path()));
     window->show();
     return window;
   }
@@ -48,8 +48,8 @@ class FrameTest : public ::testing::Test {
   }
 
   TempFolder folder;
-  PasswordVault vault{platform::verifierPathOf(folder.path())};
-  AccountStore store{platform::dataDirectoryOf(folder.path()), vault};
+  PasswordVault vault{app::verifierPathOf(folder.path())};
+  AccountStore store{app::dataDirectoryOf(folder.path()), vault};
   ScriptedPrompter prompter;
 };
 

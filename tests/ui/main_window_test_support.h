@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "accounts_test_support.h"
+#include "app/file_names.h"
 #include "qt/scripted_prompter.h"
 #include "ui/main/account_panel.h"
 #include "ui/main/group_panel.h"
@@ -27,7 +28,7 @@ class MainWindowTest : public DataFolderTest {
  protected:
   // Opens the main window on the data folder as it stands now, with both panels, shown and active.
   void openWindow() {
-    window = std::make_unique<MainWindow>(vault, store, prompter, folder.path(), installMainPanels);
+    window = std::make_unique<MainWindow>(vault, store, prompter, app::layoutPathOf(folder.path()), installMainPanels);
     window->exitProgram = [] {};
     showActive(*window);
     groups = window->findChild<GroupPanel*>();

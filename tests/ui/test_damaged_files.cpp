@@ -10,7 +10,7 @@
 
 #include "../store/test_damaged_files_cases.h"
 #include "main_window_test_support.h"
-#include "platform/run_directory.h"
+#include "app/file_names.h"
 #include "ui/main/layout_file.h"
 
 namespace {
@@ -120,7 +120,7 @@ std::vector<std::pair<const char*, std::string>> layoutFiles() {
 TEST_F(DamagedFilesWindowTest, ALayoutFileOfGarbageStillOpensAVisibleWindowAndIsWrittenAfresh) {
   addGroup(QStringLiteral("平常"), {QStringLiteral("c1")});
   const auto before = dataBytes();
-  const std::string layout = platform::layoutPathOf(folder.path());
+  const std::string layout = app::layoutPathOf(folder.path());
   for (const auto& [what, bytes] : layoutFiles()) {
     SCOPED_TRACE(what);
     TempFolder::write(layout, bytes);
@@ -143,7 +143,7 @@ TEST_F(DamagedFilesWindowTest, ALayoutFileOfGarbageStillOpensAVisibleWindowAndIs
 // overflow the frame arithmetic and Qt's rectangles, or ask for a drawing buffer of gigabytes. The
 // window still opens on the screens, between its minimum size and the screens' size.
 TEST_F(DamagedFilesWindowTest, SizesAtTheEndsOfTheIntegerRangeGiveAWindowOnTheScreens) {
-  const std::string layout = platform::layoutPathOf(folder.path());
+  const std::string layout = app::layoutPathOf(folder.path());
   for (const auto& [what, bytes] : std::vector<std::pair<const char*, std::string>>{
            {"every value -2147483648", everyLayoutValue("-2147483648")},
            {"every value 2147483647", everyLayoutValue("2147483647")},

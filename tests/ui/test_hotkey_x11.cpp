@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "accounts_test_support.h"
-#include "platform/hotkey/global_hotkey.h"
+#include "ui/hotkey/global_hotkey.h"
 #include "qt/scripted_prompter.h"
 #include "ui/dialogs/account_dialog.h"
 

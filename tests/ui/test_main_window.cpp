@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "frame_test_support.h"
+#include "app/file_names.h"
 #include "ui/dialogs/about_window.h"
 #include "ui/dialogs/change_password_wizard.h"
 #include "ui/main/main_toolbar.h"
@@ -173,7 +174,7 @@ TEST_F(MainWindowFrameTest, PanelInstallerRunsOnceAfterTheLayoutIsRestored) {
   writeLayout(8, 50, 58, 61, 400, 10, 10, 600, 420);
   int runs = 0;
   int splitterSeen = -1;
-  MainWindow window(vault, store, prompter, folder.path(), [&](MainWindow& w) {
+  MainWindow window(vault, store, prompter, app::layoutPathOf(folder.path()), [&](MainWindow& w) {
     ++runs;
     splitterSeen = w.splitterBar()->x();
   });

@@ -74,7 +74,6 @@ TEST_F(MoveDialogTest, MovingAccountsTwoAndFourOfFiveAppendsThemToTheTargetAndCo
   EXPECT_EQ(recordsOf(1), recordsNamed({"A", "C", "E"}));
   EXPECT_EQ(recordsOf(2), recordsNamed({"X", "Y", "Z", "B", "D"}));
   EXPECT_EQ(recordsOf(3), recordsNamed({"P"}));
-  EXPECT_EQ(lists.removedRows, (std::vector<int>{1, 2})) << "the lowest selected row, once per account";
   EXPECT_EQ(lists.groupRow, 0);
   EXPECT_EQ(store.groupFile(), groupFile(1)) << "the source group is current again";
   EXPECT_EQ(lists.rowCount, 3);
@@ -155,13 +154,14 @@ TEST_F(MoveDialogTest, AMoveThatCannotBeCommittedWarnsAndLeavesBothGroupsAsTheyW
 TEST_F(MoveDialogTest, EscClosesWithoutMoving) {
   const auto before = fileBytes();
   lists.selected = {0};
+  const int refills = lists.accountRefills;
   MoveDialog dialog(store, prompter, lists, lists);
   showActive(dialog);
   dialog.findChild<QComboBox*>("组合框1")->setCurrentIndex(1);
   pressKey(dialog, Qt::Key_Escape);
   EXPECT_FALSE(dialog.isVisible());
   EXPECT_EQ(fileBytes(), before);
-  EXPECT_TRUE(lists.removedRows.empty());
+  EXPECT_EQ(lists.accountRefills, refills) << "the account list stays as it was";
 }
 
 }  // namespace

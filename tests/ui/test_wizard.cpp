@@ -17,7 +17,7 @@
 
 #include "failing_disk_test_support.h"
 #include "platform/code_page.h"
-#include "platform/run_directory.h"
+#include "app/file_names.h"
 #include "qt/scripted_prompter.h"
 #include "qt/widget_driver.h"
 #include "store/account_store.h"
@@ -40,7 +40,7 @@ class WizardTest : public ::testing::Test {
     widget_driver::application();
     std::filesystem::create_directory(folder.file("data"));
     vault.setPassword(gbk(QStringLiteral("旧密码")));
-    vault.writeVerifier();
+    EXPECT_TRUE(vault.writeVerifier());
     for (int g = 1; g <= 3; ++g) {
       store.addGroup(gbk(QStringLiteral("分组%1").arg(g)));
       store.addAccount("name" + std::to_string(g), "id" + std::to_string(g), "pw" + std::to_string(g), "", "notes");
@@ -80,22 +80,22 @@ class WizardTest : public ::testing::Test {
 
   // The protected fields of group g's account 1, read by a fresh vault holding `password`.
   std::string idUnder(const QString& password, int g) const {
-    PasswordVault reader(platform::verifierPathOf(folder.path()));
+    PasswordVault reader(app::verifierPathOf(folder.path()));
     reader.setPassword(gbk(password));
-    AccountStore readerStore(platform::dataDirectoryOf(folder.path()), reader);
+    AccountStore readerStore(app::dataDirectoryOf(folder.path()), reader);
     readerStore.selectGroup(g);
     readerStore.setCurrentAccount(1);
     return readerStore.accountId();
   }
   bool verifierAccepts(const QString& password) const {
-    PasswordVault reader(platform::verifierPathOf(folder.path()));
+    PasswordVault reader(app::verifierPathOf(folder.path()));
     reader.setPassword(gbk(password));
     return reader.checkPassword();
   }
 
   TempFolder folder;
-  PasswordVault vault{platform::verifierPathOf(folder.path())};
-  AccountStore store{platform::dataDirectoryOf(folder.path()), vault};
+  PasswordVault vault{app::verifierPathOf(folder.path())};
+  AccountStore store{app::dataDirectoryOf(folder.path()), vault};
   ScriptedPrompter prompter;
 };
 

@@ -130,7 +130,7 @@ TEST_F(Vault, VerifierProvesThePasswordItWasWrittenUnder) {
 
 TEST_F(Vault, EmptyPasswordIsAPasswordToo) {
   vault.setPassword("");
-  vault.writeVerifier();
+  EXPECT_TRUE(vault.writeVerifier());
   EXPECT_TRUE(vault.checkPassword());
   vault.setPassword("a");
   EXPECT_FALSE(vault.checkPassword());
@@ -151,13 +151,13 @@ TEST_F(Vault, NoVerifierEntryProvesNothing) {
 
 TEST_F(Vault, ATruncatedOrLongerVerifierFails) {
   vault.setPassword("abc");
-  vault.writeVerifier();
+  EXPECT_TRUE(vault.writeVerifier());
   const std::string stored = profile::readValue(verifierPath, section, key);
-  profile::writeValue(verifierPath, section, key, stored.substr(0, stored.rfind(',')));
+  EXPECT_TRUE(profile::writeValue(verifierPath, section, key, stored.substr(0, stored.rfind(','))));
   EXPECT_FALSE(vault.checkPassword());
-  profile::writeValue(verifierPath, section, key, stored + ",41");
+  EXPECT_TRUE(profile::writeValue(verifierPath, section, key, stored + ",41"));
   EXPECT_FALSE(vault.checkPassword());
-  profile::writeValue(verifierPath, section, key, stored + ",FFFFFFFF");
+  EXPECT_TRUE(profile::writeValue(verifierPath, section, key, stored + ",FFFFFFFF"));
   EXPECT_FALSE(vault.checkPassword());
 }
 

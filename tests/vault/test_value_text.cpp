@@ -4,12 +4,39 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "vault/radix_converter.h"
 #include "vault/vault_texts.h"
 
 namespace {
+
+TEST(RadixConverter, ReadsAPieceAsTheTextWithAHexPrefix) {
+  const std::vector<std::pair<std::string, std::int64_t>> cases = {
+      {"", 0},
+      {"0", 0},
+      {"1F", 31},
+      {"ff", 255},
+      {"aB", 171},
+      {"7FFFFFFFFFFFFFFF", INT64_MAX},
+      {"8000000000000000", INT64_MIN},
+      {"FFFFFFFFFFFFFFFF", -1},
+      {"10000000000000001", 1},  // wraps at 64 bits
+      {"1G", 1},
+      {"12,34", 0x12},
+      {"G1", 0},
+      {" 1", 0},
+      {"-1", 0},
+      {"+1", 0},
+      {"0x10", 0},
+  };
+  for (const auto& [piece, expected] : cases) {
+    EXPECT_EQ(RadixConverter().hexToInt64(piece), expected) << '"' << piece << '"';
+  }
+}
 
 TEST(ValueText, WorkedExampleBothWays) {
   const std::string bytes("\x0a\xff\x00", 3);

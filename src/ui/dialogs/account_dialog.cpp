@@ -11,9 +11,10 @@
 #include <QShortcut>
 #include <limits>
 
+#include "store/account_commands.h"
 #include "store/account_store.h"
 #include "ui/dialogs/account_list_access.h"
-#include "ui/dialogs/command_transaction.h"
+#include "ui/dialogs/command_failure.h"
 #include "ui/dialogs/dialog_look.h"
 #include "ui/dialogs/field_checker.h"
 #include "ui/dialogs/group_list_access.h"
@@ -225,29 +226,16 @@ bool AccountDialog::saveRecord() {
     return false;
   }
 
-  const Text name = toText(name_->text());
-  const Text id = toText(id_->text());
-  const Text password = toText(password_->text());
-  const Text email = toText(email_->text());
-  const Text info = infoToText(info_->toPlainText());
+  const AccountRecord record{toText(name_->text()), toText(id_->text()), toText(password_->text()),
+                             toText(email_->text()), infoToText(info_->toPlainText())};
   // The record is read back before the commit: a field the file cannot hold is refused, and a
   // record with one field missing must not be stored at all.
-  const int error = runAsOneTransaction(store_.dataDirectory(), [&] {
-    int account = 0;
-    if (mode_ == AccountDialogMode::Add) {
-      store_.addAccount(name, id, password, email, info);
-      account = store_.accountCount();
-    } else {
-      account = accounts_.lowestSelectedAccountRow() + 1;
-      store_.setCurrentAccount(account);
-      store_.updateAccount(name, true, id, true, password, true, email, true, info, true);
-    }
-    store_.setCurrentAccount(account);
-    return store_.accountName() == name && store_.accountId() == id && store_.accountPassword() == password &&
-           store_.accountEmail() == email && store_.accountInfo() == info;
-  });
-  if (error != 0) {
-    showCommandFailure(prompter_, QStringLiteral("帐号没有保存"), windowTitle(), error);
+  const int group = groups_.selectedGroupRow() + 1;
+  const Outcome saved = mode_ == AccountDialogMode::Add
+                            ? store::addAccount(store_, group, record)
+                            : store::updateAccount(store_, group, accounts_.lowestSelectedAccountRow() + 1, record);
+  if (!saved) {
+    showCommandFailure(prompter_, QStringLiteral("帐号没有保存"), windowTitle(), saved);
     return false;
   }
   return true;

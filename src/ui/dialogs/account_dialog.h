@@ -12,7 +12,7 @@
 #include <QDialog>
 #include <cstdint>
 
-#include "platform/hotkey/global_hotkey.h"
+#include "ui/hotkey/global_hotkey.h"
 
 class AccountListAccess;
 class AccountStore;

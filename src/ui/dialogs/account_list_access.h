@@ -1,8 +1,8 @@
 // AccountListAccess: what the dialogs may do with the main window's account list.
 //
 // The account panel implements it. Row r of the list is account r + 1 of the store's current group;
-// selected rows are always reported in ascending order. The dialogs read the list and remove rows
-// through this interface instead of reaching into the main window.
+// selected rows are always reported in ascending order. The dialogs read the selection and have the
+// list rebuilt through this interface instead of reaching into the main window.
 #pragma once
 
 #include <vector>
@@ -15,9 +15,6 @@ class AccountListAccess {
   virtual int lowestSelectedAccountRow() const = 0;
   // Every selected row, ascending.
   virtual std::vector<int> selectedAccountRows() const = 0;
-  // Removes the lowest selected row from the list (not from the store); nothing when none is selected.
-  virtual void removeLowestSelectedAccountRow() = 0;
-  virtual int accountRowCount() const = 0;
   // Rebuilds the list from the store's current group; afterwards no row is selected.
   virtual void refillAccountList() = 0;
 };

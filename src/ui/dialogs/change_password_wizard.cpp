@@ -10,9 +10,9 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 
-#include "platform/file_system.h"
 #include "store/account_store.h"
-#include "ui/dialogs/command_transaction.h"
+#include "store/rekey.h"
+#include "ui/dialogs/command_failure.h"
 #include "ui/dialogs/dialog_look.h"
 #include "ui/dialogs/prompter.h"
 #include "ui/dialogs/text_conversion.h"
@@ -195,10 +195,7 @@ void ChangePasswordWizard::next() {
   cancel_->setEnabled(false);
   next_->setText(QStringLiteral("完成(&F)"));
 
-  vault_.changePassword(toText(password2_->text()), store_);
-  // Taken at once: nothing that follows may stand in for the conversion's own reason.
-  const bool committed = vault_.lastChangeCommitted();
-  const int error = platform::lastError();
+  const Outcome converted = store::changePassword(vault_, store_, toText(password2_->text()));
 
   // The conversion leaves the store on the last group it visited; the main window shows another.
   if (groupList_ != nullptr) {
@@ -212,7 +209,7 @@ void ChangePasswordWizard::next() {
   }
   // A conversion that did not reach the disk left every record and the verifier under the old
   // password, and the vault holds the old one again: the wizard must not say it is done.
-  status_->setText(committed ? QStringLiteral("数据转换完毕！")
-                             : QStringLiteral("数据转换失败，密码没有改变：") + systemErrorText(error));
+  status_->setText(converted ? QStringLiteral("数据转换完毕！")
+                             : QStringLiteral("数据转换失败，密码没有改变：") + systemErrorText(converted.error));
   next_->setEnabled(true);
 }

@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "store/account_commands.h"
 #include "store/account_store.h"
 #include "ui/dialogs/account_list_access.h"
-#include "ui/dialogs/command_transaction.h"
+#include "ui/dialogs/command_failure.h"
 #include "ui/dialogs/dialog_look.h"
 #include "ui/dialogs/group_list_access.h"
 #include "ui/dialogs/window_frame.h"
@@ -69,22 +70,16 @@ void MoveDialog::moveSelectedAccounts() {
     return;
   }
 
-  // Every record leaves the source and reaches the target together, with the compaction, or none does.
-  const int error = runAsOneTransaction(store_.dataDirectory(), [&] {
-    for (int row : rows) {
-      moveAccountToGroup(store_, source + 1, row + 1, target + 1);
-      // One list row per moved account: the count of rows left is what compaction relies on.
-      accounts_.removeLowestSelectedAccountRow();
-    }
-    store_.selectGroup(source + 1);
-    compactAccounts(store_, accounts_.accountRowCount());
-    return true;
-  });
+  std::vector<int> accounts;
+  for (const int row : rows) {
+    accounts.push_back(row + 1);
+  }
+  const Outcome moved = store::moveAccounts(store_, source + 1, accounts, target + 1);
 
   groups_.refillGroupList();
   groups_.setCurrentGroupRow(source);
-  if (error != 0) {
-    showCommandFailure(prompter_, QStringLiteral("帐号没有移动"), windowTitle(), error);
+  if (!moved) {
+    showCommandFailure(prompter_, QStringLiteral("帐号没有移动"), windowTitle(), moved);
   }
   accept();
 }

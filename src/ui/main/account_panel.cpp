@@ -6,9 +6,10 @@
 #include <QTableWidget>
 #include <algorithm>
 
-#include "platform/file_transaction.h"
+#include "profile/file_transaction.h"
+#include "store/account_commands.h"
 #include "store/account_store.h"
-#include "ui/dialogs/command_transaction.h"
+#include "ui/dialogs/command_failure.h"
 #include "ui/dialogs/group_list_access.h"
 #include "ui/dialogs/move_dialog.h"
 #include "ui/dialogs/prompter.h"
@@ -74,24 +75,13 @@ int AccountPanel::lowestSelectedAccountRow() const {
   return rows.empty() ? -1 : rows.front();
 }
 
-void AccountPanel::removeLowestSelectedAccountRow() {
-  const int row = lowestSelectedAccountRow();
-  if (row >= 0) {
-    list_.removeRow(row);
-  }
-}
-
-int AccountPanel::accountRowCount() const {
-  return list_.rowCount();
-}
-
 void AccountPanel::refillAccountList() {
   list_.setUpdatesEnabled(false);
   list_.clearSelection();
   list_.setRowCount(0);
   // Read as one snapshot (a transaction that writes nothing): the group file is checked against the
   // disk once, not once for every value read.
-  const platform::FileTransaction snapshot(store_.dataDirectory());
+  const profile::FileTransaction snapshot(store_.dataDirectory());
   // Bounded by the sections present: a damaged count must not list billions of empty rows.
   const int count = store_.presentAccountCount();
   for (int k = 1; k <= count; ++k) {
@@ -151,21 +141,14 @@ void AccountPanel::deleteSelectedAccounts() {
       PromptAnswer::Yes) {
     return;
   }
-  // The deletions and the compaction reach the disk together or not at all.
-  const int error = runAsOneTransaction(store_.dataDirectory(), [&] {
-    // Highest row first: the lower row numbers stay valid while rows go, and each still names the
-    // same account because deleting renumbers nothing.
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-      list_.removeRow(*row);
-      store_.setCurrentAccount(*row + 1);
-      store_.deleteAccount();
-    }
-    compactAccounts(store_, list_.rowCount());
-    return true;
-  });
+  std::vector<int> accounts;
+  for (const int row : rows) {
+    accounts.push_back(row + 1);
+  }
+  const Outcome deleted = store::deleteAccounts(store_, store_.currentGroup(), accounts);
   refillAccountList();
-  if (error != 0) {
-    showCommandFailure(prompter_, QStringLiteral("帐号没有删除"), QStringLiteral("删除帐号"), error);
+  if (!deleted) {
+    showCommandFailure(prompter_, QStringLiteral("帐号没有删除"), QStringLiteral("删除帐号"), deleted);
   }
 }
 

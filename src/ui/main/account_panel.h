@@ -31,8 +31,6 @@ class AccountPanel : public QObject, public AccountListAccess {
   // AccountListAccess.
   int lowestSelectedAccountRow() const override;
   std::vector<int> selectedAccountRows() const override;
-  void removeLowestSelectedAccountRow() override;
-  int accountRowCount() const override;
   void refillAccountList() override;
 
   // Removes every row, for when no group is left to show.

@@ -8,8 +8,9 @@
 #include <functional>
 #include <utility>
 
+#include "store/account_commands.h"
 #include "store/account_store.h"
-#include "ui/dialogs/command_transaction.h"
+#include "ui/dialogs/command_failure.h"
 #include "ui/dialogs/prompter.h"
 #include "ui/dialogs/text_conversion.h"
 #include "ui/main/account_panel.h"
@@ -130,15 +131,11 @@ void GroupPanel::showGroupMenu(const QPoint& globalPos) {
 }
 
 void GroupPanel::newGroup() {
-  const int count = store_.groupCount();
-  const Text name = toText(QStringLiteral("分组%1").arg(count + 1));
-  const int error = runAsOneTransaction(store_.dataDirectory(), [&] {
-    store_.addGroup(name);
-    return store_.groupCount() == count + 1 && store_.groupName(count + 1) == name;
-  });
+  const Text name = toText(QStringLiteral("分组%1").arg(store_.groupCount() + 1));
+  const Outcome added = store::addGroup(store_, name);
   refillGroupList();
-  if (error != 0) {
-    showCommandFailure(prompter_, QStringLiteral("分组没有增加"), QStringLiteral("增加分组"), error);
+  if (!added) {
+    showCommandFailure(prompter_, QStringLiteral("分组没有增加"), QStringLiteral("增加分组"), added);
   }
 }
 
@@ -163,16 +160,6 @@ void GroupPanel::editingEnded(int row) {
   }
 }
 
-int GroupPanel::currentGroupNumber() const {
-  const int count = store_.groupCount();
-  for (int n = 1; n <= count; ++n) {
-    if (store_.groupPath(n) == store_.groupFile()) {
-      return n;
-    }
-  }
-  return 0;
-}
-
 void GroupPanel::commitGroupRename(int row) {
   QListWidgetItem* edited = list_.item(row);
   if (edited == nullptr) {
@@ -181,23 +168,19 @@ void GroupPanel::commitGroupRename(int row) {
   // The name goes to the store's current group: the group chosen when the edited row was selected.
   // A name the files cannot hold (a line break) is refused, and the transaction's commit says so.
   const Text typed = toText(edited->text());
-  const int group = currentGroupNumber();
+  const int group = store_.currentGroup();
   if (group == 0) {
     // The store's group is not on disk (any more): writing its name would create a stray file.
     return;
   }
-  const int error = runAsOneTransaction(store_.dataDirectory(), [&] {
-    store_.renameGroup(typed);
-    return true;
-  });
-  if (error == 0) {
+  const Outcome renamed = store::renameGroup(store_, group, typed);
+  if (renamed) {
     return;
   }
   // The row shows the name the file still holds. Only this row changes: the list is in the middle
   // of ending the edit and must keep its rows.
-  AccountStore reader(store_);
-  edited->setText(toQString(reader.groupName(row + 1)));
-  showCommandFailure(prompter_, QStringLiteral("分组没有重命名"), QStringLiteral("重命名分组"), error);
+  edited->setText(toQString(store_.readGroupName(row + 1)));
+  showCommandFailure(prompter_, QStringLiteral("分组没有重命名"), QStringLiteral("重命名分组"), renamed);
 }
 
 void GroupPanel::deleteSelectedGroup(CommandForm form) {
@@ -209,12 +192,7 @@ void GroupPanel::deleteSelectedGroup(CommandForm form) {
     }
     return;
   }
-  // A deletion or rename of the renumbering that fails (a file missing from the numbering) fails the
-  // commit: the groups stay as they were.
-  const int error = runAsOneTransaction(store_.dataDirectory(), [&] {
-    store_.deleteGroup(row + 1);
-    return true;
-  });
+  const Outcome deleted = store::deleteGroup(store_, row + 1);
   // Removing the selected row moves the selection to a neighbour; that is no choice of group, the
   // refill below chooses row 0.
   rebuilding_ = true;
@@ -225,8 +203,8 @@ void GroupPanel::deleteSelectedGroup(CommandForm form) {
     // The last group is gone: its accounts must not stay on show as if they still existed.
     accounts_.clearAccountList();
   }
-  if (error != 0) {
-    showCommandFailure(prompter_, QStringLiteral("分组没有删除"), QStringLiteral("删除分组"), error);
+  if (!deleted) {
+    showCommandFailure(prompter_, QStringLiteral("分组没有删除"), QStringLiteral("删除分组"), deleted);
   }
 }
 

@@ -59,8 +59,6 @@ class GroupPanel : public QObject, public GroupListAccess {
  private:
   void selectionChanged();
   void editingEnded(int row);
-  // The number of the store's current group; 0 when it holds none of the groups on disk.
-  int currentGroupNumber() const;
 
   MainWindow& window_;
   QListWidget& list_;

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "platform/file_system.h"
+#include "profile/file_operations.h"
 #include "profile/profile.h"
 #include "store/decimal_text.h"
 
@@ -29,7 +29,7 @@ const std::array<std::pair<const char*, Field>, 9> kKeys = {{
 }  // namespace
 
 std::optional<WindowLayout> readLayoutFile(const Text& path) {
-  if (!platform::exists(path)) {
+  if (!profile::exists(path)) {
     return std::nullopt;
   }
   WindowLayout layout;

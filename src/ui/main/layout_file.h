@@ -27,4 +27,4 @@ std::optional<WindowLayout> readLayoutFile(const Text& path);
 
 // Writes all nine keys to the layout file at `path`, creating the file and the section when missing.
 // False when some value could not be written.
-bool writeLayoutFile(const Text& path, const WindowLayout& layout);
+[[nodiscard]] bool writeLayoutFile(const Text& path, const WindowLayout& layout);

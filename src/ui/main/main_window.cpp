@@ -69,14 +69,14 @@ void paintListColours(QAbstractItemView& list) {
 
 }  // namespace
 
-MainWindow::MainWindow(PasswordVault& vault, AccountStore& store, Prompter& prompter, Text runDirectory,
+MainWindow::MainWindow(PasswordVault& vault, AccountStore& store, Prompter& prompter, Text layoutPath,
                        const PanelInstaller& installPanels)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       vault_(vault),
       store_(store),
       prompter_(prompter),
-      runDirectory_(std::move(runDirectory)) {
+      layoutPath_(std::move(layoutPath)) {
   exitProgram = [] { std::exit(0); };
   setObjectName(QStringLiteral("MainWindow"));
   setWindowTitle(QStringLiteral("Quorvel 1.1"));

@@ -56,17 +56,16 @@ class MainWindow : public QMainWindow {
   // Builds the panels of the window; called once from the constructor after the layout is restored.
   using PanelInstaller = std::function<void(MainWindow&)>;
 
-  // The vault, the store and the prompter are not owned and must outlive the window; the layout file
-  // is runDirectory + "/config.ini". The window is created at its design size, centred, then given
+  // The vault, the store and the prompter are not owned and must outlive the window; the layout is
+  // kept in the file at `layoutPath`. The window is created at its design size, centred, then given
   // the stored or the default layout; it is not shown.
-  MainWindow(PasswordVault& vault, AccountStore& store, Prompter& prompter, Text runDirectory,
+  MainWindow(PasswordVault& vault, AccountStore& store, Prompter& prompter, Text layoutPath,
              const PanelInstaller& installPanels = {});
   ~MainWindow() override;
 
-  PasswordVault& vault() const { return vault_; }
   AccountStore& store() const { return store_; }
   Prompter& prompter() const { return prompter_; }
-  const Text& runDirectory() const { return runDirectory_; }
+  const Text& layoutPath() const { return layoutPath_; }
 
   QWidget* clientArea() const { return client_; }
   QListWidget* groupList() const { return groupList_; }
@@ -123,7 +122,7 @@ class MainWindow : public QMainWindow {
   PasswordVault& vault_;
   AccountStore& store_;
   Prompter& prompter_;
-  Text runDirectory_;
+  Text layoutPath_;
 
   QWidget* client_ = nullptr;
   MainToolBar* toolBar_ = nullptr;

@@ -8,7 +8,6 @@
 #include <QScreen>
 #include <QTableWidget>
 
-#include "platform/run_directory.h"
 #include "ui/dialogs/window_frame.h"
 #include "ui/main/layout_file.h"
 #include "ui/main/main_toolbar.h"
@@ -45,7 +44,7 @@ WindowLayout withinReach(WindowLayout layout, const QRect& screens) {
 }  // namespace
 
 void MainWindow::restoreLayout() {
-  const std::optional<WindowLayout> read = readLayoutFile(platform::layoutPathOf(runDirectory_));
+  const std::optional<WindowLayout> read = readLayoutFile(layoutPath_);
   if (!read) {
     applyDefaultLayout();
     return;
@@ -92,7 +91,11 @@ void MainWindow::saveLayout() {
   layout.windowY = outer.y();
   layout.windowW = outer.width();
   layout.windowH = outer.height();
-  writeLayoutFile(platform::layoutPathOf(runDirectory_), layout);
+  // The window is closing and nobody is left to tell: a layout that cannot be saved only means the
+  // next start shows the last layout saved, or the default one.
+  if (!writeLayoutFile(layoutPath_, layout)) {
+    return;
+  }
 }
 
 void MainWindow::fitToClientArea() {

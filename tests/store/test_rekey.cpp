@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <iterator>
 #include <map>
@@ -10,6 +11,7 @@
 
 #include "profile/profile.h"
 #include "store/account_store.h"
+#include "store/rekey.h"
 #include "temp_folder.h"
 #include "vault/password_vault.h"
 
@@ -22,7 +24,7 @@ struct Folder {
   explicit Folder(const std::string& password) {
     std::filesystem::create_directory(data);
     vault.setPassword(password);
-    vault.writeVerifier();
+    EXPECT_TRUE(vault.writeVerifier());
     store.addGroup("g1");
     store.addAccount("a1", "id-1", "pw-1", "a1@example.com", "info 1");
     store.addAccount("a2", "id-2", "pw-2", "", "");
@@ -67,7 +69,7 @@ TEST(ChangePassword, ReenciphersEveryRecordUnderTheNewPassword) {
   const std::string plain = f.plainRecords();
   const Files before = f.files();
 
-  f.vault.changePassword("new", f.store);
+  EXPECT_TRUE(store::changePassword(f.vault, f.store, "new"));
 
   EXPECT_EQ(f.vault.masterPassword(), "new");
   EXPECT_TRUE(f.vault.checkPassword());
@@ -83,7 +85,7 @@ TEST(ChangePassword, ReenciphersEveryRecordUnderTheNewPassword) {
 
 TEST(ChangePassword, KeepsNamesCountsAndLengths) {
   Folder f("old");
-  f.vault.changePassword("\xd0\xc2", f.store);
+  EXPECT_TRUE(store::changePassword(f.vault, f.store, "\xd0\xc2"));
   const std::string path = f.data + "data1.db";
   EXPECT_EQ(profile::readValue(path, "info", "name"), "g1");
   EXPECT_EQ(profile::readValue(path, "info", "n"), "3");
@@ -98,9 +100,9 @@ TEST(ChangePassword, TwoStepsLeaveTheSameFilesAsOne) {
   Folder once("A");
   ASSERT_EQ(twice.files(), once.files());
 
-  twice.vault.changePassword("B", twice.store);
-  twice.vault.changePassword("C", twice.store);
-  once.vault.changePassword("C", once.store);
+  EXPECT_TRUE(store::changePassword(twice.vault, twice.store, "B"));
+  EXPECT_TRUE(store::changePassword(twice.vault, twice.store, "C"));
+  EXPECT_TRUE(store::changePassword(once.vault, once.store, "C"));
 
   EXPECT_EQ(twice.files(), once.files());
 }
@@ -108,10 +110,10 @@ TEST(ChangePassword, TwoStepsLeaveTheSameFilesAsOne) {
 TEST(ChangePassword, SamePasswordRewritesTheSameBytes) {
   Folder f("same");
   const Files before = f.files();
-  f.vault.changePassword("same", f.store);
+  EXPECT_TRUE(store::changePassword(f.vault, f.store, "same"));
   EXPECT_EQ(f.files(), before);
   // Also when the new password is the vault's own text.
-  f.vault.changePassword(f.vault.masterPassword(), f.store);
+  EXPECT_TRUE(store::changePassword(f.vault, f.store, f.vault.masterPassword()));
   EXPECT_EQ(f.files(), before);
   EXPECT_EQ(f.vault.masterPassword(), "same");
 }
@@ -119,9 +121,9 @@ TEST(ChangePassword, SamePasswordRewritesTheSameBytes) {
 TEST(ChangePassword, ToAndFromTheEmptyPassword) {
   Folder f("");
   const std::string plain = f.plainRecords();
-  f.vault.changePassword("set", f.store);
+  EXPECT_TRUE(store::changePassword(f.vault, f.store, "set"));
   EXPECT_EQ(f.plainRecords(), plain);
-  f.vault.changePassword("", f.store);
+  EXPECT_TRUE(store::changePassword(f.vault, f.store, ""));
   EXPECT_EQ(f.plainRecords(), plain);
 
   PasswordVault atNextStart(f.data + "bsFsSs.EDU");
@@ -134,7 +136,7 @@ TEST(ChangePassword, WithoutGroupsOnlyTheVerifierIsWritten) {
   std::filesystem::create_directory(data);
   PasswordVault vault(data + "bsFsSs.EDU");
   AccountStore store(data, vault);
-  vault.changePassword("p", store);
+  EXPECT_TRUE(store::changePassword(vault, store, "p"));
   EXPECT_EQ(vault.masterPassword(), "p");
   EXPECT_TRUE(vault.checkPassword());
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data), std::filesystem::directory_iterator()), 1);
@@ -144,7 +146,7 @@ TEST(ChangePassword, LeavesTheCursorAtTheLastRecordVisited) {
   Folder f("a");
   f.store.selectGroup(1);
   f.store.setCurrentAccount(2);
-  f.vault.changePassword("b", f.store);
+  EXPECT_TRUE(store::changePassword(f.vault, f.store, "b"));
   EXPECT_EQ(f.store.groupFile(), f.data + "data3.db");
   EXPECT_EQ(f.store.currentAccount(), 1);
 }
@@ -155,7 +157,7 @@ TEST(ChangePassword, AMissingSectionBelowTheLastRecordStaysMissing) {
   f.store.setCurrentAccount(3);
   f.store.updateAccount("third", true, "id", true, "", false, "", false, "", false);
   f.store.setAccountCount(3);
-  f.vault.changePassword("b", f.store);
+  EXPECT_TRUE(store::changePassword(f.vault, f.store, "b"));
   const std::string path = f.data + "data3.db";
   EXPECT_FALSE(profile::sectionExists(path, "2"));
   f.store.setCurrentAccount(3);
@@ -167,17 +169,16 @@ TEST(ChangePassword, ACountFarAboveTheRecordsEndsAtTheLastSectionAndAddsNone) {
   f.store.selectGroup(3);
   f.store.setAccountCount(2147483647);
   const std::string before = TempFolder::read(f.data + "data3.db");
-  f.vault.changePassword("b", f.store);
+  EXPECT_TRUE(store::changePassword(f.vault, f.store, "b"));
   EXPECT_EQ(TempFolder::read(f.data + "data3.db").find("[1]"), before.find("[1]"));
   EXPECT_EQ(TempFolder::read(f.data + "data3.db").find("[2]"), std::string::npos);
-  EXPECT_TRUE(f.vault.lastChangeCommitted());
 }
 
 TEST(ChangePassword, AGroupFileBeyondTheCountKeepsTheOldKey) {
   Folder f("a");
   std::filesystem::rename(f.data + "data3.db", f.data + "data4.db");
   const std::string before = TempFolder::read(f.data + "data4.db");
-  f.vault.changePassword("b", f.store);
+  EXPECT_TRUE(store::changePassword(f.vault, f.store, "b"));
   EXPECT_EQ(TempFolder::read(f.data + "data4.db"), before);
 }
 
@@ -186,7 +187,8 @@ TEST(ChangePassword, WhenTheFilesCannotBeCommittedEverythingKeepsTheOldPassword)
   const Files before = f.files();
   // A commit record that recovery has not handled yet blocks every commit that needs one.
   TempFolder::write(f.data + ".quorvel-journal", "");
-  f.vault.changePassword("new", f.store);
+  const Outcome outcome = store::changePassword(f.vault, f.store, "new");
+  EXPECT_EQ(outcome.error, EEXIST);
   std::filesystem::remove(f.data + ".quorvel-journal");
   EXPECT_EQ(f.files(), before);
   EXPECT_EQ(f.vault.masterPassword(), "old");

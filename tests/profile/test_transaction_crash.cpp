@@ -8,23 +8,27 @@
 #include <string>
 
 #include "folder_snapshot.h"
+#include "platform/file_io.h"
 #include "platform/file_system.h"
-#include "platform/file_transaction.h"
-#include "platform/profile_engine.h"
+#include "profile/file_operations.h"
+#include "profile/file_transaction.h"
+#include "profile/profile.h"
 #include "temp_folder.h"
 
 namespace {
 
 int operationsLeft = 0;
-void dieAtTheCountedOperation(const char*) {
+int dieAtTheCountedOperation(const char*) {
   if (--operationsLeft == 0) {
     kill(getpid(), SIGKILL);
   }
+  return 0;
 }
 
 int operationsSeen = 0;
-void countOperation(const char*) {
+int countOperation(const char*) {
   ++operationsSeen;
+  return 0;
 }
 
 class TransactionCrash : public ::testing::Test {
@@ -47,17 +51,17 @@ class TransactionCrash : public ::testing::Test {
   // Re-keys group 1 and the verifier, deletes group 2 and renumbers the rest, edits the group that
   // became number 2 and adds a new last group: every kind of change a command makes.
   void runCommand() {
-    platform::FileTransaction transaction(folder.path());
-    platform::writeProfileValue(folder.file("bsFsSs.EDU"), "Verify", "key", "NEW");
+    profile::FileTransaction transaction(folder.path());
+    EXPECT_TRUE(profile::writeValue(folder.file("bsFsSs.EDU"), "Verify", "key", "NEW"));
     for (int k = 1; k <= 3; ++k) {
-      platform::writeProfileValue(group(1), std::to_string(k), "id", "NEW" + std::to_string(k));
+      EXPECT_TRUE(profile::writeValue(group(1), std::to_string(k), "id", "NEW" + std::to_string(k)));
     }
-    platform::deleteFile(group(2));
-    platform::renameNoReplace(group(3), group(2));
-    platform::renameNoReplace(group(4), group(3));
-    platform::deleteProfileSection(group(2), "2");
-    platform::writeProfileValue(group(2), "info", "n", "2");
-    platform::writeProfileValue(group(4), "info", "name", "added");
+    EXPECT_TRUE(profile::deleteFile(group(2)));
+    EXPECT_TRUE(profile::renameNoReplace(group(3), group(2)));
+    EXPECT_TRUE(profile::renameNoReplace(group(4), group(3)));
+    EXPECT_TRUE(profile::deleteSection(group(2), "2"));
+    EXPECT_TRUE(profile::writeValue(group(2), "info", "n", "2"));
+    EXPECT_TRUE(profile::writeValue(group(4), "info", "name", "added"));
     if (!transaction.commit()) {
       _exit(2);
     }
@@ -68,7 +72,7 @@ class TransactionCrash : public ::testing::Test {
   bool killedAt(int k, Work work) {
     const pid_t child = fork();
     if (child == 0) {
-      platform::forgetParsedProfiles();
+      profile::forgetParsedProfiles();
       operationsLeft = k;
       platform::setFileOperationHook(dieAtTheCountedOperation);
       work();
@@ -84,8 +88,8 @@ class TransactionCrash : public ::testing::Test {
   }
 
   void recoverInThisProcess() {
-    ASSERT_TRUE(platform::recoverFileTransactions(folder.path()));
-    platform::forgetParsedProfiles();
+    ASSERT_TRUE(profile::recoverFileTransactions(folder.path()));
+    profile::forgetParsedProfiles();
   }
 };
 
@@ -105,7 +109,7 @@ TEST_F(TransactionCrash, EveryCrashPointEndsInTheOldOrTheNewState) {
   int endedNew = 0;
   for (int k = 1; k <= commitOperations + 1; ++k) {
     restoreSnapshot(folder.path(), oldState);
-    platform::forgetParsedProfiles();
+    profile::forgetParsedProfiles();
     const bool crashed = killedAt(k, [this] { runCommand(); });
     ASSERT_EQ(crashed, k <= commitOperations) << "k=" << k;
     const FolderSnapshot crashState = snapshotOf(folder.path());
@@ -113,7 +117,7 @@ TEST_F(TransactionCrash, EveryCrashPointEndsInTheOldOrTheNewState) {
     // The recovery after the crash may crash in turn, at any of its own operations.
     for (int j = 1;; ++j) {
       restoreSnapshot(folder.path(), crashState);
-      const bool recoveryCrashed = killedAt(j, [this] { platform::recoverFileTransactions(folder.path()); });
+      const bool recoveryCrashed = killedAt(j, [this] { static_cast<void>(profile::recoverFileTransactions(folder.path())); });
       recoverInThisProcess();
       const FolderSnapshot state = snapshotOf(folder.path());
       const bool isOld = state == oldState;
@@ -134,17 +138,17 @@ TEST_F(TransactionCrash, ReadsAfterRecoveryGiveTheRecoveredValues) {
   int k = 1;
   while (killedAt(k, [this] { runCommand(); })) {
     recoverInThisProcess();
-    const Text verifier = platform::readProfileValue(folder.file("bsFsSs.EDU"), "Verify", "key");
-    const Text identifier = platform::readProfileValue(group(1), "1", "id");
-    const Text groupTwo = platform::readProfileValue(group(2), "info", "name");
+    const Text verifier = profile::readValue(folder.file("bsFsSs.EDU"), "Verify", "key");
+    const Text identifier = profile::readValue(group(1), "1", "id");
+    const Text groupTwo = profile::readValue(group(2), "info", "name");
     if (verifier == "OLD") {
       EXPECT_EQ(identifier, "OLD1") << k;
       EXPECT_EQ(groupTwo, "g2") << k;
-      EXPECT_EQ(platform::countGroupFiles(folder.path()), 4);
+      EXPECT_EQ(groupFilesIn(folder.path()), 4);
     } else {
       EXPECT_EQ(identifier, "NEW1") << k;
       EXPECT_EQ(groupTwo, "g3") << k;
-      EXPECT_EQ(platform::readProfileValue(group(4), "info", "name"), "added") << k;
+      EXPECT_EQ(profile::readValue(group(4), "info", "name"), "added") << k;
     }
     restoreSnapshot(folder.path(), {});
     makeOldState();

@@ -1,4 +1,4 @@
-#include "platform/journal.h"
+#include "profile/journal.h"
 
 #include <sys/stat.h>
 
@@ -8,7 +8,9 @@
 #include "platform/file_io.h"
 #include "platform/paths.h"
 
-namespace platform::detail {
+namespace profile::detail {
+
+using namespace platform;
 
 namespace {
 
@@ -151,4 +153,4 @@ bool applyJournal(const JournalPlan& plan) {
   return true;
 }
 
-}  // namespace platform::detail
+}  // namespace profile::detail

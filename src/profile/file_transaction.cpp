@@ -1,4 +1,4 @@
-#include "platform/file_transaction.h"
+#include "profile/file_transaction.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -10,15 +10,16 @@
 #include <vector>
 
 #include "platform/file_io.h"
-#include "platform/journal.h"
+#include "profile/journal.h"
 #include "platform/paths.h"
-#include "platform/transaction_view.h"
+#include "profile/transaction_view.h"
 
-namespace platform {
+namespace profile {
 
 namespace {
 
 using namespace detail;
+using namespace platform;
 
 std::string journalPathOf(const std::string& folder) {
   return (folder == "/" ? folder : folder + "/") + std::string(journalName);
@@ -84,7 +85,8 @@ bool commitView(TransactionView& view) {
     if (recordGone) {
       for (const PendingWrite& write : writes) {
         if (!write.temporary.empty()) {
-          removeEntry(write.temporary, true);
+          // One that cannot go is thrown away by the next recovery.
+          static_cast<void>(removeEntry(write.temporary, true));
         }
       }
     }
@@ -158,29 +160,38 @@ FileTransaction::~FileTransaction() {
   }
 }
 
-bool FileTransaction::commit() {
+Outcome FileTransaction::commit() {
   std::lock_guard lock(engineMutex());
   TransactionView* view = currentView();
   if (view == nullptr || view->owner != this) {
-    return true;
+    return Outcome::success();
   }
   std::unique_ptr<TransactionView> finished = releaseCurrentView();
   if (finished->firstFailure != 0) {
     // Something the command meant to do did not happen: none of it reaches the disk.
     returnUnchanged(*finished);
-    return fail(finished->firstFailure);
+    fail(finished->firstFailure);
+    return Outcome::failure(finished->firstFailure, "change in " + finished->folder);
   }
-  return commitView(*finished);
+  if (!commitView(*finished)) {
+    return Outcome::failure(errno, "commit in " + finished->folder);
+  }
+  return Outcome::success();
+}
+
+int FileTransaction::firstFailure() const {
+  std::lock_guard lock(engineMutex());
+  const TransactionView* view = currentView();
+  return view != nullptr && view->owner == this ? view->firstFailure : 0;
 }
 
 bool inFileTransaction() {
   return currentView() != nullptr;
 }
 
-bool recoverFileTransactions(const Text& directory) {
-  std::lock_guard lock(engineMutex());
-  documentCache().clear();
-  const std::string folder = normalizePath(directory);
+namespace {
+
+bool recoverNow(const std::string& folder) {
   const std::string journalPath = journalPathOf(folder);
   std::string record;
   FileStamp stamp;
@@ -204,4 +215,16 @@ bool recoverFileTransactions(const Text& directory) {
   return removeLeftovers(folder);
 }
 
-}  // namespace platform
+}  // namespace
+
+Outcome recoverFileTransactions(const Text& directory) {
+  std::lock_guard lock(engineMutex());
+  documentCache().clear();
+  const std::string folder = normalizePath(directory);
+  if (!recoverNow(folder)) {
+    return Outcome::failure(errno, "recovery in " + folder);
+  }
+  return Outcome::success();
+}
+
+}  // namespace profile

@@ -9,7 +9,10 @@
 #include <utility>
 #include <vector>
 
-namespace platform::detail {
+namespace profile::detail {
+
+// The name of a folder's commit record.
+inline constexpr std::string_view journalName = ".quorvel-journal";
 
 struct JournalPlan {
   // (temporary file, final file)
@@ -25,4 +28,4 @@ std::optional<JournalPlan> decodeJournal(std::string_view bytes);
 // is gone are done, removals of missing files are done. Then syncs the folders involved.
 bool applyJournal(const JournalPlan& plan);
 
-}  // namespace platform::detail
+}  // namespace profile::detail

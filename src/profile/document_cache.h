@@ -12,9 +12,12 @@
 #include <unordered_map>
 
 #include "platform/file_io.h"
-#include "platform/profile_document.h"
+#include "profile/profile_document.h"
 
-namespace platform::detail {
+namespace profile::detail {
+
+using platform::FileStamp;
+using platform::ReadResult;
 
 struct CachedDocument {
   FileStamp stamp;
@@ -46,4 +49,4 @@ class DocumentCache {
 std::mutex& engineMutex();
 DocumentCache& documentCache();
 
-}  // namespace platform::detail
+}  // namespace profile::detail

@@ -12,15 +12,17 @@
 #include <string>
 
 #include "folder_snapshot.h"
+#include "platform/file_io.h"
 #include "platform/file_system.h"
-#include "platform/file_transaction.h"
-#include "platform/profile_engine.h"
+#include "profile/file_operations.h"
+#include "profile/file_transaction.h"
+#include "profile/profile.h"
 #include "temp_folder.h"
 
 namespace {
 
-using platform::readProfileValue;
-using platform::writeProfileValue;
+using profile::readValue;
+using profile::writeValue;
 
 class FileTransaction : public ::testing::Test {
  protected:
@@ -39,54 +41,54 @@ TEST_F(FileTransaction, CommandSeesItsOwnWritesAndTheDiskOnlyItsCommit) {
   makeGroups(1);
   const FolderSnapshot before = snapshotOf(folder.path());
   {
-    platform::FileTransaction transaction(folder.path());
-    EXPECT_TRUE(platform::inFileTransaction());
-    ASSERT_TRUE(writeProfileValue(group(1), "info", "name", "renamed"));
-    ASSERT_TRUE(writeProfileValue(group(2), "info", "name", "added"));
-    EXPECT_EQ(readProfileValue(group(1), "info", "name"), "renamed");
-    EXPECT_EQ(readProfileValue(group(2), "info", "name"), "added");
-    EXPECT_TRUE(platform::exists(group(2)));
-    EXPECT_EQ(platform::countGroupFiles(folder.path()), 2);
+    profile::FileTransaction transaction(folder.path());
+    EXPECT_TRUE(profile::inFileTransaction());
+    ASSERT_TRUE(profile::writeValue(group(1), "info", "name", "renamed"));
+    ASSERT_TRUE(profile::writeValue(group(2), "info", "name", "added"));
+    EXPECT_EQ(profile::readValue(group(1), "info", "name"), "renamed");
+    EXPECT_EQ(profile::readValue(group(2), "info", "name"), "added");
+    EXPECT_TRUE(profile::exists(group(2)));
+    EXPECT_EQ(groupFilesIn(folder.path()), 2);
     EXPECT_EQ(snapshotOf(folder.path()), before);
     ASSERT_TRUE(transaction.commit());
-    EXPECT_FALSE(platform::inFileTransaction());
+    EXPECT_FALSE(profile::inFileTransaction());
   }
   const FolderSnapshot after = {{"data1.db", "; hand-made\n[info]\nname=renamed"},
                                 {"data2.db", "[info]\r\nname=added\r\n"}};
   EXPECT_EQ(snapshotOf(folder.path()), after);
-  EXPECT_EQ(readProfileValue(group(1), "info", "name"), "renamed");
+  EXPECT_EQ(profile::readValue(group(1), "info", "name"), "renamed");
 }
 
 TEST_F(FileTransaction, TransactionWithoutCommitLeavesEverythingAsItWas) {
   makeGroups(2);
-  EXPECT_EQ(readProfileValue(group(1), "info", "name"), "g1");
+  EXPECT_EQ(profile::readValue(group(1), "info", "name"), "g1");
   const FolderSnapshot before = snapshotOf(folder.path());
   {
-    platform::FileTransaction transaction(folder.path());
-    ASSERT_TRUE(writeProfileValue(group(1), "info", "name", "changed"));
-    ASSERT_TRUE(platform::deleteProfileSection(group(2), "info"));
-    ASSERT_TRUE(platform::deleteFile(group(2)));
-    ASSERT_TRUE(writeProfileValue(group(3), "info", "name", "new"));
+    profile::FileTransaction transaction(folder.path());
+    ASSERT_TRUE(profile::writeValue(group(1), "info", "name", "changed"));
+    ASSERT_TRUE(profile::deleteSection(group(2), "info"));
+    ASSERT_TRUE(profile::deleteFile(group(2)));
+    ASSERT_TRUE(profile::writeValue(group(3), "info", "name", "new"));
   }
-  EXPECT_FALSE(platform::inFileTransaction());
+  EXPECT_FALSE(profile::inFileTransaction());
   EXPECT_EQ(snapshotOf(folder.path()), before);
-  EXPECT_EQ(readProfileValue(group(1), "info", "name"), "g1");
-  EXPECT_EQ(readProfileValue(group(2), "info", "name"), "g2");
-  EXPECT_EQ(platform::countGroupFiles(folder.path()), 2);
+  EXPECT_EQ(profile::readValue(group(1), "info", "name"), "g1");
+  EXPECT_EQ(profile::readValue(group(2), "info", "name"), "g2");
+  EXPECT_EQ(groupFilesIn(folder.path()), 2);
 }
 
 TEST_F(FileTransaction, GroupRenumberingCommitsAsOne) {
   makeGroups(4);
   const FolderSnapshot before = snapshotOf(folder.path());
-  platform::FileTransaction transaction(folder.path() + "/");
-  ASSERT_TRUE(platform::deleteFile(group(2)));
-  EXPECT_FALSE(platform::exists(group(2)));
-  EXPECT_EQ(readProfileValue(group(2), "info", "name"), "");
-  EXPECT_EQ(platform::countGroupFiles(folder.path()), 3);
-  ASSERT_TRUE(platform::renameNoReplace(group(3), group(2)));
-  ASSERT_TRUE(platform::renameNoReplace(group(4), group(3)));
-  EXPECT_EQ(platform::countGroupFiles(folder.path()), 3);
-  EXPECT_EQ(readProfileValue(group(3), "info", "name"), "g4");
+  profile::FileTransaction transaction(folder.path() + "/");
+  ASSERT_TRUE(profile::deleteFile(group(2)));
+  EXPECT_FALSE(profile::exists(group(2)));
+  EXPECT_EQ(profile::readValue(group(2), "info", "name"), "");
+  EXPECT_EQ(groupFilesIn(folder.path()), 3);
+  ASSERT_TRUE(profile::renameNoReplace(group(3), group(2)));
+  ASSERT_TRUE(profile::renameNoReplace(group(4), group(3)));
+  EXPECT_EQ(groupFilesIn(folder.path()), 3);
+  EXPECT_EQ(profile::readValue(group(3), "info", "name"), "g4");
   ASSERT_TRUE(transaction.commit());
 
   const FolderSnapshot after = {
@@ -96,20 +98,20 @@ TEST_F(FileTransaction, GroupRenumberingCommitsAsOne) {
 
 TEST_F(FileTransaction, RenameInsideRefusesATargetCreatedInside) {
   makeGroups(1);
-  platform::FileTransaction transaction(folder.path());
-  ASSERT_TRUE(writeProfileValue(group(2), "info", "name", "new"));
-  EXPECT_FALSE(platform::renameNoReplace(group(1), group(2)));
+  profile::FileTransaction transaction(folder.path());
+  ASSERT_TRUE(profile::writeValue(group(2), "info", "name", "new"));
+  EXPECT_FALSE(profile::renameNoReplace(group(1), group(2)));
   EXPECT_EQ(errno, EEXIST);
-  EXPECT_EQ(readProfileValue(group(2), "info", "name"), "new");
+  EXPECT_EQ(profile::readValue(group(2), "info", "name"), "new");
 }
 
 TEST_F(FileTransaction, FileDeletedAndWrittenAgainStartsEmpty) {
   makeGroups(1);
   {
-    platform::FileTransaction transaction(folder.path());
-    ASSERT_TRUE(platform::deleteFile(group(1)));
-    ASSERT_TRUE(writeProfileValue(group(1), "1", "name", "fresh"));
-    EXPECT_EQ(readProfileValue(group(1), "info", "name"), "");
+    profile::FileTransaction transaction(folder.path());
+    ASSERT_TRUE(profile::deleteFile(group(1)));
+    ASSERT_TRUE(profile::writeValue(group(1), "1", "name", "fresh"));
+    EXPECT_EQ(profile::readValue(group(1), "info", "name"), "");
     ASSERT_TRUE(transaction.commit());
   }
   EXPECT_EQ(TempFolder::read(group(1)), "[1]\r\nname=fresh\r\n");
@@ -118,15 +120,15 @@ TEST_F(FileTransaction, FileDeletedAndWrittenAgainStartsEmpty) {
 TEST_F(FileTransaction, InnerTransactionsJoinTheOuterOne) {
   makeGroups(2);
   const FolderSnapshot before = snapshotOf(folder.path());
-  platform::FileTransaction outer(folder.path());
+  profile::FileTransaction outer(folder.path());
   {
-    platform::FileTransaction inner(folder.path());
-    ASSERT_TRUE(writeProfileValue(group(1), "info", "name", "inner"));
+    profile::FileTransaction inner(folder.path());
+    ASSERT_TRUE(profile::writeValue(group(1), "info", "name", "inner"));
     EXPECT_TRUE(inner.commit());
   }
-  EXPECT_TRUE(platform::inFileTransaction());
+  EXPECT_TRUE(profile::inFileTransaction());
   EXPECT_EQ(snapshotOf(folder.path()), before);
-  ASSERT_TRUE(writeProfileValue(group(2), "info", "name", "outer"));
+  ASSERT_TRUE(profile::writeValue(group(2), "info", "name", "outer"));
   ASSERT_TRUE(outer.commit());
   EXPECT_EQ(TempFolder::read(group(1)), "[info]\r\nname=inner\r\n");
   EXPECT_EQ(TempFolder::read(group(2)), "; hand-made\n[info]\nname=outer");
@@ -136,9 +138,9 @@ TEST_F(FileTransaction, CommitOfUnchangedFilesWritesNothing) {
   makeGroups(2);
   struct stat before {};
   ASSERT_EQ(stat(group(1).c_str(), &before), 0);
-  platform::FileTransaction transaction(folder.path());
-  ASSERT_TRUE(writeProfileValue(group(1), "info", "name", "g1"));
-  ASSERT_TRUE(platform::deleteProfileSection(group(2), "missing"));
+  profile::FileTransaction transaction(folder.path());
+  ASSERT_TRUE(profile::writeValue(group(1), "info", "name", "g1"));
+  ASSERT_TRUE(profile::deleteSection(group(2), "missing"));
   ASSERT_TRUE(transaction.commit());
   struct stat after {};
   ASSERT_EQ(stat(group(1).c_str(), &after), 0);
@@ -153,22 +155,22 @@ TEST_F(FileTransaction, RenamesAndDeletionsInsideSeeTheViewAndAnyFailureSpoilsTh
   };
   const Case cases[] = {
       {"rename onto a file the view holds", EEXIST,
-       [](const std::string& f) { return platform::renameNoReplace(f + "/data1.db", f + "/data2.db"); }},
+       [](const std::string& f) { return profile::renameNoReplace(f + "/data1.db", f + "/data2.db"); }},
       {"rename of a file the view removed", ENOENT,
-       [](const std::string& f) { return platform::renameNoReplace(f + "/data3.db", f + "/data9.db"); }},
+       [](const std::string& f) { return profile::renameNoReplace(f + "/data3.db", f + "/data9.db"); }},
       {"deletion of a file the view removed", ENOENT,
-       [](const std::string& f) { return platform::deleteFile(f + "/data3.db"); }},
+       [](const std::string& f) { return profile::deleteFile(f + "/data3.db"); }},
       {"write into a missing folder", ENOENT,
-       [](const std::string& f) { return writeProfileValue(f + "/missing/data1.db", "info", "name", "x"); }},
+       [](const std::string& f) { return profile::writeValue(f + "/missing/data1.db", "info", "name", "x"); }},
       {"write of a refused name", EINVAL,
-       [](const std::string& f) { return writeProfileValue(f + "/data1.db", "info", "name", "two\nlines"); }},
+       [](const std::string& f) { return profile::writeValue(f + "/data1.db", "info", "name", "two\nlines"); }},
   };
   makeGroups(3);
   const FolderSnapshot before = snapshotOf(folder.path());
   for (const Case& c : cases) {
-    platform::FileTransaction transaction(folder.path());
-    ASSERT_TRUE(writeProfileValue(group(1), "info", "name", "changed")) << c.what;
-    ASSERT_TRUE(platform::deleteFile(group(3))) << c.what;
+    profile::FileTransaction transaction(folder.path());
+    ASSERT_TRUE(profile::writeValue(group(1), "info", "name", "changed")) << c.what;
+    ASSERT_TRUE(profile::deleteFile(group(3))) << c.what;
     errno = 0;
     EXPECT_FALSE(c.operation(folder.path())) << c.what;
     EXPECT_EQ(errno, c.error) << c.what;
@@ -188,14 +190,14 @@ TEST_F(FileTransaction, FailedCommitKeepsTheOldStateAndSaysWhy) {
   bool committed = true;
   int error = 0;
   {
-    platform::FileTransaction transaction(folder.path());
-    ASSERT_TRUE(writeProfileValue(group(1), "info", "name", "small"));
-    ASSERT_TRUE(writeProfileValue(group(2), "info", "name", std::string(5000, 'x')));
-    ASSERT_TRUE(platform::deleteFile(group(3)));
+    profile::FileTransaction transaction(folder.path());
+    ASSERT_TRUE(profile::writeValue(group(1), "info", "name", "small"));
+    ASSERT_TRUE(profile::writeValue(group(2), "info", "name", std::string(5000, 'x')));
+    ASSERT_TRUE(profile::deleteFile(group(3)));
     struct rlimit small = previous;
     small.rlim_cur = 1000;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    committed = transaction.commit();
+    committed = transaction.commit().ok();
     error = errno;
     setrlimit(RLIMIT_FSIZE, &previous);
     signal(SIGXFSZ, SIG_DFL);
@@ -203,19 +205,19 @@ TEST_F(FileTransaction, FailedCommitKeepsTheOldStateAndSaysWhy) {
   EXPECT_FALSE(committed);
   EXPECT_EQ(error, EFBIG);
   EXPECT_EQ(platform::lastError(), EFBIG);
-  EXPECT_FALSE(platform::inFileTransaction());
+  EXPECT_FALSE(profile::inFileTransaction());
   EXPECT_EQ(snapshotOf(folder.path()), before);
-  EXPECT_EQ(readProfileValue(group(1), "info", "name"), "g1");
-  EXPECT_EQ(readProfileValue(group(3), "info", "name"), "g3");
+  EXPECT_EQ(profile::readValue(group(1), "info", "name"), "g1");
+  EXPECT_EQ(profile::readValue(group(3), "info", "name"), "g3");
 }
 
 TEST_F(FileTransaction, CommitWaitsForAnUnrecoveredRecord) {
   makeGroups(2);
   TempFolder::write(folder.file(".quorvel-journal"), "left by a crash");
   const FolderSnapshot before = snapshotOf(folder.path());
-  platform::FileTransaction transaction(folder.path());
-  ASSERT_TRUE(writeProfileValue(group(1), "info", "name", "a"));
-  ASSERT_TRUE(writeProfileValue(group(2), "info", "name", "b"));
+  profile::FileTransaction transaction(folder.path());
+  ASSERT_TRUE(profile::writeValue(group(1), "info", "name", "a"));
+  ASSERT_TRUE(profile::writeValue(group(2), "info", "name", "b"));
   EXPECT_FALSE(transaction.commit());
   EXPECT_EQ(errno, EEXIST);
   EXPECT_EQ(snapshotOf(folder.path()), before);
@@ -230,11 +232,12 @@ void commitDyingBeforeRename(const std::string& folder, const std::string& first
       if (std::strcmp(operation, "rename") == 0) {
         _exit(0);
       }
+      return 0;
     });
-    platform::FileTransaction transaction(folder);
-    writeProfileValue(first, "info", "name", "new");
-    writeProfileValue(second, "info", "name", "new");
-    transaction.commit();
+    profile::FileTransaction transaction(folder);
+    EXPECT_TRUE(profile::writeValue(first, "info", "name", "new"));
+    EXPECT_TRUE(profile::writeValue(second, "info", "name", "new"));
+    EXPECT_TRUE(transaction.commit());
     _exit(1);
   }
   int status = 0;
@@ -245,12 +248,12 @@ void commitDyingBeforeRename(const std::string& folder, const std::string& first
 TEST_F(FileTransaction, RecoveryFinishesACommitWhoseRecordIsWhole) {
   makeGroups(2);
   commitDyingBeforeRename(folder.path(), group(1), group(2));
-  EXPECT_TRUE(platform::exists(folder.file(".quorvel-journal")));
-  EXPECT_EQ(platform::countGroupFiles(folder.path()), 2);
-  ASSERT_TRUE(platform::recoverFileTransactions(folder.path()));
+  EXPECT_TRUE(profile::exists(folder.file(".quorvel-journal")));
+  EXPECT_EQ(groupFilesIn(folder.path()), 2);
+  ASSERT_TRUE(profile::recoverFileTransactions(folder.path()));
   EXPECT_EQ(snapshotOf(folder.path()),
             (FolderSnapshot{{"data1.db", "[info]\r\nname=new\r\n"}, {"data2.db", "; hand-made\n[info]\nname=new"}}));
-  ASSERT_TRUE(platform::recoverFileTransactions(folder.path()));
+  ASSERT_TRUE(profile::recoverFileTransactions(folder.path()));
   EXPECT_EQ(snapshotOf(folder.path()).size(), 2u);
 }
 
@@ -262,7 +265,7 @@ TEST_F(FileTransaction, RecoveryThrowsAwayACommitWhoseRecordIsTorn) {
   const std::string record = TempFolder::read(journal);
   ASSERT_GT(record.size(), 8u);
   TempFolder::write(journal, record.substr(0, record.size() - 1));
-  ASSERT_TRUE(platform::recoverFileTransactions(folder.path()));
+  ASSERT_TRUE(profile::recoverFileTransactions(folder.path()));
   EXPECT_EQ(snapshotOf(folder.path()), before);
 }
 
@@ -270,9 +273,9 @@ TEST_F(FileTransaction, RecoveryRemovesLeftoversOnly) {
   makeGroups(1);
   TempFolder::write(folder.file(".quorvel-123-4.tmp"), "half a file");
   TempFolder::write(folder.file("bsFsSs.EDU"), "kept");
-  ASSERT_TRUE(platform::recoverFileTransactions(folder.path()));
+  ASSERT_TRUE(profile::recoverFileTransactions(folder.path()));
   EXPECT_EQ(snapshotOf(folder.path()).size(), 2u);
-  EXPECT_TRUE(platform::recoverFileTransactions(folder.file("missing")));
+  EXPECT_TRUE(profile::recoverFileTransactions(folder.file("missing")));
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
-#include "platform/document_cache.h"
+#include "profile/document_cache.h"
 
 #include <utility>
 
-namespace platform::detail {
+namespace profile::detail {
+
+using namespace platform;
 
 namespace {
 // Beyond this many files the cache starts afresh; the program itself touches a few dozen at most.
@@ -95,4 +97,4 @@ DocumentCache& documentCache() {
   return cache;
 }
 
-}  // namespace platform::detail
+}  // namespace profile::detail

@@ -1,11 +1,11 @@
-#include "platform/profile_document.h"
+#include "profile/profile_document.h"
 
 #include <climits>
 
 #include <algorithm>
 #include <utility>
 
-namespace platform::detail {
+namespace profile::detail {
 
 namespace {
 
@@ -451,4 +451,4 @@ std::string ProfileDocument::bytes() const {
   return out;
 }
 
-}  // namespace platform::detail
+}  // namespace profile::detail

@@ -1,4 +1,4 @@
-#include "platform/hotkey/global_hotkey.h"
+#include "ui/hotkey/global_hotkey.h"
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_keysyms.h>

@@ -8,13 +8,13 @@
 #include <memory>
 #include <string>
 
-#include "platform/document_cache.h"
+#include "profile/document_cache.h"
 
-namespace platform {
+namespace profile {
 class FileTransaction;
 }
 
-namespace platform::detail {
+namespace profile::detail {
 
 struct ViewedFile {
   bool exists = false;
@@ -50,4 +50,4 @@ bool noteOutcome(bool succeeded);
 // Gives the untouched documents of a finished view back to the parse cache.
 void returnUnchanged(TransactionView& view);
 
-}  // namespace platform::detail
+}  // namespace profile::detail

@@ -20,7 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace platform::detail {
+namespace profile::detail {
 
 class ProfileDocument {
  public:
@@ -100,4 +100,4 @@ std::string encodeValue(std::string_view value);
 // The value that the text after "=" stands for.
 std::string_view decodeValue(std::string_view stored);
 
-}  // namespace platform::detail
+}  // namespace profile::detail

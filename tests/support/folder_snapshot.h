@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 
+#include "profile/file_operations.h"
 #include "temp_folder.h"
 
 using FolderSnapshot = std::map<std::string, std::string>;
@@ -25,4 +27,12 @@ inline void restoreSnapshot(const std::string& folder, const FolderSnapshot& fil
   for (const auto& [name, bytes] : files) {
     TempFolder::write(folder + "/" + name, bytes);
   }
+}
+
+// The number of files in `folder` named as groups are ("data…db"), as a transaction open on the
+// calling thread sees them.
+inline int groupFilesIn(const std::string& folder) {
+  return profile::countFiles(folder, [](std::string_view name) {
+    return name.size() >= 7 && name.starts_with("data") && name.ends_with(".db");
+  });
 }

@@ -1,4 +1,4 @@
-#include "platform/transaction_view.h"
+#include "profile/transaction_view.h"
 
 #include <cerrno>
 
@@ -6,7 +6,9 @@
 
 #include <utility>
 
-namespace platform::detail {
+namespace profile::detail {
+
+using namespace platform;
 
 namespace {
 thread_local std::unique_ptr<TransactionView> openView;
@@ -72,4 +74,4 @@ void returnUnchanged(TransactionView& view) {
   }
 }
 
-}  // namespace platform::detail
+}  // namespace profile::detail

@@ -1,0 +1,24 @@
+// Where the program keeps its files, all beside its executable: the data folder with the group files
+// and the verifier, and the layout file. Start-up builds every path from these.
+#pragma once
+
+#include "platform/text.h"
+
+namespace app {
+
+// runDirectory + "/data/": the data folder, with its trailing separator.
+inline Text dataDirectoryOf(const Text& runDirectory) {
+  return runDirectory + "/data/";
+}
+
+// runDirectory + "/data/bsFsSs.EDU": the verifier file.
+inline Text verifierPathOf(const Text& runDirectory) {
+  return runDirectory + "/data/bsFsSs.EDU";
+}
+
+// runDirectory + "/config.ini": the layout file.
+inline Text layoutPathOf(const Text& runDirectory) {
+  return runDirectory + "/config.ini";
+}
+
+}  // namespace app

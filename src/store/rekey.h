@@ -1,0 +1,19 @@
+// Re-keying: the change of the master password, which re-enciphers the verifier and every stored
+// record under the new password as one all-or-nothing change of the data folder.
+#pragma once
+
+#include "platform/outcome.h"
+#include "platform/text.h"
+#include "store/account_store.h"
+#include "vault/password_vault.h"
+
+namespace store {
+
+// Makes `newPassword` the vault's password and re-enciphers the verifier and the four protected
+// fields of every record of `store`'s groups under it; names, group names and counts stay as they
+// are. On success every file is under the new key. On failure every file still holds the old key,
+// the vault holds the old password again, and the outcome tells why. The store's cursor is left on
+// the last group visited; callers select again. Joins an open transaction.
+Outcome changePassword(PasswordVault& vault, AccountStore& store, const Text& newPassword);
+
+}  // namespace store
