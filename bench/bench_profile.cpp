@@ -26,14 +26,16 @@ class GroupFile {
     folder_ = pattern;
     path_ = folder_ + "/data1.db";
     profile::FileTransaction transaction(folder_);
-    profile::writeValue(path_, "info", "name", "bench");
-    profile::writeValue(path_, "info", "n", std::to_string(accounts));
+    bool written = profile::writeValue(path_, "info", "name", "bench") &&
+                   profile::writeValue(path_, "info", "n", std::to_string(accounts));
     for (int k = 1; k <= accounts; ++k) {
       for (const std::string& key : keys) {
-        profile::writeValue(path_, std::to_string(k), key, valueText(k, 0));
+        written = profile::writeValue(path_, std::to_string(k), key, valueText(k, 0)) && written;
       }
     }
-    transaction.commit();
+    if (!transaction.commit() || !written) {
+      std::abort();
+    }
   }
   ~GroupFile() { std::filesystem::remove_all(folder_); }
 
@@ -125,10 +127,11 @@ void BM_WriteValuesInOneTransaction(benchmark::State& state) {
   for (auto _ : state) {
     ++round;
     profile::FileTransaction transaction(file.folder());
+    bool written = true;
     for (int k = 1; k <= accounts; ++k) {
-      profile::writeValue(file.path(), sections[k - 1], "id", GroupFile::valueText(k, round));
+      written = profile::writeValue(file.path(), sections[k - 1], "id", GroupFile::valueText(k, round)) && written;
     }
-    if (!transaction.commit()) {
+    if (!transaction.commit() || !written) {
       state.SkipWithError("commit failed");
     }
   }

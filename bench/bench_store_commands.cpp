@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "bench_data_folder.h"
+#include "store/account_commands.h"
+#include "store/rekey.h"
 #include "profile/file_transaction.h"
 #include "profile/profile_document.h"
 #include "vault/vault_texts.h"
@@ -40,6 +42,15 @@ std::vector<int> spreadRows(int accounts) {
     rows.push_back(i * accounts / 100);
   }
   return rows;
+}
+
+// The account numbers of list rows (0-based): row r shows account r + 1.
+std::vector<int> accountsOf(const std::vector<int>& rows) {
+  std::vector<int> accounts;
+  for (const int row : rows) {
+    accounts.push_back(row + 1);
+  }
+  return accounts;
 }
 
 // The records of `document` not on `rows` (0-based), renumbered from 1, as the text of a group file
@@ -129,17 +140,7 @@ void deleteAccounts(benchmark::State& state) {
   bench::measureBesideFloor(
       state, [&] { folder.lay(files); },
       [&] {
-        AccountStore& store = folder.store;
-        store.selectGroup(1);
-        profile::FileTransaction transaction(folder.data);
-        int rowsLeft = accounts;
-        for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-          --rowsLeft;
-          store.setCurrentAccount(*row + 1);
-          store.deleteAccount();
-        }
-        compactAccounts(store, rowsLeft);
-        if (!transaction.commit()) {
+        if (!store::deleteAccounts(folder.store, 1, accountsOf(rows))) {
           state.SkipWithError("the deletion was not committed");
         }
       },
@@ -163,16 +164,7 @@ void moveAccounts(benchmark::State& state) {
   bench::measureBesideFloor(
       state, [&] { folder.lay(files); },
       [&] {
-        AccountStore& store = folder.store;
-        profile::FileTransaction transaction(folder.data);
-        int rowsLeft = accounts;
-        for (const int row : rows) {
-          moveAccountToGroup(store, 1, row + 1, 2);
-          --rowsLeft;
-        }
-        store.selectGroup(1);
-        compactAccounts(store, rowsLeft);
-        if (!transaction.commit()) {
+        if (!store::moveAccounts(folder.store, 1, accountsOf(rows), 2)) {
           state.SkipWithError("the move was not committed");
         }
       },

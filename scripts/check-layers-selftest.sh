@@ -1,0 +1,31 @@
+#!/bin/bash
+# Shows that check-layers.sh catches what it is there for: on a copy of the sources it must pass, and
+# it must fail once an upward include, a Qt include below the user interface, or a header without
+# its opening paragraph is planted in the copy.
+set -eu
+here="$(cd "$(dirname "$0")" && pwd)"
+source_root="${1:-$here/../src}"
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+
+plant_and_expect_failure() {
+  local name="$1" file="$2" text="$3" mode="$4"
+  rm -rf "$scratch/src" && cp -r "$source_root" "$scratch/src"
+  if [ "$mode" = prepend ]; then
+    printf '%s\n' "$text" | cat - "$scratch/src/$file" >"$scratch/planted" && mv "$scratch/planted" "$scratch/src/$file"
+  else
+    printf '%s\n' "$text" >>"$scratch/src/$file"
+  fi
+  if "$here/check-layers.sh" "$scratch/src" >/dev/null; then
+    echo "check-layers.sh missed: $name"
+    exit 1
+  fi
+}
+
+cp -r "$source_root" "$scratch/src"
+"$here/check-layers.sh" "$scratch/src"
+plant_and_expect_failure "platform including the store" platform/file_io.cpp '#include "store/account_store.h"' append
+plant_and_expect_failure "the vault including the store" vault/password_vault.cpp '#include "store/rekey.h"' append
+plant_and_expect_failure "the store including a widget" store/account_store.cpp '#include "ui/dialogs/prompter.h"' append
+plant_and_expect_failure "Qt in the profile layer" profile/profile.cpp '#include <QString>' append
+plant_and_expect_failure "a header without its paragraph" platform/outcome.h '#pragma once' prepend

@@ -1,0 +1,61 @@
+#!/bin/bash
+# Checks that the sources keep their layers: every file under src/<layer>/ includes project headers
+# of its own layer or of the layers it may use only, nothing below ui/ includes Qt or X11 headers, and
+# every header opens with a comment paragraph that says what the file is for.
+#
+#   scripts/check-layers.sh [SOURCE_ROOT]    (default: the repository's src/)
+#
+# Prints one line per offence and exits 1 when there is any; silent and 0 otherwise.
+set -u
+root="${1:-$(dirname "$0")/../src}"
+
+# The project folders each layer may include from (its own first).
+allowed_for() {
+  case "$1" in
+    platform) echo "platform" ;;
+    profile) echo "profile platform" ;;
+    vault) echo "vault profile platform" ;;
+    store) echo "store vault profile platform" ;;
+    ui) echo "ui store vault profile platform" ;;
+    cli) echo "cli store vault profile platform" ;;
+    app) echo "app ui store vault profile platform" ;;
+    *) echo "" ;;
+  esac
+}
+project_folders="platform profile vault store ui cli app"
+
+offences=0
+offend() {
+  echo "$1"
+  offences=$((offences + 1))
+}
+
+while IFS= read -r -d '' file; do
+  relative="${file#"$root"/}"
+  layer="${relative%%/*}"
+  allowed="$(allowed_for "$layer")"
+  if [ -z "$allowed" ]; then
+    offend "$relative: not inside a known layer folder"
+    continue
+  fi
+  include_re='^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"/]*)/'
+  system_re='^[[:space:]]*#[[:space:]]*include[[:space:]]*<(Q[A-Za-z]*|xcb/[^>]*|X11/[^>]*)>'
+  while IFS= read -r line; do
+    number="${line%%:*}"
+    text="${line#*:}"
+    if [[ "$text" =~ $include_re ]]; then
+      target="${BASH_REMATCH[1]}"
+      if [[ " $project_folders " == *" $target "* ]] && [[ " $allowed " != *" $target "* ]]; then
+        offend "$relative:$number: $layer includes a header of $target, a layer above it"
+      fi
+    fi
+    if [ "$layer" != ui ] && [ "$layer" != app ] && [[ "$text" =~ $system_re ]]; then
+      offend "$relative:$number: $layer includes a Qt or X11 header"
+    fi
+  done < <(grep -n '^[[:space:]]*#[[:space:]]*include' "$file")
+  if [[ "$file" == *.h ]] && ! head -n 1 "$file" | grep -q '^// [^ ]'; then
+    offend "$relative:1: the header does not open with a paragraph saying what it is for"
+  fi
+done < <(find "$root" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
+
+[ "$offences" -eq 0 ] || exit 1
