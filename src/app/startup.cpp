@@ -94,7 +94,9 @@ bool Startup::askFirstRunQuestion() {
       QStringLiteral("首次运行"), PromptIcon::Question, PromptButtons::YesNo);
   if (answer == PromptAnswer::Yes) {
     openWizard();
-    return true;
+    // A wizard closed before it set a password leaves no verifier, and the gate would then refuse
+    // every password: the question comes again instead.
+    return vault_.verifierExists() || askFirstRunQuestion();
   }
   vault_.setPassword(Text());
   // Without the verifier the gate would ask for a password that nothing opens: a verifier that

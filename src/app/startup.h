@@ -3,7 +3,8 @@
 // run() makes the data folder current (creating it when missing) and proves that it can be written,
 // takes the data folder's instance lock, finishes or throws away a command that a crash interrupted
 // there, asks the first-run question when no verifier file exists (Yes opens the change-password
-// wizard, No sets the empty password), then admits the user only with the right master password, and
+// wizard, and asks again when the wizard closed without setting a password; No sets the empty
+// password), then admits the user only with the right master password, and
 // finally opens the main window. A master password that is empty is never asked for. Cancelling the
 // password box ends the start-up with no window open and nothing written, which ends the program.
 //
@@ -55,7 +56,8 @@ class Startup {
  private:
   bool holdDataDirectory();
   void reportUnusableDataFolder(int error);
-  // False when the start-up must end: the empty password's verifier could not be written.
+  // Asked again for as long as the wizard closes without setting a password. False when the
+  // start-up must end: the empty password's verifier could not be written.
   bool askFirstRunQuestion();
   bool passGate();
 

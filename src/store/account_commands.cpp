@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string_view>
 
 #include "platform/file_system.h"
 #include "profile/file_transaction.h"
@@ -26,6 +27,20 @@ int remainingAfter(const AccountStore& store, const std::vector<int>& leaving) {
   const int shown = store.presentAccountCount();
   const auto gone = std::count_if(leaving.begin(), leaving.end(), [&](int account) { return account <= shown; });
   return shown - static_cast<int>(gone);
+}
+
+// Empty, or nothing but blanks: ASCII spaces and tabs, and the ideographic space of the code page.
+bool isBlank(std::string_view name) {
+  while (!name.empty()) {
+    if (name.front() == ' ' || name.front() == '\t') {
+      name.remove_prefix(1);
+    } else if (name.starts_with("\xA1\xA1")) {
+      name.remove_prefix(2);
+    } else {
+      return false;
+    }
+  }
+  return true;
 }
 
 bool validGroup(const AccountStore& store, int group) {
@@ -94,6 +109,10 @@ Outcome renameGroup(AccountStore& store, int group, const Text& name) {
   return runAsOneTransaction(store.dataDirectory(), "rename group", [&] {
     if (!validGroup(store, group)) {
       return false;
+    }
+    // A blank name would leave a row nobody can read or choose; the old name stays.
+    if (isBlank(name)) {
+      return platform::fail(EINVAL);
     }
     store.selectGroup(group);
     store.renameGroup(name);

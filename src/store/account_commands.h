@@ -32,7 +32,7 @@ Outcome compactAccounts(AccountStore& store, int expected);
 
 // Adds a group named "name" after the last one.
 Outcome addGroup(AccountStore& store, const Text& name);
-// Gives group `group` the name `name`.
+// Gives group `group` the name `name`. A name that is empty or all blanks is refused (EINVAL).
 Outcome renameGroup(AccountStore& store, int group, const Text& name);
 // Deletes group `group` with all its accounts; the later groups move down by one number. The cursor
 // is left on the group that now has the number (or on the last group, or on none).

@@ -83,6 +83,28 @@ TEST_F(PromptsTest, YesNoBoxAnswersOnlyByItsButtons) {
   }
 }
 
+// A question whose Yes deletes something takes a stray Enter as No; every other question as Yes.
+TEST_F(PromptsTest, EnterGivesTheDefaultAnswerOfEachKindOfQuestion) {
+  const struct {
+    PromptButtons buttons;
+    const char* defaultButton;
+    PromptAnswer onEnter;
+  } cases[] = {{PromptButtons::YesNo, "是(&Y)", PromptAnswer::Yes},
+               {PromptButtons::YesNoDefaultNo, "否(&N)", PromptAnswer::No}};
+  for (const auto& c : cases) {
+    PromptAnswer answer = PromptAnswer::Ok;
+    whileModal([&] { answer = prompter.messageBox("删除？", "问题", PromptIcon::Question, c.buttons); },
+               [&](QWidget* modal) {
+                 auto* box = qobject_cast<QMessageBox*>(modal);
+                 ASSERT_NE(box, nullptr);
+                 EXPECT_EQ(buttonTexts(*box), QStringList({"否(&N)", "是(&Y)"}));
+                 EXPECT_EQ(box->defaultButton(), buttonNamed(*box, c.defaultButton));
+                 widget_driver::pressKey(*box, Qt::Key_Return);
+               });
+    EXPECT_EQ(answer, c.onEnter) << c.defaultButton;
+  }
+}
+
 TEST_F(PromptsTest, PasswordBoxHandsBackTheTextAsTypedOrNothing) {
   struct Case {
     const char* what;

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <vector>
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include "qt/scripted_prompter.h"
 #include "qt/widget_driver.h"
 #include "store/account_store.h"
+#include "store/rekey.h"
 #include "temp_folder.h"
 #include "ui/dialogs/change_password_wizard.h"
 #include "vault/password_vault.h"
@@ -130,6 +132,48 @@ TEST_F(StartupTest, FirstRunYesWithANewPasswordAsksForItExactlyOnce) {
   EXPECT_EQ(vault.masterPassword(), gbk(QStringLiteral("秘密")));
 }
 
+// A wizard closed without setting a password leaves no verifier: the question comes again, as often as
+// it takes, until the wizard sets one (or the user answers No, the test below).
+TEST_F(StartupTest, FirstRunWizardClosedWithoutAPasswordAsksTheQuestionAgain) {
+  const struct {
+    const char* name;
+    std::vector<PromptAnswer> answers;
+    int wizardOpenings;
+    const char* password;  // what the gate is then answered with, nothing when it is not shown
+  } cases[] = {
+      {"twice, then a password", {PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes}, 3, "秘密"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dataFolder());
+    wizardOpenings = 0;
+    prompter.clear();
+    const int closesBeforeSetting = c.wizardOpenings - 1;
+    startup.openWizard = [&] {
+      if (++wizardOpenings > closesBeforeSetting && c.password != nullptr) {
+        EXPECT_TRUE(store::changePassword(vault, store, gbk(QString::fromUtf8(c.password))));
+      }
+    };
+    for (const PromptAnswer answer : c.answers) {
+      prompter.answerMessages({answer});
+    }
+    if (c.password != nullptr) {
+      prompter.answerPasswords({QString::fromUtf8(c.password)});
+    }
+    Startup run{folder.path(), vault, store, prompter};
+    run.openWizard = startup.openWizard;
+    run.run();
+
+    EXPECT_EQ(wizardOpenings, c.wizardOpenings);
+    for (size_t i = 0; i < c.answers.size(); ++i) {
+      EXPECT_EQ(prompt(i).text, kQuestion);
+    }
+    EXPECT_EQ(prompter.unexpected(), 0);
+    EXPECT_TRUE(run.mainWindow() != nullptr && run.mainWindow()->isVisible());
+    EXPECT_EQ(vault.masterPassword(), c.password != nullptr ? gbk(QString::fromUtf8(c.password)) : Text());
+  }
+}
+
 TEST_F(StartupTest, FirstRunYesWithTheEmptyPasswordAsksNothingMore) {
   useWizardToSet(QString());
   prompter.answerMessages({PromptAnswer::Yes});
@@ -138,18 +182,17 @@ TEST_F(StartupTest, FirstRunYesWithTheEmptyPasswordAsksNothingMore) {
   EXPECT_TRUE(windowOpen());
 }
 
-TEST_F(StartupTest, FirstRunYesWithTheWizardClosedUnsetAcceptsNoPassword) {
+TEST_F(StartupTest, FirstRunYesWithTheWizardClosedUnsetNeverShowsAGateThatRefusesEverything) {
   startup.openWizard = [this] { ++wizardOpenings; };
-  prompter.answerMessages({PromptAnswer::Yes});
-  prompter.answerPasswords({QString(), QStringLiteral("anything"), std::nullopt});
+  prompter.answerMessages({PromptAnswer::Yes, PromptAnswer::No});
   startup.run();
   EXPECT_EQ(wizardOpenings, 1);
-  ASSERT_EQ(prompter.prompts().size(), 4u);
-  expectGatePrompt(1, kFirstPrompt);
-  expectGatePrompt(2, kRetryPrompt);
-  expectGatePrompt(3, kRetryPrompt);
-  EXPECT_FALSE(windowOpen());
-  EXPECT_FALSE(fs::exists(verifier()));
+  ASSERT_EQ(prompter.prompts().size(), 2u);
+  EXPECT_EQ(prompt(1).text, kQuestion) << "the question again, not the password box";
+  EXPECT_EQ(prompter.unexpected(), 0);
+  EXPECT_TRUE(windowOpen());
+  EXPECT_TRUE(fs::exists(verifier()));
+  EXPECT_EQ(vault.masterPassword(), "");
 }
 
 TEST_F(StartupTest, WrongPasswordsGetTheRetryPromptUntilTheRightOne) {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "platform/file_system.h"
 #include "profile/file_operations.h"
+#include "store/account_commands.h"
 #include "store/group_files.h"
 #include "store_fixture.h"
 #include "temp_folder.h"
@@ -191,6 +193,20 @@ TEST_F(GroupFiles, CopyIsIndependent) {
   EXPECT_EQ(copy.groupFile(), groupFile(1));
   EXPECT_EQ(copy.currentAccount(), 4);
   EXPECT_EQ(copy.dataDirectory(), data);
+}
+
+// A blank name would leave a row nobody can read or choose: the command refuses it and writes nothing.
+TEST_F(GroupFiles, RenamingToABlankNameIsRefused) {
+  addGroups({"one"});
+  for (const std::string blank : {"", " ", "\t \t", "\xA1\xA1", " \xA1\xA1 "}) {
+    const std::string before = TempFolder::read(groupFile(1));
+    const Outcome renamed = store::renameGroup(store, 1, blank);
+    EXPECT_EQ(renamed.error, EINVAL) << '"' << blank << '"';
+    EXPECT_EQ(TempFolder::read(groupFile(1)), before);
+  }
+  EXPECT_TRUE(store::renameGroup(store, 1, " x "));
+  EXPECT_EQ(store.readGroupName(1), " x ");
+  EXPECT_EQ(store::renameGroup(store, 2, "two").error, ENOENT) << "no such group";
 }
 
 }  // namespace

@@ -43,6 +43,34 @@ TEST_F(AccountPanelTest, TheListShowsNumberNameAndDecipheredIdOfEachAccountUnsel
   EXPECT_TRUE(accountRows().isEmpty());
 }
 
+// After every refill the focus mark and the selection agree: none, so the first Down chooses account 1.
+TEST_F(AccountPanelTest, TheFirstDownArrowAfterARefillSelectsTheFirstAccount) {
+  openWithTwoGroups();
+  for (const int group : {0, 1, 0}) {
+    groupList().setCurrentRow(group);
+    EXPECT_FALSE(accountList().currentIndex().isValid());
+    accountList().setFocus();
+    pressKey(accountList(), Qt::Key_Down);
+    EXPECT_EQ(accounts->selectedAccountRows(), std::vector<int>{0});
+  }
+}
+
+TEST_F(AccountPanelTest, TheDeleteKeyDeletesTheSelectedAccountsAfterTheQuestion) {
+  openWithTwoGroups();
+  for (PromptAnswer answer : {PromptAnswer::No, PromptAnswer::Yes}) {
+    prompter.clear();
+    prompter.answerMessages({answer});
+    selectAccountRows({0, 4});
+    accountList().setFocus();
+    pressKey(accountList(), Qt::Key_Delete);
+    ASSERT_EQ(prompter.prompts().size(), 1u);
+    EXPECT_EQ(prompter.prompts()[0].text, "确实要删除选定的2个帐号吗？\r\n\r\n注意：此操作无法恢复！");
+    EXPECT_EQ(prompter.prompts()[0].buttons, PromptButtons::YesNoDefaultNo);
+  }
+  EXPECT_EQ(accountRows(), rowsOf({"B", "C", "D"}));
+  EXPECT_EQ(recordsOf(1), (std::vector<Record>{recordOf("B"), recordOf("C"), recordOf("D")}));
+}
+
 TEST_F(AccountPanelTest, DeletingRowsOneAndThreeOfFiveAsksThenKeepsOneThreeFiveRenumbered) {
   openWithTwoGroups();
   for (PromptAnswer answer : {PromptAnswer::No, PromptAnswer::Yes}) {
@@ -55,7 +83,7 @@ TEST_F(AccountPanelTest, DeletingRowsOneAndThreeOfFiveAsksThenKeepsOneThreeFiveR
     EXPECT_EQ(prompter.prompts()[0].text, "确实要删除选定的2个帐号吗？\r\n\r\n注意：此操作无法恢复！");
     EXPECT_EQ(prompter.prompts()[0].caption, "删除帐号");
     EXPECT_EQ(prompter.prompts()[0].icon, PromptIcon::Question);
-    EXPECT_EQ(prompter.prompts()[0].buttons, PromptButtons::YesNo);
+    EXPECT_EQ(prompter.prompts()[0].buttons, PromptButtons::YesNoDefaultNo);
   }
   EXPECT_EQ(accountRows(), rowsOf({"A", "C", "E"}));
   EXPECT_EQ(recordsOf(1), (std::vector<Record>{recordOf("A"), recordOf("C"), recordOf("E")}));
@@ -191,7 +219,8 @@ TEST_F(AccountPanelTest, MovingAccountsTwoAndFourIntoAGroupOfThree) {
                          [&](QWidget& modal) {
                            auto* combo = modal.findChild<QComboBox*>("组合框1");
                            EXPECT_EQ(combo->currentIndex(), 0);
-                           combo->setCurrentIndex(1);
+                           EXPECT_EQ(combo->currentText(), "二") << "the source group is not offered";
+                           combo->setCurrentIndex(combo->findData(1));
                            modal.findChild<QPushButton*>("按钮_确定")->click();
                          }));
   EXPECT_EQ(recordsOf(1), (std::vector<Record>{recordOf("A"), recordOf("C"), recordOf("E")}));
@@ -211,12 +240,18 @@ TEST_F(AccountPanelTest, MovingAccountsTwoAndFourIntoAGroupOfThree) {
   EXPECT_EQ(recordsOf(1).back(), recordOf("D"));
 }
 
-TEST_F(AccountPanelTest, MovingIntoTheSourceGroupChangesNothing) {
+TEST_F(AccountPanelTest, TheSourceGroupCannotBeChosenAndNoChoiceChangesNothing) {
   openWithTwoGroups();
   const std::string before = TempFolder::read(groupFile(1));
   selectAccountRows({1, 3});
   EXPECT_TRUE(whileModal([&] { window->toolbarClicked(6); },
-                         [&](QWidget& modal) { modal.findChild<QPushButton*>("按钮_确定")->click(); }));
+                         [&](QWidget& modal) {
+                           auto* combo = modal.findChild<QComboBox*>("组合框1");
+                           EXPECT_EQ(combo->count(), 1);
+                           EXPECT_EQ(combo->findData(0), -1) << "the source group is not offered";
+                           combo->setCurrentIndex(-1);
+                           modal.findChild<QPushButton*>("按钮_确定")->click();
+                         }));
   EXPECT_EQ(TempFolder::read(groupFile(1)), before);
   EXPECT_EQ(recordsOf(1).size(), 5u);
 }

@@ -4,6 +4,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <functional>
+
+#include "folder_snapshot.h"
 #include "main_window_test_support.h"
 
 namespace {
@@ -77,7 +80,9 @@ TEST_F(GroupPanelTest, RenamingInPlaceWritesTheTypedOrOnEscTheOldName) {
   };
   const Case cases[] = {
       {"accepted", "Work", Qt::Key_Return, "Work"},
-      {"empty accepted", "", Qt::Key_Return, ""},
+      // A blank name is refused: nothing is written, and the row shows the name the file holds.
+      {"empty refused", "", Qt::Key_Return, "别处"},
+      {"blanks refused", " \t　", Qt::Key_Return, "别处"},
       {"cancelled", "丢弃", Qt::Key_Escape, "二"},
   };
   for (const Case& c : cases) {
@@ -140,7 +145,38 @@ TEST_F(GroupPanelTest, ClosingTheWindowDuringAnEditKeepsTheTypedName) {
   EXPECT_EQ(groupNameOf(1), "一");
 }
 
-TEST_F(GroupPanelTest, DeletingTheSelectedGroupRenumbersTheFilesWithoutAsking) {
+TEST_F(GroupPanelTest, AGroupWithAccountsIsDeletedOnlyWhenTheUserSaysSo) {
+  addGroup("一", {"A"});
+  addGroup("二", {"B", "B2"});
+  addGroup("三", {"C"});
+  openWindow();
+  groupList().setCurrentRow(1);
+  const FolderSnapshot before = snapshotOf(data);
+  // From the menu bar, the pop-up menu and the Delete key alike; No keeps everything.
+  const std::function<void()> ways[] = {[&] { trigger(MainCommand::DeleteGroup); },
+                                        [&] { trigger(MainCommand::PopupDeleteGroup); },
+                                        [&] {
+                                          groupList().setFocus();
+                                          pressKey(groupList(), Qt::Key_Delete);
+                                        }};
+  for (const auto& deleteGroup : ways) {
+    prompter.clear();
+    prompter.answerMessages({PromptAnswer::No});
+    deleteGroup();
+    ASSERT_EQ(prompter.prompts().size(), 1u);
+    EXPECT_EQ(prompter.prompts()[0].text, "确实要删除分组“二”及其中的2个帐号吗？\r\n\r\n注意：此操作无法恢复！");
+    EXPECT_EQ(prompter.prompts()[0].caption, "删除分组");
+    EXPECT_EQ(prompter.prompts()[0].icon, PromptIcon::Question);
+    EXPECT_EQ(prompter.prompts()[0].buttons, PromptButtons::YesNoDefaultNo);
+    EXPECT_EQ(snapshotOf(data), before);
+    EXPECT_EQ(groupRows(), (QStringList{"一", "二", "三"}));
+    EXPECT_EQ(selectedGroupRow(), 1);
+    EXPECT_EQ(accountRows(), rowsOf({"B", "B2"}));
+  }
+  EXPECT_EQ(prompter.unexpected(), 0);
+}
+
+TEST_F(GroupPanelTest, DeletingTheSelectedGroupRenumbersTheFiles) {
   addGroup("一", {"A"});
   addGroup("二", {"B"});
   addGroup("三", {"C"});
@@ -148,8 +184,10 @@ TEST_F(GroupPanelTest, DeletingTheSelectedGroupRenumbersTheFilesWithoutAsking) {
   groupList().setCurrentRow(1);
   EXPECT_EQ(accountRows(), rowsOf({"B"}));
 
+  prompter.answerMessages({PromptAnswer::Yes});
   trigger(MainCommand::DeleteGroup);
-  EXPECT_TRUE(prompter.prompts().empty());
+  ASSERT_EQ(prompter.prompts().size(), 1u);
+  EXPECT_EQ(prompter.prompts()[0].text, "确实要删除分组“二”及其中的1个帐号吗？\r\n\r\n注意：此操作无法恢复！");
   EXPECT_EQ(dataFiles(), (std::vector<std::string>{"data1.db", "data2.db"}));
   EXPECT_EQ(groupNameOf(2), "三");
   EXPECT_EQ(recordsOf(2), std::vector<Record>{recordOf("C")});
@@ -159,10 +197,24 @@ TEST_F(GroupPanelTest, DeletingTheSelectedGroupRenumbersTheFilesWithoutAsking) {
   EXPECT_EQ(accountRows(), rowsOf({"A"}));
 }
 
+TEST_F(GroupPanelTest, AnEmptyGroupIsDeletedUnasked) {
+  addGroup("一", {"A"});
+  addGroup("空");
+  openWindow();
+  groupList().setCurrentRow(1);
+  trigger(MainCommand::PopupDeleteGroup);
+  EXPECT_TRUE(prompter.prompts().empty());
+  EXPECT_EQ(dataFiles(), std::vector<std::string>{"data1.db"});
+  EXPECT_EQ(groupRows(), QStringList{"一"});
+}
+
 TEST_F(GroupPanelTest, DeletingTheLastGroupEmptiesBothLists) {
   addGroup("唯一", {"A", "B"});
   openWindow();
+  prompter.answerMessages({PromptAnswer::Yes});
   trigger(MainCommand::PopupDeleteGroup);
+  ASSERT_EQ(prompter.prompts().size(), 1u);
+  prompter.clear();
   EXPECT_TRUE(dataFiles().empty());
   EXPECT_TRUE(groupRows().isEmpty());
   EXPECT_TRUE(accountRows().isEmpty());
@@ -193,14 +245,9 @@ TEST_F(GroupPanelTest, MenuBarRenameAndDeleteWithoutASelectedRowOnlyPrompt) {
       {MainCommand::RenameGroup, "请选中要进行重命名操作的分组！", "重命名分组"},
       {MainCommand::DeleteGroup, "请选中要进行删除的分组！", "删除分组"},
   };
-  addGroup("一");
+  // While the list has rows one is always selected, so only an empty list leaves nothing selected.
   openWindow();
-  for (bool anyGroup : {true, false}) {
-    if (!anyGroup) {
-      window.reset();
-      std::filesystem::remove(groupFile(1));
-      openWindow();
-    }
+  {
     groupList().clearSelection();
     for (const Case& c : cases) {
       prompter.clear();
@@ -217,25 +264,40 @@ TEST_F(GroupPanelTest, MenuBarRenameAndDeleteWithoutASelectedRowOnlyPrompt) {
   }
 }
 
-TEST_F(GroupPanelTest, ThePopUpMenuGreysRenameAndDeleteWithoutASelectedRowAndOpensOnEmptySpace) {
-  addGroup("一");
+TEST_F(GroupPanelTest, TheGroupShownStaysSelectedWhateverTakesTheSelectionAway) {
+  addGroup("一", {"A"});
+  addGroup("二", {"B"});
   openWindow();
+  groupList().setCurrentRow(1);
+  click(groupList(), QPoint(5, 200));  // empty space far below the rows
+  EXPECT_EQ(selectedGroupRow(), 1);
+  groupList().clearSelection();
+  EXPECT_EQ(selectedGroupRow(), 1);
+  EXPECT_EQ(store.groupFile(), groupFile(2));
+  EXPECT_EQ(accountRows(), rowsOf({"B"}));
+}
+
+TEST_F(GroupPanelTest, ThePopUpMenuGreysRenameAndDeleteWithoutAnyRowAndOpensOnEmptySpace) {
   struct Case {
-    bool selected;
-    QPoint where;  // in the viewport; far below the only row is empty space
+    bool anyGroup;
+    QPoint where;  // in the viewport; far below the rows is empty space
   };
-  const Case cases[] = {{true, groupList().visualItemRect(groupList().item(0)).center()}, {false, QPoint(5, 200)}};
+  const Case cases[] = {{true, QPoint(5, 5)}, {true, QPoint(5, 200)}, {false, QPoint(5, 200)}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.selected);
-    if (!c.selected) {
-      groupList().clearSelection();
+    SCOPED_TRACE(c.anyGroup);
+    window.reset();
+    std::filesystem::remove(groupFile(1));
+    if (c.anyGroup) {
+      addGroup("一");
     }
+    openWindow();
+    const bool selected = c.anyGroup;
     const bool shown = whilePopUp([&] { click(groupList(), c.where, Qt::RightButton); },
                                   [&](QMenu& menu) {
                                     EXPECT_EQ(&menu, window->groupMenu());
                                     EXPECT_TRUE(window->command(MainCommand::PopupAddGroup)->isEnabled());
-                                    EXPECT_EQ(window->command(MainCommand::PopupRenameGroup)->isEnabled(), c.selected);
-                                    EXPECT_EQ(window->command(MainCommand::PopupDeleteGroup)->isEnabled(), c.selected);
+                                    EXPECT_EQ(window->command(MainCommand::PopupRenameGroup)->isEnabled(), selected);
+                                    EXPECT_EQ(window->command(MainCommand::PopupDeleteGroup)->isEnabled(), selected);
                                   });
     EXPECT_TRUE(shown);
   }

@@ -16,12 +16,14 @@ class GroupPanelFailureTest : public MainWindowTest {
  protected:
   QLineEdit* editor() const { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
 
-  void expectOneWarning(const QString& text, const QString& caption) {
-    ASSERT_EQ(prompter.prompts().size(), 1u);
-    EXPECT_EQ(prompter.prompts()[0].text, text);
-    EXPECT_EQ(prompter.prompts()[0].caption, caption);
-    EXPECT_EQ(prompter.prompts()[0].icon, PromptIcon::Warning);
-    EXPECT_EQ(prompter.prompts()[0].buttons, PromptButtons::Ok);
+  // Exactly one warning after `questions` questions the user answered.
+  void expectOneWarning(const QString& text, const QString& caption, size_t questions = 0) {
+    ASSERT_EQ(prompter.prompts().size(), questions + 1);
+    const RecordedPrompt& warning = prompter.prompts()[questions];
+    EXPECT_EQ(warning.text, text);
+    EXPECT_EQ(warning.caption, caption);
+    EXPECT_EQ(warning.icon, PromptIcon::Warning);
+    EXPECT_EQ(warning.buttons, PromptButtons::Ok);
   }
 };
 
@@ -120,6 +122,7 @@ TEST_F(GroupPanelFailureTest, ADeletionThatCannotBeCommittedKeepsEveryGroupInIts
     }
     const auto before = folderContents(data);
     groupList().setCurrentRow(c.row);
+    prompter.answerMessages({PromptAnswer::Yes});  // the group holds an account
     {
       std::optional<FullDisk> full;
       if (c.fullDisk) {
@@ -128,7 +131,7 @@ TEST_F(GroupPanelFailureTest, ADeletionThatCannotBeCommittedKeepsEveryGroupInIts
       trigger(MainCommand::DeleteGroup);
     }
 
-    expectOneWarning(failureText("分组没有删除", c.error), "删除分组");
+    expectOneWarning(failureText("分组没有删除", c.error), "删除分组", 1);
     EXPECT_EQ(folderContents(data), before);
     for (int n = 1; n <= 3; ++n) {
       EXPECT_EQ(recordsOf(n), std::vector<Record>{recordOf(QString("ABC")[n - 1])}) << n;

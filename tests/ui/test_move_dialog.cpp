@@ -32,11 +32,13 @@ class MoveDialogTest : public DataFolderTest {
     lists.refillGroupList();
   }
 
-  // Shows the dialog with `target` chosen and presses OK.
+  // Shows the dialog with the group of row `target` chosen (nothing chosen when the list does not
+  // offer it) and presses OK.
   void moveTo(int target) {
     MoveDialog dialog(store, prompter, lists, lists);
     showActive(dialog);
-    dialog.findChild<QComboBox*>("组合框1")->setCurrentIndex(target);
+    auto* combo = dialog.findChild<QComboBox*>("组合框1");
+    combo->setCurrentIndex(combo->findData(target));
     dialog.findChild<QPushButton*>("按钮_确定")->click();
     EXPECT_FALSE(dialog.isVisible());
   }
@@ -49,17 +51,27 @@ class MoveDialogTest : public DataFolderTest {
   FakeLists lists{store};
 };
 
-TEST_F(MoveDialogTest, TheComboListsTheGroupsInOrderWithTheFirstChosen) {
-  MoveDialog dialog(store, prompter, lists, lists);
-  EXPECT_EQ(dialog.windowTitle(), "移动到分组...");
-  auto* combo = dialog.findChild<QComboBox*>("组合框1");
-  ASSERT_NE(combo, nullptr);
-  EXPECT_FALSE(combo->isEditable());
-  ASSERT_EQ(combo->count(), 3);
-  EXPECT_EQ(combo->itemText(0), "一");
-  EXPECT_EQ(combo->itemText(1), "二");
-  EXPECT_EQ(combo->itemText(2), "三");
-  EXPECT_EQ(combo->currentIndex(), 0);
+TEST_F(MoveDialogTest, TheComboListsTheOtherGroupsInOrderWithTheFirstChosen) {
+  const struct {
+    int source;
+    QStringList offered;
+  } cases[] = {{0, {"二", "三"}}, {1, {"一", "三"}}, {2, {"一", "二"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.source);
+    lists.setCurrentGroupRow(c.source);
+    MoveDialog dialog(store, prompter, lists, lists);
+    EXPECT_EQ(dialog.windowTitle(), "移动到分组...");
+    auto* combo = dialog.findChild<QComboBox*>("组合框1");
+    ASSERT_NE(combo, nullptr);
+    EXPECT_FALSE(combo->isEditable());
+    QStringList offered;
+    for (int i = 0; i < combo->count(); ++i) {
+      offered << combo->itemText(i);
+      EXPECT_NE(combo->itemData(i).toInt(), c.source) << "the source group is not offered";
+    }
+    EXPECT_EQ(offered, c.offered);
+    EXPECT_EQ(combo->currentIndex(), 0);
+  }
 
   FakeLists none{store};
   MoveDialog empty(store, prompter, none, none);

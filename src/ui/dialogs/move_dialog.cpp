@@ -40,7 +40,15 @@ MoveDialog::MoveDialog(AccountStore& store, Prompter& prompter, GroupListAccess&
   target_->setObjectName(QStringLiteral("组合框1"));
   target_->setGeometry(80, 8, 160, 20);
   target_->setEditable(false);
-  target_->addItems(groups_.groupNames());
+  // The source group is left out: moving into it would change nothing. Each item keeps the row of
+  // its group.
+  const QStringList names = groups_.groupNames();
+  const int source = groups_.selectedGroupRow();
+  for (int row = 0; row < names.size(); ++row) {
+    if (row != source) {
+      target_->addItem(names[row], row);
+    }
+  }
   target_->setCurrentIndex(target_->count() > 0 ? 0 : -1);
 
   ok_ = new QPushButton(QStringLiteral("确定"), this);
@@ -61,7 +69,7 @@ MoveDialog::~MoveDialog() = default;
 void MoveDialog::moveSelectedAccounts() {
   const std::vector<int> rows = accounts_.selectedAccountRows();
   const int source = groups_.selectedGroupRow();
-  const int target = target_->currentIndex();
+  const int target = target_->currentIndex() >= 0 ? target_->currentData().toInt() : -1;
   // Without a source group there is nothing to move from, and the loop below would address a group
   // 0 that does not exist. Moving into the source group would append to a group that still has the
   // gaps of the records just deleted from it, overwriting one of them.

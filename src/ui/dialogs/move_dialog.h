@@ -22,7 +22,7 @@ class MoveDialog : public QDialog {
 
  public:
   // The references are not owned and must outlive the dialog. The drop-down list is filled from the
-  // group list now, with its first item chosen.
+  // group list now, every group but the selected one (the source), with its first item chosen.
   MoveDialog(AccountStore& store, Prompter& prompter, GroupListAccess& groups, AccountListAccess& accounts,
              QWidget* parent = nullptr);
   ~MoveDialog() override;

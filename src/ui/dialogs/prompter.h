@@ -10,15 +10,17 @@
 #include <QString>
 
 enum class PromptIcon { Information, Warning, Question };
-enum class PromptButtons { Ok, YesNo };
+// YesNo asks with 是 as the default button; YesNoDefaultNo, for every question whose 是 deletes
+// something, makes 否 the default, so a stray Enter keeps the data.
+enum class PromptButtons { Ok, YesNo, YesNoDefaultNo };
 enum class PromptAnswer { Ok, Yes, No };
 
 class Prompter {
  public:
   virtual ~Prompter() = default;
 
-  // A modal message box without owner window. With PromptButtons::Ok it answers Ok; with YesNo it
-  // answers Yes or No (Yes is the default button, and the box cannot be dismissed otherwise).
+  // A modal message box without owner window. With PromptButtons::Ok it answers Ok; with YesNo or
+  // YesNoDefaultNo it answers Yes or No (the box cannot be dismissed otherwise).
   virtual PromptAnswer messageBox(const QString& text, const QString& caption, PromptIcon icon,
                                   PromptButtons buttons) = 0;
 

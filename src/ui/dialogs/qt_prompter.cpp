@@ -52,7 +52,7 @@ QMessageBox::Icon qtIcon(PromptIcon icon) {
 
 PromptAnswer QtPrompter::messageBox(const QString& text, const QString& caption, PromptIcon icon,
                                     PromptButtons buttons) {
-  const bool yesNo = buttons == PromptButtons::YesNo;
+  const bool yesNo = buttons != PromptButtons::Ok;
   ProgramMessageBox box(yesNo);
   box.setFont(programFont(9));
   box.setWindowTitle(caption);
@@ -70,8 +70,8 @@ PromptAnswer QtPrompter::messageBox(const QString& text, const QString& caption,
   }
   box.setWindowFlags((box.windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) & ~Qt::WindowCloseButtonHint);
   QPushButton* yes = box.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
-  box.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
-  box.setDefaultButton(yes);
+  QPushButton* no = box.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
+  box.setDefaultButton(buttons == PromptButtons::YesNoDefaultNo ? no : yes);
   box.exec();
   return box.clickedButton() == yes ? PromptAnswer::Yes : PromptAnswer::No;
 }

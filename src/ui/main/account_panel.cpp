@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QCursor>
 #include <QItemSelectionModel>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QTableWidget>
 #include <algorithm>
 
@@ -36,6 +38,17 @@ AccountPanel::AccountPanel(MainWindow& window)
   list_.setContextMenuPolicy(Qt::CustomContextMenu);
   connect(&list_, &QTableWidget::customContextMenuRequested, this, [this] { showAccountMenu(QCursor::pos()); });
   connect(&window, &MainWindow::toolbarClicked, this, &AccountPanel::toolbarClicked);
+  // A focus mark on a row that is not selected makes the first Down skip that row: the view puts one
+  // on the first row whenever it gains the focus with no current row. Without a selection there is
+  // no current row either.
+  connect(list_.selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& current) {
+    if (current.isValid() && !list_.selectionModel()->hasSelection()) {
+      list_.selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+  });
+  // The Delete key deletes the selected accounts as the toolbar's 删除 does, question included.
+  auto* deleteKey = new QShortcut(QKeySequence::Delete, &list_, nullptr, nullptr, Qt::WidgetShortcut);
+  connect(deleteKey, &QShortcut::activated, this, &AccountPanel::deleteSelectedAccounts);
 
   const auto on = [&](MainCommand command, auto handler) {
     connect(window.command(command), &QAction::triggered, this, handler);
@@ -93,6 +106,8 @@ void AccountPanel::refillAccountList() {
     list_.setItem(row, 2, cell(toQString(store_.accountId())));
   }
   list_.clearSelection();
+  // No focus mark without a selection: the first Down then selects account 1, not account 2.
+  list_.selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
   list_.setUpdatesEnabled(true);
 }
 
@@ -137,7 +152,8 @@ void AccountPanel::deleteSelectedAccounts() {
   }
   const QString question =
       QStringLiteral("确实要删除选定的%1个帐号吗？\r\n\r\n注意：此操作无法恢复！").arg(rows.size());
-  if (prompter_.messageBox(question, QStringLiteral("删除帐号"), PromptIcon::Question, PromptButtons::YesNo) !=
+  if (prompter_.messageBox(question, QStringLiteral("删除帐号"), PromptIcon::Question,
+                           PromptButtons::YesNoDefaultNo) !=
       PromptAnswer::Yes) {
     return;
   }

@@ -3,7 +3,9 @@
 #include <QAction>
 #include <QCursor>
 #include <QListWidget>
+#include <QKeySequence>
 #include <QMenu>
+#include <QShortcut>
 #include <QStyledItemDelegate>
 #include <functional>
 #include <utility>
@@ -63,6 +65,10 @@ GroupPanel::GroupPanel(MainWindow& window, AccountPanel& accounts)
           [this] { deleteSelectedGroup(CommandForm::MenuBar); });
   connect(window.command(MainCommand::PopupDeleteGroup), &QAction::triggered, this,
           [this] { deleteSelectedGroup(CommandForm::PopUp); });
+  // The Delete key deletes the selected group as the pop-up item does; not while a name is being
+  // edited, where it belongs to the editor.
+  auto* deleteKey = new QShortcut(QKeySequence::Delete, &list_, nullptr, nullptr, Qt::WidgetShortcut);
+  connect(deleteKey, &QShortcut::activated, this, [this] { deleteSelectedGroup(CommandForm::PopUp); });
 }
 
 GroupPanel::~GroupPanel() = default;
@@ -107,10 +113,21 @@ void GroupPanel::setCurrentGroupRow(int row) {
 }
 
 void GroupPanel::selectionChanged() {
-  // A row that newly becomes the selected one is a choice of group. Taking the selection off a row,
-  // or choosing the row that is shown already, changes nothing.
+  // A row that newly becomes the selected one is a choice of group; choosing the row that is shown
+  // already changes nothing.
   const int row = selectedGroupRow();
-  if (rebuilding_ || row < 0 || row == shownRow_) {
+  if (rebuilding_) {
+    return;
+  }
+  if (row < 0) {
+    // A click on empty space would leave the accounts of a group that no row names on show, and the
+    // commands with no group to act on: the shown row keeps its selection.
+    if (shownRow_ >= 0 && shownRow_ < list_.count()) {
+      list_.setCurrentRow(shownRow_, QItemSelectionModel::ClearAndSelect);
+    }
+    return;
+  }
+  if (row == shownRow_) {
     return;
   }
   shownRow_ = row;
@@ -167,12 +184,17 @@ void GroupPanel::commitGroupRename(int row) {
   }
   // The name goes to the store's current group: the group chosen when the edited row was selected.
   // A name the files cannot hold (a line break) is refused, and the transaction's commit says so.
-  const Text typed = toText(edited->text());
   const int group = store_.currentGroup();
   if (group == 0) {
     // The store's group is not on disk (any more): writing its name would create a stray file.
     return;
   }
+  if (edited->text().trimmed().isEmpty()) {
+    // A blank name would leave a row nobody can read or choose: the old name stays.
+    edited->setText(toQString(store_.readGroupName(group)));
+    return;
+  }
+  const Text typed = toText(edited->text());
   const Outcome renamed = store::renameGroup(store_, group, typed);
   if (renamed) {
     return;
@@ -191,6 +213,20 @@ void GroupPanel::deleteSelectedGroup(CommandForm form) {
                            PromptIcon::Information, PromptButtons::Ok);
     }
     return;
+  }
+  // The group's accounts go with it and cannot be brought back: a group that holds any is deleted
+  // only when the user says so, and a stray Enter keeps it.
+  AccountStore reader(store_);
+  reader.selectGroup(row + 1);
+  if (const int accounts = reader.presentAccountCount(); accounts > 0) {
+    const QString question =
+        QStringLiteral("确实要删除分组“%1”及其中的%2个帐号吗？\r\n\r\n注意：此操作无法恢复！")
+            .arg(list_.item(row)->text())
+            .arg(accounts);
+    if (prompter_.messageBox(question, QStringLiteral("删除分组"), PromptIcon::Question,
+                             PromptButtons::YesNoDefaultNo) != PromptAnswer::Yes) {
+      return;
+    }
   }
   const Outcome deleted = store::deleteGroup(store_, row + 1);
   // Removing the selected row moves the selection to a neighbour; that is no choice of group, the

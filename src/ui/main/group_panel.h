@@ -50,10 +50,13 @@ class GroupPanel : public QObject, public GroupListAccess {
   // Starts editing the selected row's name in place; the rename happens when the editing ends.
   void startGroupRename(CommandForm form);
   // When editing row `row` has ended: writes the row's text (typed, or unchanged when the edit was
-  // cancelled) as the name of the store's current group, the group chosen with that row.
+  // cancelled) as the name of the store's current group, the group chosen with that row. A name that
+  // is empty or all blanks is refused: the row shows the old name again and nothing is written.
   void commitGroupRename(int row);
-  // Deletes the selected group's file without asking; later groups move up one number. After the last
-  // group the account list is emptied.
+  // Deletes the selected group's file; later groups move up one number. A group that holds accounts
+  // is deleted only after the user answers 是 to a question that names it and its number of accounts
+  // (否 is the default). After the last group the account list is emptied. The Delete key in the
+  // list does the same.
   void deleteSelectedGroup(CommandForm form);
 
  private:
