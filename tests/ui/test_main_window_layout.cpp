@@ -5,10 +5,13 @@
 #include <QLayout>
 #include <QScreen>
 #include <QWindow>
+#include <optional>
+#include <string>
 
 #include "frame_test_support.h"
 #include "profile/profile.h"
 #include "ui/dialogs/window_frame.h"
+#include "ui/main/layout_file.h"
 
 namespace {
 
@@ -93,33 +96,70 @@ TEST_F(MainWindowLayoutTest, ClosingWritesTheNineKeysInOrderAndTheNextOpeningRes
   expectFitted(*again);
 }
 
-TEST_F(MainWindowLayoutTest, EmptyLayoutFileAppliesZeroEverywhere) {
-  TempFolder::write(layoutPath(), "");
-  auto window = openWindow();
-  const Measures m = measure(*window);
-  EXPECT_EQ(m.outer, QRect(0, 0, 525, 399)) << "top left corner at the minimum size";
-  EXPECT_EQ(m.groupX, 0);
-  EXPECT_EQ(m.groupW, 0);
-  EXPECT_EQ(m.splitX, 0);
-  EXPECT_EQ(m.accountX, 0);
-  expectFitted(*window);
+// A layout that would leave a list too narrow to use, or the window below its minimum size (an empty
+// or damaged file reads as zeros), gives the default layout, as a missing file does; closing then
+// writes that layout, never the zeros.
+TEST_F(MainWindowLayoutTest, AnUnusableLayoutFileGivesTheDefaultLayout) {
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"broken values", "[winfo]\ngroup.x= 12px\ngroup.w=abc\nfgt.x=-4\nid.x=+30\n"},
+      {"a group list of 10 pixels", "[winfo]\r\ngroup.x=8\r\ngroup.w=10\r\nfgt.x=18\r\nid.x=21\r\nid.w=400\r\n"
+                                    "wdo.x=10\r\nwdo.y=10\r\nwdo.w=600\r\nwdo.h=420\r\n"},
+      {"an account list of 0 pixels", "[winfo]\r\ngroup.x=8\r\ngroup.w=88\r\nfgt.x=96\r\nid.x=99\r\nid.w=0\r\n"
+                                      "wdo.x=10\r\nwdo.y=10\r\nwdo.w=600\r\nwdo.h=420\r\n"},
+      {"a window below its minimum", "[winfo]\r\ngroup.x=8\r\ngroup.w=88\r\nfgt.x=96\r\nid.x=99\r\nid.w=300\r\n"
+                                     "wdo.x=10\r\nwdo.y=10\r\nwdo.w=300\r\nwdo.h=200\r\n"},
+  };
+  Measures defaults;
+  {
+    auto window = openWindow();
+    defaults = measure(*window);
+  }
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempFolder::write(layoutPath(), c.bytes);
+    {
+      auto window = openWindow();
+      const Measures m = measure(*window);
+      EXPECT_EQ(m.outer, defaults.outer);
+      EXPECT_EQ(m.groupX, 8);
+      EXPECT_EQ(m.groupW, 88);
+      EXPECT_EQ(m.splitX, 96);
+      EXPECT_EQ(m.accountX, 99);
+      expectFitted(*window);
+      window->close();
+    }
+    EXPECT_EQ(profile::readValue(layoutPath(), "winfo", "group.w"), "88");
+    EXPECT_EQ(profile::readValue(layoutPath(), "winfo", "fgt.x"), "96");
+  }
+  // What a damaged file holds still reads as the numbers it begins with.
+  TempFolder::write(layoutPath(), "[winfo]\ngroup.x= 12px\ngroup.w=abc\nfgt.x=-4\nid.x=+30\n");
+  const std::optional<WindowLayout> read = readLayoutFile(layoutPath());
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->groupX, 12);
+  EXPECT_EQ(read->groupW, 0);
+  EXPECT_EQ(read->splitX, -4);
+  EXPECT_EQ(read->accountX, 30);
 }
 
-TEST_F(MainWindowLayoutTest, LayoutFileWithoutSectionOrWithBrokenValuesReadsThemAsZero) {
-  TempFolder::write(layoutPath(), "[winfo]\ngroup.x= 12px\ngroup.w=abc\nfgt.x=-4\nid.x=+30\n");
+// After a restart the group list comes back at its stored width, and its column with it: a name as
+// wide as the list is not cut off.
+TEST_F(MainWindowLayoutTest, TheGroupColumnFollowsTheRestoredListWidth) {
+  writeLayout(8, 160, 168, 171, 300, 10, 10, 600, 420);
   auto window = openWindow();
-  const Measures m = measure(*window);
-  EXPECT_EQ(m.groupX, 12);
-  EXPECT_EQ(m.groupW, 0);
-  EXPECT_EQ(m.splitX, -4);
-  EXPECT_EQ(m.accountX, 30);
-  EXPECT_EQ(m.outer, QRect(0, 0, 525, 399));
+  EXPECT_EQ(window->groupList()->width(), 160);
+  EXPECT_EQ(window->groupColumnWidth(), window->groupList()->width() - 2 * window->groupList()->frameWidth());
+  window->groupList()->resize(120, window->groupList()->height());
+  EXPECT_EQ(window->groupColumnWidth(), 120 - 2 * window->groupList()->frameWidth());
 }
 
 TEST_F(MainWindowLayoutTest, MinimumOuterSizeHoldsForEverySizeSet) {
-  writeLayout(8, 88, 96, 99, 300, 10, 10, 300, 200);
+  writeLayout(8, 88, 96, 99, 300, 10, 10, 525, 399);
   auto window = openWindow();
-  EXPECT_EQ(window->frameGeometry().size(), QSize(525, 399)) << "a stored size below the minimum";
+  EXPECT_EQ(window->frameGeometry().size(), QSize(525, 399)) << "a stored size at the minimum";
   window->resize(100, 100);
   EXPECT_EQ(window->frameGeometry().size(), QSize(525, 399)) << "a size the program sets";
   const QMargins margins = frameMarginsOf(*window);

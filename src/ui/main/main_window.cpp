@@ -182,6 +182,7 @@ void MainWindow::buildControls() {
   groupList_->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
   groupList_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   paintListColours(*groupList_);
+  groupList_->installEventFilter(this);
 
   splitter_ = new SplitterBar(client_);
   splitter_->setObjectName(QStringLiteral("分隔条1"));
@@ -254,6 +255,11 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == client_ && event->type() == QEvent::Resize) {
     dockToolBar();
     fitToClientArea();
+  }
+  // The names' column follows the list's width however the list came by it, so that no name is cut
+  // off while the list has room for it.
+  if (watched == groupList_ && event->type() == QEvent::Resize) {
+    setGroupColumnWidth(groupListClientWidth());
   }
   return QMainWindow::eventFilter(watched, event);
 }

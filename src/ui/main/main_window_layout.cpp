@@ -17,6 +17,10 @@
 namespace {
 
 const int kMargin = 8;
+// The narrowest a list may be and still show something of its rows, and the smallest outer size.
+const int kMinimumListWidth = 24;
+const int kMinimumOuterWidth = 525;
+const int kMinimumOuterHeight = 399;
 
 void setLeft(QWidget& widget, int left) {
   widget.move(left, widget.y());
@@ -41,11 +45,19 @@ WindowLayout withinReach(WindowLayout layout, const QRect& screens) {
   return layout;
 }
 
+// Whether a stored layout leaves both lists usable and the window at least its minimum size. An empty
+// or damaged file reads as zeros, which would hide the group list behind the splitter, and the same
+// zeros would be written back at every close.
+bool usable(const WindowLayout& layout) {
+  return layout.groupW >= kMinimumListWidth && layout.accountW >= kMinimumListWidth &&
+         layout.windowW >= kMinimumOuterWidth && layout.windowH >= kMinimumOuterHeight;
+}
+
 }  // namespace
 
 void MainWindow::restoreLayout() {
   const std::optional<WindowLayout> read = readLayoutFile(layoutPath_);
-  if (!read) {
+  if (!read || !usable(*read)) {
     applyDefaultLayout();
     return;
   }
@@ -57,6 +69,7 @@ void MainWindow::restoreLayout() {
   setLeft(*splitter_, stored->splitX);
   setLeft(*accountList_, stored->accountX);
   setWidth(*accountList_, stored->accountW);
+  setGroupColumnWidth(groupListClientWidth());
   move(stored->windowX, frameGeometry().y());
   move(frameGeometry().x(), stored->windowY);
   resizeOuter(stored->windowW, frameGeometry().height());
