@@ -4,11 +4,12 @@
 #include <utility>
 
 #include "app/data_folder.h"
+#include "app/file_names.h"
 #include "platform/file_system.h"
 #include "profile/file_transaction.h"
-#include "app/file_names.h"
 #include "store/account_store.h"
 #include "ui/dialogs/change_password_wizard.h"
+#include "ui/dialogs/group_list_access.h"
 #include "ui/dialogs/prompter.h"
 #include "ui/dialogs/text_conversion.h"
 #include "ui/main/group_panel.h"
@@ -30,7 +31,9 @@ bool tryPassword(PasswordVault& vault, const Text& candidate) {
 Startup::Startup(Text runDirectory, PasswordVault& vault, AccountStore& store, Prompter& prompter)
     : runDirectory_(std::move(runDirectory)), vault_(vault), store_(store), prompter_(prompter) {
   openWizard = [this] {
-    ChangePasswordWizard wizard(vault_, store_, prompter_, nullptr);
+    // The first run's wizard opens before the main window: there is no shown group to return to.
+    const NoGroupList noGroups;
+    ChangePasswordWizard wizard(vault_, store_, prompter_, noGroups);
     wizard.exec();
   };
   installPanels = installMainPanels;

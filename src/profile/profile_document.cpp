@@ -192,7 +192,7 @@ void ProfileDocument::addLine(std::string_view text, Ending ending) {
   sections_.back().lines.push_back(std::move(line));
 }
 
-void ProfileDocument::indexKeys(Section& section) {
+void ProfileDocument::indexKeys(const Section& section) {
   section.indexed = true;
   section.keyIndex.clear();
   for (size_t i = 0; i < section.lines.size(); ++i) {
@@ -229,8 +229,7 @@ std::optional<std::string> ProfileDocument::value(std::string_view section, std:
   }
   const Section& holder = sections_[found->second];
   if (!holder.indexed && holder.lines.size() > indexThreshold) {
-    // Indexing is a cache of the lines, not a change of the document.
-    const_cast<ProfileDocument*>(this)->indexKeys(const_cast<Section&>(holder));
+    indexKeys(holder);
   }
   const Line* line = findKey(holder, key);
   if (line == nullptr) {

@@ -64,15 +64,16 @@ class ProfileDocument {
     std::string foldedName;
     std::vector<Line> lines;
     bool removed = false;
-    bool indexed = false;
-    // Built only for sections with many keys: folded key → index of its first line.
-    std::unordered_map<std::string, std::uint32_t> keyIndex;
+    // Built only for sections with many keys, on the first look-up that needs it, reads included: a
+    // cache of `lines`, not part of the document. Folded key → index of its first line.
+    mutable bool indexed = false;
+    mutable std::unordered_map<std::string, std::uint32_t> keyIndex;
   };
 
   void addLine(std::string_view text, Ending ending);
   const Line* findKey(const Section& section, std::string_view key) const;
   Line* findKey(Section& section, std::string_view key);
-  void indexKeys(Section& section);
+  static void indexKeys(const Section& section);
   Line* lastLine();
   static void classify(Line& line);
 

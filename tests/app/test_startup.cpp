@@ -4,34 +4,31 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
 #include <vector>
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/file_names.h"
 #include "app/message_loop.h"
 #include "app/process_objects.h"
 #include "app/startup.h"
-#include "platform/code_page.h"
 #include "platform/instance_lock.h"
-#include "app/file_names.h"
+#include "qt/code_page_text.h"
+#include "qt/prompt_check.h"
 #include "qt/scripted_prompter.h"
 #include "qt/widget_driver.h"
 #include "store/account_store.h"
 #include "store/rekey.h"
 #include "temp_folder.h"
 #include "ui/dialogs/change_password_wizard.h"
+#include "ui/dialogs/group_list_access.h"
 #include "vault/password_vault.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-Text gbk(const QString& text) {
-  return platform::fromUtf8(text.toStdString());
-}
 
 const QString kQuestion = QStringLiteral(
     "看样子，您是首次运行Quorvel。\r\nQuorvel还没有设置密码。设置密码可以提高您的安全性，防止储存于Quorvel的数据被偷窥"
@@ -59,7 +56,8 @@ class StartupTest : public ::testing::Test {
   void useWizardToSet(const QString& password) {
     startup.openWizard = [this, password] {
       ++wizardOpenings;
-      ChangePasswordWizard wizard(vault, store, prompter, nullptr);
+      const NoGroupList noGroups;
+      ChangePasswordWizard wizard(vault, store, prompter, noGroups);
       wizard.show();
       wizard.findChild<QLineEdit*>(QStringLiteral("编辑框_密码1"))->setText(password);
       wizard.findChild<QLineEdit*>(QStringLiteral("编辑框_密码2"))->setText(password);
@@ -67,17 +65,6 @@ class StartupTest : public ::testing::Test {
       next->click();
       next->click();
     };
-  }
-
-  // Every file under the run folder with its bytes.
-  std::map<std::string, std::string> files() const {
-    std::map<std::string, std::string> result;
-    for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
-      if (entry.is_regular_file()) {
-        result[entry.path().string()] = TempFolder::read(entry.path().string());
-      }
-    }
-    return result;
   }
 
   const RecordedPrompt& prompt(size_t i) const { return prompter.prompts().at(i); }
@@ -106,11 +93,8 @@ TEST_F(StartupTest, FirstRunNoWritesTheEmptyVerifierAndOpensTheMainWindow) {
   startup.run();
 
   ASSERT_EQ(prompter.prompts().size(), 1u);
-  EXPECT_EQ(prompt(0).kind, RecordedPrompt::Kind::Message);
-  EXPECT_EQ(prompt(0).text, kQuestion);
-  EXPECT_EQ(prompt(0).caption, QStringLiteral("首次运行"));
-  EXPECT_EQ(prompt(0).icon, PromptIcon::Question);
-  EXPECT_EQ(prompt(0).buttons, PromptButtons::YesNo);
+  EXPECT_TRUE(
+      isMessageBox(prompt(0), kQuestion, QStringLiteral("首次运行"), PromptIcon::Question, PromptButtons::YesNo));
   EXPECT_EQ(prompter.unexpected(), 0);
   EXPECT_TRUE(fs::exists(verifier()));
   EXPECT_TRUE(windowOpen());
@@ -258,7 +242,8 @@ TEST_F(StartupTest, VerifierUnderTheEmptyPasswordOpensWithoutAnyBox) {
 TEST_F(StartupTest, ClearingThePasswordMeansTheNextStartAsksNothing) {
   prepareVerifier(QStringLiteral("old"));
   vault.setPassword("old");
-  ChangePasswordWizard wizard(vault, store, prompter, nullptr);
+  const NoGroupList noGroups;
+  ChangePasswordWizard wizard(vault, store, prompter, noGroups);
   wizard.show();
   wizard.findChild<QPushButton*>(QStringLiteral("按钮_next"))->click();
   ASSERT_TRUE(wizard.converted());
@@ -318,8 +303,7 @@ TEST(ProcessObjectsTest, BuiltOnTheRunFolderAndDestroyedByTheExitCallback) {
       {
         std::atexit(exitWithObjectsGone);
         buildProcessObjects(run.path());
-        const bool right = processObjectsExist() &&
-                           processVault().verifierPath() == app::verifierPathOf(run.path()) &&
+        const bool right = processObjectsExist() && processVault().verifierPath() == app::verifierPathOf(run.path()) &&
                            processStore().dataDirectory() == app::dataDirectoryOf(run.path()) &&
                            processVault().masterPassword().empty() && processStore().groupFile().empty() &&
                            processStore().currentAccount() == 0;

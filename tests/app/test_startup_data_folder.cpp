@@ -14,14 +14,15 @@
 #include <map>
 #include <string>
 
-#include "platform/file_io.h"
+#include "app/file_names.h"
 #include "app/message_loop.h"
 #include "app/startup.h"
-#include "platform/code_page.h"
+#include "platform/file_io.h"
 #include "platform/file_system.h"
-#include "profile/file_transaction.h"
 #include "platform/instance_lock.h"
-#include "app/file_names.h"
+#include "profile/file_transaction.h"
+#include "qt/code_page_text.h"
+#include "qt/prompt_check.h"
 #include "qt/scripted_prompter.h"
 #include "qt/widget_driver.h"
 #include "store/account_store.h"
@@ -63,8 +64,7 @@ std::map<std::string, std::string> treeOf(const std::string& root) {
 
 QString unusableMessage(const std::string& runDirectory, int error) {
   return QStringLiteral("无法使用数据文件夹：%1\r\n%2\r\n\r\n程序将会结束。")
-      .arg(QString::fromStdString(platform::toUtf8(runDirectory + "/data")),
-           QString::fromStdString(platform::toUtf8(platform::errorText(error))));
+      .arg(utf(runDirectory + "/data"), utf(platform::errorText(error)));
 }
 
 // A start-up of its own on `runDirectory`.
@@ -89,7 +89,7 @@ class StartupDataFolderTest : public ::testing::Test {
     ASSERT_TRUE(writer.writeVerifier());
     AccountStore store(app::dataDirectoryOf(folder.path()), writer);
     for (const char* group : {"工作", "家"}) {
-      store.addGroup(platform::fromUtf8(group));
+      store.addGroup(gbk(QString::fromUtf8(group)));
       store.addAccount("a", "id-a", "pw-a", "a@example.com", "info a");
       store.addAccount("b", "id-b", "pw-b", "b@example.com", "info b");
     }
@@ -163,12 +163,8 @@ TEST_F(StartupDataFolderTest, AnUnusableDataFolderEndsTheProgramAfterOneWarningW
     start.startup.run();
 
     ASSERT_EQ(start.prompter.prompts().size(), 1u) << "one warning, no first-run question, no password box";
-    const RecordedPrompt& warning = start.prompter.prompts().front();
-    EXPECT_EQ(warning.kind, RecordedPrompt::Kind::Message);
-    EXPECT_EQ(warning.caption, QStringLiteral("Quorvel"));
-    EXPECT_EQ(warning.icon, PromptIcon::Warning);
-    EXPECT_EQ(warning.buttons, PromptButtons::Ok);
-    EXPECT_EQ(warning.text, unusableMessage(run, c.error));
+    EXPECT_TRUE(isMessageBox(start.prompter.prompts().front(), unusableMessage(run, c.error), QStringLiteral("Quorvel"),
+                             PromptIcon::Warning, PromptButtons::Ok));
     EXPECT_EQ(start.startup.mainWindow(), nullptr);
     EXPECT_EQ(runMessageLoop(widget_driver::application()), 0) << "the program ends at once";
 
@@ -291,9 +287,7 @@ class SecondProgramTest : public StartupDataFolderTest {
       close(release_[1]);
       close(ready[0]);
       platform::InstanceLock lock;
-      const char held =
-          lock.acquire(app::dataDirectoryOf(folder.path())).ok() ? 'y'
-                                                                                                             : 'n';
+      const char held = lock.acquire(app::dataDirectoryOf(folder.path())).ok() ? 'y' : 'n';
       (void)!write(ready[1], &held, 1);
       char ignored = 0;
       (void)!read(release_[0], &ignored, 1);
@@ -345,11 +339,9 @@ TEST_F(SecondProgramTest, IsTurnedAwayAndLeavesTheRunningCopyUntouched) {
     second.startup.run();
 
     ASSERT_EQ(second.prompter.prompts().size(), 1u) << "no first-run question, no password box";
-    const RecordedPrompt& warning = second.prompter.prompts().front();
-    EXPECT_EQ(warning.text, QStringLiteral("Quorvel已经在运行，同一份数据不能同时由两个Quorvel打开。"));
-    EXPECT_EQ(warning.caption, QStringLiteral("Quorvel"));
-    EXPECT_EQ(warning.icon, PromptIcon::Warning);
-    EXPECT_EQ(warning.buttons, PromptButtons::Ok);
+    EXPECT_TRUE(isMessageBox(second.prompter.prompts().front(),
+                             QStringLiteral("Quorvel已经在运行，同一份数据不能同时由两个Quorvel打开。"),
+                             QStringLiteral("Quorvel"), PromptIcon::Warning, PromptButtons::Ok));
     EXPECT_EQ(second.startup.mainWindow(), nullptr);
     EXPECT_EQ(treeOf(folder.path()), before) << "not one byte of the running copy's files changed";
     platform::InstanceLock probe;

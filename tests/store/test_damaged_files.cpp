@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "folder_snapshot.h"
 #include "profile/profile.h"
 #include "store/account_commands.h"
 #include "store/account_store.h"
@@ -54,13 +55,7 @@ class DamagedFolder {
   }
 
   // Every file of the data folder with its bytes.
-  std::map<std::string, std::string> bytes() const {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(data)) {
-      files[entry.path().filename().string()] = TempFolder::read(entry.path().string());
-    }
-    return files;
-  }
+  FolderSnapshot bytes() const { return snapshotOf(data); }
 
   // The rows a listing of group n shows, read through a store of its own under `password`.
   std::vector<Row> rows(int n, const Text& password) {
@@ -88,7 +83,7 @@ class DamagedFolder {
   const std::string data = folder.path() + "/data/";
   PasswordVault vault{data + "bsFsSs.EDU"};
   AccountStore store{data, vault};
-  std::map<std::string, std::string> before;
+  FolderSnapshot before;
 };
 
 class DamagedGroupFiles : public ::testing::Test {

@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <filesystem>
 #include <iterator>
-#include <map>
 #include <string>
 
+#include "folder_snapshot.h"
 #include "profile/profile.h"
 #include "store/account_store.h"
 #include "store/rekey.h"
@@ -16,8 +16,6 @@
 #include "vault/password_vault.h"
 
 namespace {
-
-using Files = std::map<std::string, std::string>;
 
 // One data folder with a vault and a store on it, filled under a first password.
 struct Folder {
@@ -34,13 +32,7 @@ struct Folder {
     store.addAccount("b1", "id-b", "pw-b", "b@example.com", "info b");
   }
 
-  Files files() const {
-    Files all;
-    for (const auto& entry : std::filesystem::directory_iterator(data)) {
-      all[entry.path().filename().string()] = TempFolder::read(entry.path().string());
-    }
-    return all;
-  }
+  FolderSnapshot files() const { return snapshotOf(data); }
 
   // Every protected field of every account, read under the vault's current password.
   std::string plainRecords() {
@@ -67,14 +59,14 @@ struct Folder {
 TEST(ChangePassword, ReenciphersEveryRecordUnderTheNewPassword) {
   Folder f("old");
   const std::string plain = f.plainRecords();
-  const Files before = f.files();
+  const FolderSnapshot before = f.files();
 
   EXPECT_TRUE(store::changePassword(f.vault, f.store, "new"));
 
   EXPECT_EQ(f.vault.masterPassword(), "new");
   EXPECT_TRUE(f.vault.checkPassword());
   EXPECT_EQ(f.plainRecords(), plain);
-  const Files after = f.files();
+  const FolderSnapshot after = f.files();
   EXPECT_NE(after.at("data1.db"), before.at("data1.db"));
   EXPECT_EQ(after.at("data2.db"), before.at("data2.db"));
 
@@ -109,7 +101,7 @@ TEST(ChangePassword, TwoStepsLeaveTheSameFilesAsOne) {
 
 TEST(ChangePassword, SamePasswordRewritesTheSameBytes) {
   Folder f("same");
-  const Files before = f.files();
+  const FolderSnapshot before = f.files();
   EXPECT_TRUE(store::changePassword(f.vault, f.store, "same"));
   EXPECT_EQ(f.files(), before);
   // Also when the new password is the vault's own text.
@@ -184,7 +176,7 @@ TEST(ChangePassword, AGroupFileBeyondTheCountKeepsTheOldKey) {
 
 TEST(ChangePassword, WhenTheFilesCannotBeCommittedEverythingKeepsTheOldPassword) {
   Folder f("old");
-  const Files before = f.files();
+  const FolderSnapshot before = f.files();
   // A commit record that recovery has not handled yet blocks every commit that needs one.
   TempFolder::write(f.data + ".quorvel-journal", "");
   const Outcome outcome = store::changePassword(f.vault, f.store, "new");

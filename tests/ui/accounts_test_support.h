@@ -4,10 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QString>
-#include <QWidget>
-#include <QWindow>
 #include <algorithm>
 #include <filesystem>
 #include <ostream>
@@ -15,7 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/code_page.h"
+#include <QApplication>
+#include <QString>
+#include <QWidget>
+#include <QWindow>
+
+#include "qt/code_page_text.h"
 #include "qt/widget_driver.h"
 #include "store/account_store.h"
 #include "temp_folder.h"
@@ -27,13 +28,6 @@ namespace ui_test {
 
 using widget_driver::application;
 using widget_driver::pressKey;
-
-inline Text gbk(const QString& text) {
-  return platform::fromUtf8(text.toStdString());
-}
-inline QString utf(const Text& text) {
-  return QString::fromStdString(platform::toUtf8(text));
-}
 
 // Shows `widget` and waits until it is the active window, so that window shortcuts apply to it.
 inline void showActive(QWidget& widget) {

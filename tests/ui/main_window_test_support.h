@@ -2,13 +2,14 @@
 // data folder, and ways to act inside the modal windows and pop-up menus it opens.
 #pragma once
 
+#include <functional>
+#include <memory>
+
 #include <QAction>
 #include <QListWidget>
 #include <QMenu>
 #include <QTableWidget>
 #include <QTimer>
-#include <functional>
-#include <memory>
 
 #include "accounts_test_support.h"
 #include "app/file_names.h"

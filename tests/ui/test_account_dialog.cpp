@@ -2,15 +2,17 @@
 // required-field check, a save that does not reach the disk, the layout of view mode, Esc, Tab order
 // and FieldChecker.
 
+#include <optional>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include <optional>
-
 #include "accounts_test_support.h"
-#include "failing_disk_test_support.h"
+#include "commit_failure_test_support.h"
+#include "folder_snapshot.h"
+#include "qt/prompt_check.h"
 #include "qt/scripted_prompter.h"
 #include "ui/dialogs/account_dialog.h"
 #include "ui/dialogs/field_checker.h"
@@ -89,10 +91,8 @@ TEST_F(AccountDialogTest, AddingSavesTheRecordExactlyAsTypedThenConfirmsRefillsA
     expected.push_back(stored(typed));
     EXPECT_EQ(recordsOf(1), expected);
     ASSERT_EQ(prompter.prompts().size(), 1u);
-    EXPECT_EQ(prompter.prompts()[0].text, "数据已保存！");
-    EXPECT_EQ(prompter.prompts()[0].caption, "添加帐号");
-    EXPECT_EQ(prompter.prompts()[0].icon, PromptIcon::Information);
-    EXPECT_EQ(prompter.prompts()[0].buttons, PromptButtons::Ok);
+    EXPECT_TRUE(
+        isMessageBox(prompter.prompts()[0], "数据已保存！", "添加帐号", PromptIcon::Information, PromptButtons::Ok));
     EXPECT_EQ(lists.accountRefills, refills + 1);
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
@@ -123,10 +123,8 @@ TEST_F(AccountDialogTest, AnEmptyRequiredFieldWarnsWritesNothingAndKeepsTheDialo
     clickOk(*dialog);
 
     ASSERT_EQ(prompter.prompts().size(), 1u);
-    EXPECT_EQ(prompter.prompts()[0].text, "名称、帐号、密码 三个项必须填写，不能为空！");
-    EXPECT_EQ(prompter.prompts()[0].caption, c.caption);
-    EXPECT_EQ(prompter.prompts()[0].icon, PromptIcon::Warning);
-    EXPECT_EQ(prompter.prompts()[0].buttons, PromptButtons::Ok);
+    EXPECT_TRUE(isMessageBox(prompter.prompts()[0], "名称、帐号、密码 三个项必须填写，不能为空！", c.caption,
+                             PromptIcon::Warning, PromptButtons::Ok));
     EXPECT_EQ(TempFolder::read(groupFile(1)), fileBefore);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(shown(*dialog), c.typed);
@@ -159,49 +157,58 @@ TEST_F(AccountDialogTest, EditAndViewWorkOnTheLowestSelectedRow) {
 
 TEST_F(AccountDialogTest, ASaveThatDoesNotReachTheDiskWarnsKeepsEverythingTypedAndChangesNothing) {
   struct Case {
-    const char* name;
+    std::string name;
     AccountDialogMode mode;
     Record typed;
-    bool fullDisk;
+    const char* failingOperation;  // nullptr: every file operation works
     int error;
     QString caption;
   };
-  const Case cases[] = {
-      {"add, full disk", AccountDialogMode::Add, recordOf("新"), true, EFBIG, "添加帐号"},
-      {"edit, full disk", AccountDialogMode::Edit, {"乙改", "新id", "新密码", "", "一\n二"}, true, EFBIG, "编辑帐号"},
-      // The files cannot hold a line break in a name: none of the record may be stored then.
-      {"add, refused name", AccountDialogMode::Add, {"两\n行", "i", "p", "m", "x"}, false, EINVAL, "添加帐号"},
-      {"edit, refused name", AccountDialogMode::Edit, {"两\n行", "i", "p", "m", "x"}, false, EINVAL, "编辑帐号"},
-  };
+  std::vector<Case> cases;
+  for (const CommitFailure& c : commitFailures) {
+    // Each edit differs from the record the one before saved, so that there is something to write.
+    const QString edited = QStringLiteral("乙改") + c.name;
+    cases.push_back(
+        {std::string("add, ") + c.name, AccountDialogMode::Add, recordOf("新"), c.operation, c.error, "添加帐号"});
+    cases.push_back({std::string("edit, ") + c.name,
+                     AccountDialogMode::Edit,
+                     {edited, "新id", "新密码", "", "一\n二"},
+                     c.operation,
+                     c.error,
+                     "编辑帐号"});
+  }
+  // The files cannot hold a line break in a name: none of the record may be stored then.
+  cases.push_back(
+      {"add, refused name", AccountDialogMode::Add, {"两\n行", "i", "p", "m", "x"}, nullptr, EINVAL, "添加帐号"});
+  cases.push_back(
+      {"edit, refused name", AccountDialogMode::Edit, {"两\n行", "i", "p", "m", "x"}, nullptr, EINVAL, "编辑帐号"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     prompter.clear();
     lists.selected = {1};
-    const auto before = folderContents(data);
+    const FolderSnapshot before = snapshotOf(data);
     const int refills = lists.accountRefills;
 
     auto dialog = open(c.mode);
     fill(*dialog, c.typed);
     {
-      std::optional<FullDisk> full;
-      if (c.fullDisk) {
-        full.emplace();
+      std::optional<FailingOperations> failing;
+      if (c.failingOperation != nullptr) {
+        failing.emplace(c.error, c.failingOperation);
       }
       clickOk(*dialog);
     }
 
     ASSERT_EQ(prompter.prompts().size(), 1u);
-    EXPECT_EQ(prompter.prompts()[0].text, failureText("帐号没有保存", c.error));
-    EXPECT_EQ(prompter.prompts()[0].caption, c.caption);
-    EXPECT_EQ(prompter.prompts()[0].icon, PromptIcon::Warning);
-    EXPECT_EQ(prompter.prompts()[0].buttons, PromptButtons::Ok);
+    EXPECT_TRUE(isMessageBox(prompter.prompts()[0], failureText("帐号没有保存", c.error), c.caption,
+                             PromptIcon::Warning, PromptButtons::Ok));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(shown(*dialog), c.typed);
     EXPECT_EQ(lists.accountRefills, refills) << "nothing changed that the list could show";
-    EXPECT_EQ(folderContents(data), before);
+    EXPECT_EQ(snapshotOf(data), before);
 
-    if (c.fullDisk) {
-      // With room on the disk again the same dialog saves what was typed, once.
+    if (c.failingOperation != nullptr) {
+      // With the disk working again the same dialog saves what was typed, once.
       const std::vector<Record> records = recordsOf(1);
       prompter.clear();
       clickOk(*dialog);

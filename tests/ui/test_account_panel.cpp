@@ -6,8 +6,10 @@
 #include <QPushButton>
 
 #include "main_window_test_support.h"
+#include "qt/prompt_check.h"
 #include "ui/dialogs/account_dialog.h"
 #include "ui/dialogs/move_dialog.h"
+#include "ui/main/main_toolbar.h"
 
 namespace {
 
@@ -24,10 +26,8 @@ class AccountPanelTest : public MainWindowTest {
 
   void expectSelectionPrompt(std::size_t index = 0) {
     ASSERT_GT(prompter.prompts().size(), index);
-    EXPECT_EQ(prompter.prompts()[index].text, "请选择一个帐号！");
-    EXPECT_EQ(prompter.prompts()[index].caption, "警告");
-    EXPECT_EQ(prompter.prompts()[index].icon, PromptIcon::Warning);
-    EXPECT_EQ(prompter.prompts()[index].buttons, PromptButtons::Ok);
+    EXPECT_TRUE(
+        isMessageBox(prompter.prompts()[index], "请选择一个帐号！", "警告", PromptIcon::Warning, PromptButtons::Ok));
   }
 };
 
@@ -80,10 +80,8 @@ TEST_F(AccountPanelTest, DeletingRowsOneAndThreeOfFiveAsksThenKeepsOneThreeFiveR
     trigger(MainCommand::DeleteAccounts);
 
     ASSERT_EQ(prompter.prompts().size(), 1u);
-    EXPECT_EQ(prompter.prompts()[0].text, "确实要删除选定的2个帐号吗？\r\n\r\n注意：此操作无法恢复！");
-    EXPECT_EQ(prompter.prompts()[0].caption, "删除帐号");
-    EXPECT_EQ(prompter.prompts()[0].icon, PromptIcon::Question);
-    EXPECT_EQ(prompter.prompts()[0].buttons, PromptButtons::YesNoDefaultNo);
+    EXPECT_TRUE(isMessageBox(prompter.prompts()[0], "确实要删除选定的2个帐号吗？\r\n\r\n注意：此操作无法恢复！",
+                             "删除帐号", PromptIcon::Question, PromptButtons::YesNoDefaultNo));
   }
   EXPECT_EQ(accountRows(), rowsOf({"A", "C", "E"}));
   EXPECT_EQ(recordsOf(1), (std::vector<Record>{recordOf("A"), recordOf("C"), recordOf("E")}));
@@ -95,7 +93,7 @@ TEST_F(AccountPanelTest, AnsweringNoChangesNothing) {
   const std::string before = TempFolder::read(groupFile(1));
   prompter.answerMessages({PromptAnswer::No});
   selectAccountRows({0, 4});
-  window->toolbarClicked(4);
+  window->toolbarClicked(ToolbarButton::Delete);
   EXPECT_EQ(TempFolder::read(groupFile(1)), before);
   EXPECT_EQ(accountRows(), rowsOf({"A", "B", "C", "D", "E"}));
 }
@@ -104,7 +102,7 @@ TEST_F(AccountPanelTest, DeletingEveryAccountEmptiesTheGroup) {
   openWithTwoGroups();
   prompter.answerMessages({PromptAnswer::Yes});
   accountList().selectAll();
-  window->toolbarClicked(4);
+  window->toolbarClicked(ToolbarButton::Delete);
   EXPECT_EQ(prompter.prompts()[0].text, "确实要删除选定的5个帐号吗？\r\n\r\n注意：此操作无法恢复！");
   EXPECT_TRUE(accountRows().isEmpty());
   EXPECT_TRUE(recordsOf(1).empty());
@@ -115,7 +113,7 @@ TEST_F(AccountPanelTest, DeleteWithoutASelectionDoesNothingAtAll) {
   openWithTwoGroups();
   const std::string before = TempFolder::read(groupFile(1));
   trigger(MainCommand::DeleteAccounts);
-  window->toolbarClicked(4);
+  window->toolbarClicked(ToolbarButton::Delete);
   EXPECT_TRUE(prompter.prompts().empty());
   EXPECT_EQ(TempFolder::read(groupFile(1)), before);
 }
@@ -123,9 +121,9 @@ TEST_F(AccountPanelTest, DeleteWithoutASelectionDoesNothingAtAll) {
 TEST_F(AccountPanelTest, ViewEditAndMenuBarMoveWithoutASelectionPromptAndOpenNothing) {
   openWithTwoGroups();
   const std::function<void()> commands[] = {
-      [&] { trigger(MainCommand::ViewAccount); },  [&] { trigger(MainCommand::EditAccount); },
-      [&] { trigger(MainCommand::MoveAccounts); }, [&] { window->toolbarClicked(0); },
-      [&] { window->toolbarClicked(3); },
+      [&] { trigger(MainCommand::ViewAccount); },           [&] { trigger(MainCommand::EditAccount); },
+      [&] { trigger(MainCommand::MoveAccounts); },          [&] { window->toolbarClicked(ToolbarButton::View); },
+      [&] { window->toolbarClicked(ToolbarButton::Edit); },
   };
   for (const auto& command : commands) {
     prompter.clear();
@@ -135,15 +133,18 @@ TEST_F(AccountPanelTest, ViewEditAndMenuBarMoveWithoutASelectionPromptAndOpenNot
   }
 }
 
-TEST_F(AccountPanelTest, ToolbarMoveWithoutASelectionOpensTheDialogAndOtherIndexesDoNothing) {
+TEST_F(AccountPanelTest, ToolbarMoveWithoutASelectionOpensTheDialogAndTheSeparatorsDoNothing) {
   openWithTwoGroups();
-  EXPECT_TRUE(whileModal([&] { window->toolbarClicked(6); },
+  EXPECT_TRUE(whileModal([&] { window->toolbarClicked(ToolbarButton::Move); },
                          [](QWidget& modal) {
                            EXPECT_NE(qobject_cast<MoveDialog*>(&modal), nullptr);
                            modal.close();
                          }));
-  for (int index : {1, 5, 7, -1}) {
-    EXPECT_FALSE(whileModal([&] { window->toolbarClicked(index); }, [](QWidget& modal) { modal.close(); }));
+  // The toolbar's actions that are no button: its two separators.
+  for (QAction* action : window->toolBar()->actions()) {
+    if (action->isSeparator()) {
+      EXPECT_FALSE(whileModal([&] { action->trigger(); }, [](QWidget& modal) { modal.close(); }));
+    }
   }
   EXPECT_TRUE(prompter.prompts().empty());
 }
@@ -157,10 +158,10 @@ TEST_F(AccountPanelTest, ViewAndEditOpenOnTheLowestSelectedRowAndEditSavesThere)
   const Case cases[] = {
       {[&] { trigger(MainCommand::ViewAccount); }, AccountDialogMode::View},
       {[&] { trigger(MainCommand::PopupViewAccount); }, AccountDialogMode::View},
-      {[&] { window->toolbarClicked(0); }, AccountDialogMode::View},
+      {[&] { window->toolbarClicked(ToolbarButton::View); }, AccountDialogMode::View},
       {[&] { trigger(MainCommand::EditAccount); }, AccountDialogMode::Edit},
       {[&] { trigger(MainCommand::PopupEditAccount); }, AccountDialogMode::Edit},
-      {[&] { window->toolbarClicked(3); }, AccountDialogMode::Edit},
+      {[&] { window->toolbarClicked(ToolbarButton::Edit); }, AccountDialogMode::Edit},
   };
   for (const Case& c : cases) {
     selectAccountRows({3, 1, 4});
@@ -193,7 +194,7 @@ TEST_F(AccountPanelTest, AddingSavesConfirmsAndThenShowsTheRefilledListWithoutSe
   selectAccountRows({0});
   QStringList listWhenConfirmed;
   prompter.onPrompt = [&](const RecordedPrompt&) { listWhenConfirmed = accountRows(); };
-  EXPECT_TRUE(whileModal([&] { window->toolbarClicked(2); },
+  EXPECT_TRUE(whileModal([&] { window->toolbarClicked(ToolbarButton::Add); },
                          [&](QWidget& modal) {
                            EXPECT_EQ(modal.windowTitle(), "添加帐号");
                            modal.findChild<QLineEdit*>("编辑框_名称")->setText("W");
@@ -244,7 +245,7 @@ TEST_F(AccountPanelTest, TheSourceGroupCannotBeChosenAndNoChoiceChangesNothing) 
   openWithTwoGroups();
   const std::string before = TempFolder::read(groupFile(1));
   selectAccountRows({1, 3});
-  EXPECT_TRUE(whileModal([&] { window->toolbarClicked(6); },
+  EXPECT_TRUE(whileModal([&] { window->toolbarClicked(ToolbarButton::Move); },
                          [&](QWidget& modal) {
                            auto* combo = modal.findChild<QComboBox*>("组合框1");
                            EXPECT_EQ(combo->count(), 1);

@@ -1,12 +1,15 @@
 // The account commands of the real main window when their change cannot reach the disk: deleting
 // and moving accounts warn with the reason, change no file, and the lists show what is on disk.
 
-#include <QComboBox>
-#include <QPushButton>
 #include <optional>
 
-#include "failing_disk_test_support.h"
+#include <QComboBox>
+#include <QPushButton>
+
+#include "commit_failure_test_support.h"
+#include "folder_snapshot.h"
 #include "main_window_test_support.h"
+#include "qt/prompt_check.h"
 
 namespace {
 
@@ -20,33 +23,31 @@ class AccountPanelFailureTest : public MainWindowTest {
     addGroup("二", {"X", "Y", "Z"});
     openWindow();
   }
-
-  void expectWarning(const RecordedPrompt& prompt, const QString& text, const QString& caption) {
-    EXPECT_EQ(prompt.text, text);
-    EXPECT_EQ(prompt.caption, caption);
-    EXPECT_EQ(prompt.icon, PromptIcon::Warning);
-    EXPECT_EQ(prompt.buttons, PromptButtons::Ok);
-  }
 };
 
-TEST_F(AccountPanelFailureTest, DeletingOnAFullDiskWarnsKeepsEveryRecordAndListsThemAgain) {
+TEST_F(AccountPanelFailureTest, ADeletionThatCannotBeCommittedWarnsKeepsEveryRecordAndListsThemAgain) {
   openWithTwoGroups();
-  const auto before = folderContents(data);
-  prompter.answerMessages({PromptAnswer::Yes});
-  selectAccountRows({1, 3});
-  {
-    FullDisk full;
-    trigger(MainCommand::DeleteAccounts);
+  for (const CommitFailure& c : commitFailures) {
+    SCOPED_TRACE(c.name);
+    prompter.clear();
+    const FolderSnapshot before = snapshotOf(data);
+    prompter.answerMessages({PromptAnswer::Yes});
+    selectAccountRows({1, 3});
+    {
+      FailingOperations failing(c.error, c.operation);
+      trigger(MainCommand::DeleteAccounts);
+    }
+
+    ASSERT_EQ(prompter.prompts().size(), 2u);
+    EXPECT_EQ(prompter.prompts()[0].caption, "删除帐号") << "the question comes first";
+    EXPECT_TRUE(isMessageBox(prompter.prompts()[1], failureText("帐号没有删除", c.error), "删除帐号",
+                             PromptIcon::Warning, PromptButtons::Ok));
+    EXPECT_EQ(snapshotOf(data), before);
+    EXPECT_EQ(accountRows(), rowsOf({"A", "B", "C", "D", "E"}));
+    EXPECT_EQ(recordsOf(1).size(), 5u);
   }
 
-  ASSERT_EQ(prompter.prompts().size(), 2u);
-  EXPECT_EQ(prompter.prompts()[0].caption, "删除帐号") << "the question comes first";
-  expectWarning(prompter.prompts()[1], failureText("帐号没有删除", EFBIG), "删除帐号");
-  EXPECT_EQ(folderContents(data), before);
-  EXPECT_EQ(accountRows(), rowsOf({"A", "B", "C", "D", "E"}));
-  EXPECT_EQ(recordsOf(1).size(), 5u);
-
-  // With room again the same command deletes and compacts as ever.
+  // With the disk working again the same command deletes and compacts as ever.
   prompter.clear();
   prompter.answerMessages({PromptAnswer::Yes});
   selectAccountRows({1, 3});
@@ -61,28 +62,24 @@ TEST_F(AccountPanelFailureTest, AMoveThatCannotBeCommittedLeavesBothGroupsAndSho
   for (const CommitFailure& c : commitFailures) {
     SCOPED_TRACE(c.name);
     prompter.clear();
-    if (!c.fullDisk) {
-      leaveUnrecoveredJournal(data);
-    }
-    const auto before = folderContents(data);
+    const FolderSnapshot before = snapshotOf(data);
     // From the second group, the one shown, into the first.
     groupList().setCurrentRow(1);
     selectAccountRows({0, 2});
-    std::optional<FullDisk> full;
+    std::optional<FailingOperations> failing;
     EXPECT_TRUE(whileModal([&] { trigger(MainCommand::MoveAccounts); },
                            [&](QWidget& modal) {
                              modal.findChild<QComboBox*>("组合框1")->setCurrentIndex(0);
-                             if (c.fullDisk) {
-                               full.emplace();
-                             }
+                             failing.emplace(c.error, c.operation);
                              modal.findChild<QPushButton*>("按钮_确定")->click();
-                             full.reset();
+                             failing.reset();
                              EXPECT_FALSE(modal.isVisible());
                            }));
 
     ASSERT_EQ(prompter.prompts().size(), 1u);
-    expectWarning(prompter.prompts()[0], failureText("帐号没有移动", c.error), "移动到分组...");
-    EXPECT_EQ(folderContents(data), before);
+    EXPECT_TRUE(isMessageBox(prompter.prompts()[0], failureText("帐号没有移动", c.error), "移动到分组...",
+                             PromptIcon::Warning, PromptButtons::Ok));
+    EXPECT_EQ(snapshotOf(data), before);
     EXPECT_EQ(recordsOf(1).size(), 5u);
     EXPECT_EQ(recordsOf(2), (std::vector<Record>{recordOf("X"), recordOf("Y"), recordOf("Z")}));
     EXPECT_EQ(selectedGroupRow(), 1);

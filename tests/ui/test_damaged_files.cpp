@@ -2,15 +2,16 @@
 // (what it holds, row by row), the lists can be refilled by choosing the groups again, and nothing in
 // the data folder changes; a layout file holding garbage still gives a visible window of at least its
 // minimum size, and closing it writes a layout that reads back.
-#include <QGuiApplication>
-#include <QScreen>
 #include <algorithm>
-#include <map>
 #include <random>
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "../store/test_damaged_files_cases.h"
-#include "main_window_test_support.h"
 #include "app/file_names.h"
+#include "folder_snapshot.h"
+#include "main_window_test_support.h"
 #include "ui/main/layout_file.h"
 
 namespace {
@@ -28,14 +29,6 @@ QStringList shown(const std::vector<std::string>& names) {
 
 class DamagedFilesWindowTest : public MainWindowTest {
  protected:
-  std::map<std::string, std::string> dataBytes() const {
-    std::map<std::string, std::string> files;
-    for (const std::string& name : dataFiles()) {
-      files[name] = TempFolder::read(data + name);
-    }
-    return files;
-  }
-
   QStringList accountNames() const {
     QStringList names;
     for (int r = 0; r < accountList().rowCount(); ++r) {
@@ -72,7 +65,7 @@ TEST_F(DamagedFilesWindowTest, EveryDamagedGroupFileOpensInTheListsAndStaysAsItW
     if (!exists(groupFile(2))) {
       addGroup(QStringLiteral("平常"), {QStringLiteral("c1"), QStringLiteral("c2")});
     }
-    const auto before = dataBytes();
+    const auto before = snapshotOf(data);
 
     openWindow();
     ASSERT_TRUE(window->isVisible());
@@ -89,7 +82,7 @@ TEST_F(DamagedFilesWindowTest, EveryDamagedGroupFileOpensInTheListsAndStaysAsItW
       EXPECT_TRUE(accountNames() == shown(*c.names)) << accountList().rowCount() << " rows after a refill";
     }
     closeWindow();
-    EXPECT_TRUE(dataBytes() == before) << "opening, choosing groups and closing change no data file";
+    EXPECT_TRUE(snapshotOf(data) == before) << "opening, choosing groups and closing change no data file";
   }
 }
 
@@ -119,7 +112,7 @@ std::vector<std::pair<const char*, std::string>> layoutFiles() {
 
 TEST_F(DamagedFilesWindowTest, ALayoutFileOfGarbageStillOpensAVisibleWindowAndIsWrittenAfresh) {
   addGroup(QStringLiteral("平常"), {QStringLiteral("c1")});
-  const auto before = dataBytes();
+  const auto before = snapshotOf(data);
   const std::string layout = app::layoutPathOf(folder.path());
   for (const auto& [what, bytes] : layoutFiles()) {
     SCOPED_TRACE(what);
@@ -135,7 +128,7 @@ TEST_F(DamagedFilesWindowTest, ALayoutFileOfGarbageStillOpensAVisibleWindowAndIs
     ASSERT_TRUE(written.has_value());
     EXPECT_GE(written->windowW, 525);
     EXPECT_GE(written->windowH, 399);
-    EXPECT_TRUE(dataBytes() == before);
+    EXPECT_TRUE(snapshotOf(data) == before);
   }
 }
 

@@ -1,5 +1,6 @@
 // The group panel in the real main window on a data folder: listing, choosing, adding, renaming in
-// place and deleting groups, the selection prompts and the pop-up menu.
+// place and deleting groups, the selection prompts, the pop-up menu, and the shown group staying the
+// store's current one through a change of password.
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,6 +9,7 @@
 
 #include "folder_snapshot.h"
 #include "main_window_test_support.h"
+#include "qt/prompt_check.h"
 
 namespace {
 
@@ -254,14 +256,29 @@ TEST_F(GroupPanelTest, MenuBarRenameAndDeleteWithoutASelectedRowOnlyPrompt) {
       const auto files = dataFiles();
       trigger(c.command);
       ASSERT_EQ(prompter.prompts().size(), 1u);
-      EXPECT_EQ(prompter.prompts()[0].text, c.text);
-      EXPECT_EQ(prompter.prompts()[0].caption, c.caption);
-      EXPECT_EQ(prompter.prompts()[0].icon, PromptIcon::Information);
-      EXPECT_EQ(prompter.prompts()[0].buttons, PromptButtons::Ok);
+      EXPECT_TRUE(isMessageBox(prompter.prompts()[0], c.text, c.caption, PromptIcon::Information, PromptButtons::Ok));
       EXPECT_EQ(dataFiles(), files);
       EXPECT_EQ(editor(), nullptr);
     }
   }
+}
+
+TEST_F(GroupPanelTest, AfterChangingThePasswordTheShownGroupIsStillTheStoresCurrentGroup) {
+  addGroup("一", {"A"});
+  addGroup("二", {"B"});
+  addGroup("三", {"C"});
+  openWindow();
+  groupList().setCurrentRow(1);
+  // The conversion walks every group and ends on the last one.
+  EXPECT_TRUE(whileModal([&] { trigger(MainCommand::ChangePassword); },
+                         [](QWidget& wizard) {
+                           auto* next = wizard.findChild<QPushButton*>("按钮_next");
+                           next->click();
+                           next->click();
+                         }));
+  EXPECT_EQ(selectedGroupRow(), 1);
+  EXPECT_EQ(store.groupFile(), groupFile(2));
+  EXPECT_EQ(accountRows(), rowsOf({"B"}));
 }
 
 TEST_F(GroupPanelTest, TheGroupShownStaysSelectedWhateverTakesTheSelectionAway) {

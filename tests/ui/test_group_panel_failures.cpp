@@ -2,11 +2,14 @@
 // renaming and deleting a group warn with the reason, change no file, and the list shows what is on
 // disk.
 
-#include <QLineEdit>
 #include <optional>
 
-#include "failing_disk_test_support.h"
+#include <QLineEdit>
+
+#include "commit_failure_test_support.h"
+#include "folder_snapshot.h"
 #include "main_window_test_support.h"
+#include "qt/prompt_check.h"
 
 namespace {
 
@@ -19,76 +22,75 @@ class GroupPanelFailureTest : public MainWindowTest {
   // Exactly one warning after `questions` questions the user answered.
   void expectOneWarning(const QString& text, const QString& caption, size_t questions = 0) {
     ASSERT_EQ(prompter.prompts().size(), questions + 1);
-    const RecordedPrompt& warning = prompter.prompts()[questions];
-    EXPECT_EQ(warning.text, text);
-    EXPECT_EQ(warning.caption, caption);
-    EXPECT_EQ(warning.icon, PromptIcon::Warning);
-    EXPECT_EQ(warning.buttons, PromptButtons::Ok);
+    EXPECT_TRUE(isMessageBox(prompter.prompts()[questions], text, caption, PromptIcon::Warning, PromptButtons::Ok));
   }
 };
 
-TEST_F(GroupPanelFailureTest, AddingAGroupOnAFullDiskWarnsAndCreatesNoFile) {
+TEST_F(GroupPanelFailureTest, AGroupThatCannotBeAddedWarnsAndCreatesNoFile) {
   for (bool anyGroup : {false, true}) {
-    SCOPED_TRACE(anyGroup ? "beside a group" : "into an empty folder");
-    prompter.clear();
-    if (anyGroup) {
+    for (const CommitFailure& c : commitFailures) {
+      SCOPED_TRACE(std::string(anyGroup ? "beside a group, " : "into an empty folder, ") + c.name);
+      prompter.clear();
       window.reset();
-      addGroup("一", {"A"});
-    }
-    openWindow();
-    const auto before = folderContents(data);
-    {
-      FullDisk full;
-      trigger(MainCommand::AddGroup);
-    }
-    expectOneWarning(failureText("分组没有增加", EFBIG), "增加分组");
-    EXPECT_EQ(folderContents(data), before);
-    if (anyGroup) {
-      EXPECT_EQ(groupRows(), QStringList{"一"});
-      EXPECT_EQ(selectedGroupRow(), 0);
-      EXPECT_EQ(store.groupFile(), groupFile(1));
-      EXPECT_EQ(accountRows(), rowsOf({"A"}));
-    } else {
-      EXPECT_TRUE(groupRows().isEmpty());
-      EXPECT_TRUE(store.groupFile().empty()) << "the store must not point at the file that was not made";
+      if (anyGroup && store.groupCount() == 0) {
+        addGroup("一", {"A"});
+      }
+      openWindow();
+      const FolderSnapshot before = snapshotOf(data);
+      {
+        FailingOperations failing(c.error, c.operation);
+        trigger(MainCommand::AddGroup);
+      }
+      expectOneWarning(failureText("分组没有增加", c.error), "增加分组");
+      EXPECT_EQ(snapshotOf(data), before);
+      if (anyGroup) {
+        EXPECT_EQ(groupRows(), QStringList{"一"});
+        EXPECT_EQ(selectedGroupRow(), 0);
+        EXPECT_EQ(store.groupFile(), groupFile(1));
+        EXPECT_EQ(accountRows(), rowsOf({"A"}));
+      } else {
+        EXPECT_TRUE(groupRows().isEmpty());
+        EXPECT_TRUE(store.groupFile().empty()) << "the store must not point at the file that was not made";
+      }
     }
   }
 }
 
 TEST_F(GroupPanelFailureTest, ARenameThatIsNotStoredWarnsAndTheRowShowsTheStoredName) {
   struct Case {
-    const char* name;
+    std::string name;
     QString typed;
-    bool fullDisk;
+    const char* failingOperation;  // nullptr: every file operation works
     int error;
   };
-  const Case cases[] = {
-      {"full disk", "Work", true, EFBIG},
-      // A group file cannot hold a line break in a name.
-      {"line break", "两\n行", false, EINVAL},
-  };
+  std::vector<Case> cases;
+  for (const CommitFailure& c : commitFailures) {
+    cases.push_back({c.name, "Work", c.operation, c.error});
+  }
+  // A group file cannot hold a line break in a name.
+  cases.push_back({"line break", "两\n行", nullptr, EINVAL});
   addGroup("一");
   addGroup("二");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     prompter.clear();
     openWindow();
-    const auto before = folderContents(data);
+    const FolderSnapshot before = snapshotOf(data);
     groupList().setCurrentRow(1);
     trigger(MainCommand::RenameGroup);
     ASSERT_NE(editor(), nullptr);
     editor()->setText(c.typed);
     {
-      std::optional<FullDisk> full;
-      if (c.fullDisk) {
-        full.emplace();
+      std::optional<FailingOperations> failing;
+      if (c.failingOperation != nullptr) {
+        failing.emplace(c.error, c.failingOperation);
       }
       pressKey(*window, Qt::Key_Return);
     }
 
     EXPECT_EQ(editor(), nullptr) << "editing has ended";
     expectOneWarning(failureText("分组没有重命名", c.error), "重命名分组");
-    EXPECT_EQ(folderContents(data), before);
+    EXPECT_EQ(snapshotOf(data), before);
     EXPECT_EQ(groupNameOf(2), "二");
     EXPECT_EQ(groupRows(), (QStringList{"一", "二"}));
     EXPECT_EQ(selectedGroupRow(), 1);
@@ -98,48 +100,32 @@ TEST_F(GroupPanelFailureTest, ARenameThatIsNotStoredWarnsAndTheRowShowsTheStored
 }
 
 TEST_F(GroupPanelFailureTest, ADeletionThatCannotBeCommittedKeepsEveryGroupInItsPlace) {
-  struct Case {
-    const char* name;
-    int row;
-    bool fullDisk;
-    int error;
-  };
-  const Case cases[] = {
-      {"first group, full disk", 0, true, EFBIG},
-      {"middle group, full disk", 1, true, EFBIG},
-      {"first group, unrecovered commit record", 0, false, EEXIST},
-      {"middle group, unrecovered commit record", 1, false, EEXIST},
-  };
   addGroup("一", {"A"});
   addGroup("二", {"B"});
   addGroup("三", {"C"});
   openWindow();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    prompter.clear();
-    if (!c.fullDisk) {
-      leaveUnrecoveredJournal(data);
-    }
-    const auto before = folderContents(data);
-    groupList().setCurrentRow(c.row);
-    prompter.answerMessages({PromptAnswer::Yes});  // the group holds an account
-    {
-      std::optional<FullDisk> full;
-      if (c.fullDisk) {
-        full.emplace();
+  for (const int row : {0, 1}) {
+    for (const CommitFailure& c : commitFailures) {
+      SCOPED_TRACE(std::string(row == 0 ? "first group, " : "middle group, ") + c.name);
+      prompter.clear();
+      const FolderSnapshot before = snapshotOf(data);
+      groupList().setCurrentRow(row);
+      prompter.answerMessages({PromptAnswer::Yes});  // the group holds an account
+      {
+        FailingOperations failing(c.error, c.operation);
+        trigger(MainCommand::DeleteGroup);
       }
-      trigger(MainCommand::DeleteGroup);
-    }
 
-    expectOneWarning(failureText("分组没有删除", c.error), "删除分组", 1);
-    EXPECT_EQ(folderContents(data), before);
-    for (int n = 1; n <= 3; ++n) {
-      EXPECT_EQ(recordsOf(n), std::vector<Record>{recordOf(QString("ABC")[n - 1])}) << n;
+      expectOneWarning(failureText("分组没有删除", c.error), "删除分组", 1);
+      EXPECT_EQ(snapshotOf(data), before);
+      for (int n = 1; n <= 3; ++n) {
+        EXPECT_EQ(recordsOf(n), std::vector<Record>{recordOf(QString("ABC")[n - 1])}) << n;
+      }
+      EXPECT_EQ(groupRows(), (QStringList{"一", "二", "三"}));
+      EXPECT_EQ(selectedGroupRow(), 0);
+      EXPECT_EQ(store.groupFile(), groupFile(1));
+      EXPECT_EQ(accountRows(), rowsOf({"A"}));
     }
-    EXPECT_EQ(groupRows(), (QStringList{"一", "二", "三"}));
-    EXPECT_EQ(selectedGroupRow(), 0);
-    EXPECT_EQ(store.groupFile(), groupFile(1));
-    EXPECT_EQ(accountRows(), rowsOf({"A"}));
   }
 }
 

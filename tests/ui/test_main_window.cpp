@@ -1,5 +1,5 @@
 // The main window's fixed parts: caption and frame, the menu bar with its access keys, the two pop-up
-// menus, the toolbar and the index it reports, the settings of the two lists, and the two commands
+// menus, the toolbar and the buttons it reports, the settings of the two lists, and the two commands
 // the frame runs itself (the change-password wizard and the About window).
 #include <QHeaderView>
 #include <QLineEdit>
@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "frame_test_support.h"
 #include "app/file_names.h"
+#include "frame_test_support.h"
 #include "ui/dialogs/about_window.h"
 #include "ui/dialogs/change_password_wizard.h"
 #include "ui/main/main_toolbar.h"
@@ -84,28 +84,34 @@ TEST_F(MainWindowFrameTest, PopUpMenusAreNamedAndStayOutOfTheMenuBar) {
   EXPECT_EQ(window->command(MainCommand::DeleteAccounts)->text(), QStringLiteral("删除(&D)"));
 }
 
-TEST_F(MainWindowFrameTest, ToolbarButtonsReportTheirIndexCountingSeparators) {
+TEST_F(MainWindowFrameTest, ToolbarButtonsStandBetweenTheirSeparatorsAndReportWhichWasClicked) {
   auto window = openWindow();
   MainToolBar* bar = window->findChild<MainToolBar*>(QStringLiteral("工具条1"));
   ASSERT_EQ(bar, window->toolBar());
   EXPECT_EQ(bar->iconSize(), QSize(24, 24));
   EXPECT_EQ(bar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+  // Each button with its place among the toolbar's actions, separators counted.
   const struct {
-    int index;
+    ToolbarButton button;
+    int place;
     QString caption, tooltip;
   } buttons[] = {
-      {0, "查看", "查看选定账号的信息"},       {2, "添加", "添加一个账号"},
-      {3, "编辑", "编辑选定账号的信息"},       {4, "删除", "删除选中的账号"},
-      {6, "移动", "移动选中的帐号到其它分组"},
+      {ToolbarButton::View, 0, "查看", "查看选定账号的信息"},
+      {ToolbarButton::Add, 2, "添加", "添加一个账号"},
+      {ToolbarButton::Edit, 3, "编辑", "编辑选定账号的信息"},
+      {ToolbarButton::Delete, 4, "删除", "删除选中的账号"},
+      {ToolbarButton::Move, 6, "移动", "移动选中的帐号到其它分组"},
   };
   ASSERT_EQ(bar->actions().size(), 7);
   EXPECT_TRUE(bar->actions()[1]->isSeparator());
   EXPECT_TRUE(bar->actions()[5]->isSeparator());
-  std::vector<int> reported;
-  QObject::connect(window.get(), &MainWindow::toolbarClicked, [&](int index) { reported.push_back(index); });
+  std::vector<ToolbarButton> reported;
+  QObject::connect(window.get(), &MainWindow::toolbarClicked,
+                   [&](ToolbarButton button) { reported.push_back(button); });
   for (const auto& b : buttons) {
-    QAction* action = bar->button(b.index);
-    ASSERT_NE(action, nullptr) << b.index;
+    QAction* action = bar->button(b.button);
+    ASSERT_NE(action, nullptr) << b.place;
+    EXPECT_EQ(action, bar->actions()[b.place]);
     EXPECT_EQ(action->text(), b.caption);
     EXPECT_EQ(action->toolTip(), b.tooltip);
     EXPECT_FALSE(action->icon().isNull());
@@ -114,7 +120,15 @@ TEST_F(MainWindowFrameTest, ToolbarButtonsReportTheirIndexCountingSeparators) {
     ASSERT_NE(button, nullptr);
     button->click();
   }
-  EXPECT_EQ(reported, std::vector<int>({0, 2, 3, 4, 6}));
+  EXPECT_EQ(reported, (std::vector<ToolbarButton>{ToolbarButton::View, ToolbarButton::Add, ToolbarButton::Edit,
+                                                  ToolbarButton::Delete, ToolbarButton::Move}));
+
+  // The separators report nothing.
+  reported.clear();
+  for (const int separator : {1, 5}) {
+    bar->actions()[separator]->trigger();
+  }
+  EXPECT_TRUE(reported.empty());
 }
 
 TEST_F(MainWindowFrameTest, ListsCarryTheirSettings) {

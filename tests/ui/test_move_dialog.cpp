@@ -4,10 +4,11 @@
 
 #include <QComboBox>
 #include <QPushButton>
-#include <optional>
 
 #include "accounts_test_support.h"
-#include "failing_disk_test_support.h"
+#include "commit_failure_test_support.h"
+#include "folder_snapshot.h"
+#include "qt/prompt_check.h"
 #include "qt/scripted_prompter.h"
 #include "ui/dialogs/move_dialog.h"
 
@@ -134,26 +135,18 @@ TEST_F(MoveDialogTest, AMoveThatCannotBeCommittedWarnsAndLeavesBothGroupsAsTheyW
   for (const CommitFailure& c : commitFailures) {
     SCOPED_TRACE(c.name);
     prompter.clear();
-    if (!c.fullDisk) {
-      leaveUnrecoveredJournal(data);
-    }
-    const auto before = folderContents(data);
+    const FolderSnapshot before = snapshotOf(data);
     lists.setCurrentGroupRow(0);
     lists.selected = {1, 3};
     {
-      std::optional<FullDisk> full;
-      if (c.fullDisk) {
-        full.emplace();
-      }
+      FailingOperations failing(c.error, c.operation);
       moveTo(1);
     }
 
     ASSERT_EQ(prompter.prompts().size(), 1u);
-    EXPECT_EQ(prompter.prompts()[0].text, failureText("帐号没有移动", c.error));
-    EXPECT_EQ(prompter.prompts()[0].caption, "移动到分组...");
-    EXPECT_EQ(prompter.prompts()[0].icon, PromptIcon::Warning);
-    EXPECT_EQ(prompter.prompts()[0].buttons, PromptButtons::Ok);
-    EXPECT_EQ(folderContents(data), before);
+    EXPECT_TRUE(isMessageBox(prompter.prompts()[0], failureText("帐号没有移动", c.error), "移动到分组...",
+                             PromptIcon::Warning, PromptButtons::Ok));
+    EXPECT_EQ(snapshotOf(data), before);
     EXPECT_EQ(recordsOf(1), recordsNamed({"A", "B", "C", "D", "E"}));
     EXPECT_EQ(recordsOf(2), recordsNamed({"X", "Y", "Z"}));
     // The lists show what is on disk again, with the source group chosen.

@@ -5,34 +5,31 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <map>
-#include <optional>
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 
-#include "failing_disk_test_support.h"
-#include "platform/code_page.h"
+#include "accounts_test_support.h"
 #include "app/file_names.h"
+#include "commit_failure_test_support.h"
+#include "folder_snapshot.h"
+#include "qt/code_page_text.h"
+#include "qt/prompt_check.h"
 #include "qt/scripted_prompter.h"
 #include "qt/widget_driver.h"
 #include "store/account_store.h"
 #include "temp_folder.h"
 #include "ui/dialogs/change_password_wizard.h"
+#include "ui/dialogs/group_list_access.h"
 #include "vault/password_vault.h"
 
 namespace {
 
 using widget_driver::pressKey;
 using widget_driver::typeText;
-
-Text gbk(const QString& text) {
-  return platform::fromUtf8(text.toStdString());
-}
 
 class WizardTest : public ::testing::Test {
  protected:
@@ -47,8 +44,11 @@ class WizardTest : public ::testing::Test {
     }
   }
 
-  std::unique_ptr<ChangePasswordWizard> open(QListWidget* groupList = nullptr) {
-    auto wizard = std::make_unique<ChangePasswordWizard>(vault, store, prompter, groupList);
+  // The wizard as the first run opens it, before the main window exists.
+  std::unique_ptr<ChangePasswordWizard> open() { return open(noGroups); }
+  // The wizard as the main window opens it, with `groups` as the window's group list.
+  std::unique_ptr<ChangePasswordWizard> open(const GroupListAccess& groups) {
+    auto wizard = std::make_unique<ChangePasswordWizard>(vault, store, prompter, groups);
     EXPECT_TRUE(widget_driver::showActive(*wizard));
     return wizard;
   }
@@ -70,13 +70,7 @@ class WizardTest : public ::testing::Test {
   }
 
   // Every file of the data folder with its bytes.
-  std::map<std::string, std::string> dataFiles() const {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.file("data"))) {
-      files[entry.path().filename().string()] = TempFolder::read(entry.path().string());
-    }
-    return files;
-  }
+  FolderSnapshot dataFiles() const { return snapshotOf(folder.file("data")); }
 
   // The protected fields of group g's account 1, read by a fresh vault holding `password`.
   std::string idUnder(const QString& password, int g) const {
@@ -97,6 +91,7 @@ class WizardTest : public ::testing::Test {
   PasswordVault vault{app::verifierPathOf(folder.path())};
   AccountStore store{app::dataDirectoryOf(folder.path()), vault};
   ScriptedPrompter prompter;
+  const NoGroupList noGroups;
 };
 
 TEST_F(WizardTest, OpensInStepOneWithEmptyBoxes) {
@@ -180,11 +175,8 @@ TEST_F(WizardTest, TwoDifferentEntriesAreRefusedAndNothingChanges) {
   control<QPushButton>(*wizard, "按钮_next").click();
 
   ASSERT_EQ(prompter.prompts().size(), 1u);
-  const RecordedPrompt& warning = prompter.prompts()[0];
-  EXPECT_EQ(warning.text, QStringLiteral("两次输入的密码不一致，请重新输入。"));
-  EXPECT_EQ(warning.caption, QStringLiteral("修改密码"));
-  EXPECT_EQ(warning.icon, PromptIcon::Warning);
-  EXPECT_EQ(warning.buttons, PromptButtons::Ok);
+  EXPECT_TRUE(isMessageBox(prompter.prompts()[0], QStringLiteral("两次输入的密码不一致，请重新输入。"),
+                           QStringLiteral("修改密码"), PromptIcon::Warning, PromptButtons::Ok));
 
   EXPECT_TRUE(wizard->isVisible());
   EXPECT_FALSE(wizard->converted());
@@ -256,18 +248,12 @@ TEST_F(WizardTest, AConversionThatCannotBeCommittedSaysSoAndKeepsEverythingUnder
   const QString fresh = QStringLiteral("新的密码");
   for (const ui_test::CommitFailure& c : ui_test::commitFailures) {
     SCOPED_TRACE(c.name);
-    if (!c.fullDisk) {
-      ui_test::leaveUnrecoveredJournal(folder.file("data"));
-    }
     const auto before = dataFiles();
     auto wizard = open();
     control<QLineEdit>(*wizard, "编辑框_密码1").setText(fresh);
     control<QLineEdit>(*wizard, "编辑框_密码2").setText(fresh);
     {
-      std::optional<ui_test::FullDisk> full;
-      if (c.fullDisk) {
-        full.emplace();
-      }
+      FailingOperations failing(c.error, c.operation);
       control<QPushButton>(*wizard, "按钮_next").click();
     }
 
@@ -304,23 +290,23 @@ TEST_F(WizardTest, TwoEmptyEntriesClearThePassword) {
 }
 
 TEST_F(WizardTest, TheMainWindowsSelectedGroupIsCurrentAgainAfterTheConversion) {
-  QListWidget groups;
-  groups.addItems({"分组1", "分组2", "分组3"});
-  groups.setCurrentRow(1);
-  store.selectGroup(2);
-  auto wizard = open(&groups);
+  ui_test::FakeLists groups{store};
+  groups.refillGroupList();
+  groups.setCurrentGroupRow(1);
+  ASSERT_EQ(store.groupFile(), store.groupPath(2));
+  auto wizard = open(groups);
   control<QPushButton>(*wizard, "按钮_next").click();
   EXPECT_EQ(store.groupFile(), store.groupPath(2));
 
   // Opened before the main window exists, nothing is chosen again: the conversion's last group stays.
-  auto firstRun = open(nullptr);
+  auto firstRun = open();
   control<QPushButton>(*firstRun, "按钮_next").click();
   EXPECT_EQ(store.groupFile(), store.groupPath(3));
 
   // With no row selected the store stays where the conversion left it.
-  groups.clearSelection();
+  groups.groupRow = -1;
   store.selectGroup(1);
-  auto noRow = open(&groups);
+  auto noRow = open(groups);
   control<QPushButton>(*noRow, "按钮_next").click();
   EXPECT_EQ(store.groupFile(), store.groupPath(3));
 }

@@ -3,21 +3,15 @@
 #include <QPlainTextEdit>
 #include <QStringList>
 
-#include "ui/dialogs/dialog_look.h"
-#include "ui/dialogs/window_frame.h"
-
 namespace {
 
 const QSize kOuterSize(286, 180);
 
 }  // namespace
 
-AboutWindow::AboutWindow()
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowCloseButtonHint) {
+AboutWindow::AboutWindow() : FixedSizeDialog(kOuterSize) {
   setObjectName(QStringLiteral("关于窗口"));
   setWindowTitle(QStringLiteral("关于 Quorvel"));
-  setFont(programFont(9));
 
   text_ = new QPlainTextEdit(this);
   text_->setObjectName(QStringLiteral("编辑框1"));
@@ -32,9 +26,6 @@ AboutWindow::AboutWindow()
   text_->setPalette(palette);
   text_->document()->setDocumentMargin(0);
   text_->setPlainText(fixedText());
-
-  new OuterSizeKeeper(*this, OuterSizeKeeper::Mode::Fixed, kOuterSize);
-  move(centredOnPrimaryScreen(kOuterSize));
 }
 
 QString AboutWindow::fixedText() {
@@ -54,5 +45,5 @@ QString AboutWindow::fixedText() {
 void AboutWindow::showEvent(QShowEvent* event) {
   text_->setPlainText(fixedText());
   text_->setFocus();
-  QDialog::showEvent(event);
+  FixedSizeDialog::showEvent(event);
 }

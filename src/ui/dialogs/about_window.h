@@ -5,11 +5,11 @@
 // parent window and is opened modally; Esc or the close box closes it.
 #pragma once
 
-#include <QDialog>
+#include "ui/dialogs/fixed_size_dialog.h"
 
 class QPlainTextEdit;
 
-class AboutWindow : public QDialog {
+class AboutWindow : public FixedSizeDialog {
   Q_OBJECT
 
  public:

@@ -1,5 +1,7 @@
 #include "ui/dialogs/account_dialog.h"
 
+#include <limits>
+
 #include <QFrame>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -9,36 +11,20 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <limits>
 
 #include "store/account_commands.h"
 #include "store/account_store.h"
 #include "ui/dialogs/account_list_access.h"
 #include "ui/dialogs/command_failure.h"
-#include "ui/dialogs/dialog_look.h"
 #include "ui/dialogs/field_checker.h"
 #include "ui/dialogs/group_list_access.h"
 #include "ui/dialogs/prompter.h"
 #include "ui/dialogs/text_conversion.h"
-#include "ui/dialogs/window_frame.h"
 
 namespace {
 
 const QSize kOuterSize(369, 392);
 const QString kSaveHint = QStringLiteral("提示：按 Ctrl+Enter 组合键即可保存");
-
-// The additional information is kept with CR LF line breaks, the form the data files have always
-// held; the box itself works with bare line feeds.
-Text infoToText(const QString& shown) {
-  QString stored = shown;
-  stored.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-  return toText(stored);
-}
-QString infoFromText(const Text& stored) {
-  QString shown = toQString(stored);
-  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  return shown;
-}
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect place) {
   auto* label = new QLabel(text, parent);
@@ -77,8 +63,7 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 
 AccountDialog::AccountDialog(AccountDialogMode mode, Prompter& prompter, AccountStore& store,
                              const GroupListAccess& groups, AccountListAccess& accounts, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+    : FixedSizeDialog(kOuterSize, parent),
       mode_(mode),
       prompter_(prompter),
       store_(store),
@@ -94,16 +79,12 @@ AccountDialog::AccountDialog(AccountDialogMode mode, Prompter& prompter, Account
   } else {
     setUpAddOrEdit(QStringLiteral("添加帐号"));
   }
-
-  new OuterSizeKeeper(*this, OuterSizeKeeper::Mode::Fixed, kOuterSize);
-  move(centredOnPrimaryScreen(kOuterSize));
 }
 
 AccountDialog::~AccountDialog() = default;
 
 void AccountDialog::buildControls() {
   setObjectName(QStringLiteral("帐号窗口"));
-  setFont(programFont(9));
 
   notice_ =
       makeLabel(this, "标签_注意事项", QStringLiteral("注意：带*号的项目必须填写，其余可选填"), QRect(8, 8, 248, 20));
@@ -184,7 +165,9 @@ void AccountDialog::loadRecord() {
   id_->setText(toQString(store_.accountId()));
   password_->setText(toQString(store_.accountPassword()));
   email_->setText(toQString(store_.accountEmail()));
-  info_->setPlainText(infoFromText(store_.accountInfo()));
+  // The additional information is kept with CR LF line breaks, the form the data files have always
+  // held; the box itself works with bare line feeds.
+  info_->setPlainText(withLineFeeds(toQString(store_.accountInfo())));
   name_->setCursorPosition(0);
   id_->setCursorPosition(0);
   password_->setCursorPosition(0);
@@ -227,7 +210,7 @@ bool AccountDialog::saveRecord() {
   }
 
   const AccountRecord record{toText(name_->text()), toText(id_->text()), toText(password_->text()),
-                             toText(email_->text()), infoToText(info_->toPlainText())};
+                             toText(email_->text()), toText(withCrLf(info_->toPlainText()))};
   // The record is read back before the commit: a field the file cannot hold is refused, and a
   // record with one field missing must not be stored at all.
   const int group = groups_.selectedGroupRow() + 1;
@@ -244,7 +227,7 @@ bool AccountDialog::saveRecord() {
 void AccountDialog::done(int result) {
   // The key goes back to the desktop as soon as the dialog closes, not only when it is destroyed.
   hotkey_.release();
-  QDialog::done(result);
+  FixedSizeDialog::done(result);
 }
 
 void AccountDialog::keyPressEvent(QKeyEvent* event) {
@@ -253,5 +236,5 @@ void AccountDialog::keyPressEvent(QKeyEvent* event) {
     event->accept();
     return;
   }
-  QDialog::keyPressEvent(event);
+  FixedSizeDialog::keyPressEvent(event);
 }

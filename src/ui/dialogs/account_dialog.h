@@ -9,9 +9,7 @@
 // Ctrl+Enter still saves while the dialog has the keyboard focus.
 #pragma once
 
-#include <QDialog>
-#include <cstdint>
-
+#include "ui/dialogs/fixed_size_dialog.h"
 #include "ui/hotkey/global_hotkey.h"
 
 class AccountListAccess;
@@ -23,10 +21,9 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 
-// The values are those the program has always used for its dialog mode: 0 add, 1 edit, 3 view.
-enum class AccountDialogMode : std::uint8_t { Add = 0, Edit = 1, View = 3 };
+enum class AccountDialogMode { Add, Edit, View };
 
-class AccountDialog : public QDialog {
+class AccountDialog : public FixedSizeDialog {
   Q_OBJECT
 
  public:
@@ -36,9 +33,10 @@ class AccountDialog : public QDialog {
                 AccountListAccess& accounts, QWidget* parent = nullptr);
   ~AccountDialog() override;
 
-  AccountDialogMode mode() const { return mode_; }
-  // The id of the system-wide Ctrl+Enter taken at creation; 0 when it could not be taken, and 0 in
+  // For tests (the account panel passes the id on to its own, which only tests read): the mode, and
+  // the id of the system-wide Ctrl+Enter taken at creation; 0 when it could not be taken, and 0 in
   // view mode, which takes none.
+  AccountDialogMode mode() const { return mode_; }
   int hotkeyId() const { return hotkeyId_; }
 
   // What the OK button does: in view mode close; otherwise check, save, confirm, refill, close.

@@ -1,11 +1,8 @@
 #include "ui/dialogs/change_password_wizard.h"
 
-#include <algorithm>
-
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -14,9 +11,9 @@
 #include "store/rekey.h"
 #include "ui/dialogs/command_failure.h"
 #include "ui/dialogs/dialog_look.h"
+#include "ui/dialogs/group_list_access.h"
 #include "ui/dialogs/prompter.h"
 #include "ui/dialogs/text_conversion.h"
-#include "ui/dialogs/window_frame.h"
 #include "vault/password_vault.h"
 
 namespace {
@@ -67,16 +64,10 @@ QLineEdit* passwordEdit(QWidget* parent, const QString& name, const QRect& place
 }  // namespace
 
 ChangePasswordWizard::ChangePasswordWizard(PasswordVault& vault, AccountStore& store, Prompter& prompter,
-                                           QListWidget* groupList)
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowCloseButtonHint),
-      vault_(vault),
-      store_(store),
-      prompter_(prompter),
-      groupList_(groupList) {
+                                           const GroupListAccess& groups)
+    : FixedSizeDialog(kOuterSize), vault_(vault), store_(store), prompter_(prompter), groups_(groups) {
   setObjectName(QStringLiteral("修改密码向导"));
   setWindowTitle(QString());
-  setFont(programFont(9));
 
   buildStepIndicators();
   buildPages();
@@ -97,9 +88,6 @@ ChangePasswordWizard::ChangePasswordWizard(PasswordVault& vault, AccountStore& s
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   connect(password1_, &QLineEdit::textChanged, this, &ChangePasswordWizard::liveCheck);
   connect(password2_, &QLineEdit::textChanged, this, &ChangePasswordWizard::liveCheck);
-
-  new OuterSizeKeeper(*this, OuterSizeKeeper::Mode::Fixed, kOuterSize);
-  move(centredOnPrimaryScreen(kOuterSize));
   password1_->setFocus();
 }
 
@@ -116,11 +104,11 @@ void ChangePasswordWizard::buildStepIndicators() {
   }
   stepOne_->setChecked(true);
 
-  // The clear label over both indicators takes their clicks, so only the wizard's steps mark them.
-  auto* mask = new QLabel(QStringLiteral("T"), this);
+  // A clear label without text over both indicators takes their clicks, so only the wizard's steps
+  // mark them.
+  auto* mask = new QLabel(this);
   mask->setObjectName(QStringLiteral("透明标签_遮罩"));
   mask->setGeometry(0, 0, 320, 28);
-  mask->setText(QString());
   mask->raise();
 
   auto* line = new QFrame(this);
@@ -197,15 +185,10 @@ void ChangePasswordWizard::next() {
 
   const Outcome converted = store::changePassword(vault_, store_, toText(password2_->text()));
 
-  // The conversion leaves the store on the last group it visited; the main window shows another.
-  if (groupList_ != nullptr) {
-    const QModelIndexList selected = groupList_->selectionModel()->selectedIndexes();
-    if (!selected.isEmpty()) {
-      const auto lowest =
-          std::min_element(selected.begin(), selected.end(),
-                           [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-      store_.selectGroup(lowest->row() + 1);
-    }
+  // The conversion leaves the store on the last group it visited; the main window shows another. The
+  // row is selected already, so selecting it again would not move the store: the store is moved here.
+  if (const int shown = groups_.selectedGroupRow(); shown >= 0) {
+    store_.selectGroup(shown + 1);
   }
   // A conversion that did not reach the disk left every record and the verifier under the old
   // password, and the vault holds the old one again: the wizard must not say it is done.

@@ -13,26 +13,26 @@
 // press its buttons.
 #pragma once
 
-#include <QDialog>
+#include "ui/dialogs/fixed_size_dialog.h"
 
 class AccountStore;
+class GroupListAccess;
 class PasswordVault;
 class Prompter;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 
-class ChangePasswordWizard : public QDialog {
+class ChangePasswordWizard : public FixedSizeDialog {
   Q_OBJECT
 
  public:
-  // `groupList` is the main window's group list while the main window is open, nullptr before it
-  // exists; after the conversion its selected row r makes group r + 1 the store's current group again.
-  // Nothing given is owned; all must outlive the wizard.
-  ChangePasswordWizard(PasswordVault& vault, AccountStore& store, Prompter& prompter, QListWidget* groupList = nullptr);
+  // `groups` is the main window's group list, or a NoGroupList before the main window exists; after
+  // the conversion the group of its selected row is the store's current group again. Nothing given
+  // is owned; all must outlive the wizard.
+  ChangePasswordWizard(PasswordVault& vault, AccountStore& store, Prompter& prompter, const GroupListAccess& groups);
 
   // True once the conversion has run ("单选框_第二步" is marked).
   bool converted() const;
@@ -48,7 +48,7 @@ class ChangePasswordWizard : public QDialog {
   PasswordVault& vault_;
   AccountStore& store_;
   Prompter& prompter_;
-  QListWidget* groupList_;
+  const GroupListAccess& groups_;
 
   QRadioButton* stepOne_ = nullptr;
   QRadioButton* stepTwo_ = nullptr;

@@ -1,18 +1,17 @@
 #include "ui/dialogs/move_dialog.h"
 
+#include <vector>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
-#include <vector>
 
 #include "platform/text.h"
 #include "store/account_commands.h"
 #include "store/account_store.h"
 #include "ui/dialogs/account_list_access.h"
 #include "ui/dialogs/command_failure.h"
-#include "ui/dialogs/dialog_look.h"
 #include "ui/dialogs/group_list_access.h"
-#include "ui/dialogs/window_frame.h"
 
 namespace {
 
@@ -22,15 +21,9 @@ const QSize kOuterSize(252, 104);
 
 MoveDialog::MoveDialog(AccountStore& store, Prompter& prompter, GroupListAccess& groups, AccountListAccess& accounts,
                        QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      store_(store),
-      prompter_(prompter),
-      groups_(groups),
-      accounts_(accounts) {
+    : FixedSizeDialog(kOuterSize, parent), store_(store), prompter_(prompter), groups_(groups), accounts_(accounts) {
   setObjectName(QStringLiteral("移动窗口"));
   setWindowTitle(QStringLiteral("移动到分组..."));
-  setFont(programFont(9));
 
   auto* label = new QLabel(QStringLiteral("移动到分组："), this);
   label->setObjectName(QStringLiteral("标签1"));
@@ -59,9 +52,6 @@ MoveDialog::MoveDialog(AccountStore& store, Prompter& prompter, GroupListAccess&
   setTabOrder(target_, ok_);
   target_->setFocus();
   connect(ok_, &QPushButton::clicked, this, &MoveDialog::moveSelectedAccounts);
-
-  new OuterSizeKeeper(*this, OuterSizeKeeper::Mode::Fixed, kOuterSize);
-  move(centredOnPrimaryScreen(kOuterSize));
 }
 
 MoveDialog::~MoveDialog() = default;

@@ -8,7 +8,7 @@
 // stay as they were. Esc and the close box close the dialog without moving anything.
 #pragma once
 
-#include <QDialog>
+#include "ui/dialogs/fixed_size_dialog.h"
 
 class AccountListAccess;
 class AccountStore;
@@ -17,7 +17,7 @@ class Prompter;
 class QComboBox;
 class QPushButton;
 
-class MoveDialog : public QDialog {
+class MoveDialog : public FixedSizeDialog {
   Q_OBJECT
 
  public:

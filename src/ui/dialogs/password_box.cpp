@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "ui/dialogs/dialog_look.h"
+#include "ui/dialogs/text_conversion.h"
 
 namespace {
 
@@ -50,9 +51,7 @@ PasswordBox::PasswordBox() : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint |
 
 void PasswordBox::prepare(const QString& caption, const QString& prompt) {
   setWindowTitle(caption);
-  QString shown = prompt;
-  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  prompt_->setText(shown);
+  prompt_->setText(withLineFeeds(prompt));
   edit_->clear();
   setResult(QDialog::Rejected);
 }

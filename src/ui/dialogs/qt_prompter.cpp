@@ -7,6 +7,7 @@
 
 #include "ui/dialogs/dialog_look.h"
 #include "ui/dialogs/password_box.h"
+#include "ui/dialogs/text_conversion.h"
 
 namespace {
 
@@ -56,10 +57,8 @@ PromptAnswer QtPrompter::messageBox(const QString& text, const QString& caption,
   ProgramMessageBox box(yesNo);
   box.setFont(programFont(9));
   box.setWindowTitle(caption);
-  QString shown = text;
-  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   box.setTextFormat(Qt::PlainText);
-  box.setText(shown);
+  box.setText(withLineFeeds(text));
   box.setIcon(qtIcon(icon));
   if (!yesNo) {
     QPushButton* ok = box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);

@@ -1,5 +1,8 @@
 // The user interface's edge between Text (bytes in the program's code page) and QString: every text
 // that goes from the store to a widget, or from a widget to the store, passes through these two.
+//
+// Beside them, the one conversion of line breaks: the data files and the program's messages break
+// lines with "\r\n", while Qt's widgets work with bare "\n".
 #pragma once
 
 #include <QString>
@@ -13,4 +16,14 @@ inline QString toQString(const Text& text) {
 
 inline Text toText(const QString& text) {
   return platform::fromUtf8(text.toStdString());
+}
+
+// `text` with every "\r\n" made "\n", as a widget shows it. A lone "\r" stays as it is.
+inline QString withLineFeeds(QString text) {
+  return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+// `text` with every "\n" made "\r\n", as the data files hold it.
+inline QString withCrLf(QString text) {
+  return text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
 }

@@ -176,24 +176,22 @@ void AccountPanel::openMoveDialog() {
   dialog.exec();
 }
 
-void AccountPanel::toolbarClicked(int index) {
-  switch (index) {
-    case 0:
+void AccountPanel::toolbarClicked(ToolbarButton button) {
+  switch (button) {
+    case ToolbarButton::View:
       openAccountDialog(AccountDialogMode::View);
       break;
-    case 2:
+    case ToolbarButton::Add:
       openAccountDialog(AccountDialogMode::Add);
       break;
-    case 3:
+    case ToolbarButton::Edit:
       openAccountDialog(AccountDialogMode::Edit);
       break;
-    case 4:
+    case ToolbarButton::Delete:
       deleteSelectedAccounts();
       break;
-    case 6:
+    case ToolbarButton::Move:
       openMoveDialog();
-      break;
-    default:
       break;
   }
 }

@@ -11,6 +11,7 @@
 
 #include "ui/dialogs/account_dialog.h"
 #include "ui/dialogs/account_list_access.h"
+#include "ui/main/toolbar_button.h"
 
 class AccountStore;
 class GroupListAccess;
@@ -45,12 +46,14 @@ class AccountPanel : public QObject, public AccountListAccess {
   void deleteSelectedAccounts();
   // Opens the move-to-group dialog modally, selection or not.
   void openMoveDialog();
-  // The toolbar's buttons by index, separators counted: 0 view, 2 add, 3 edit, 4 delete, 6 move.
-  void toolbarClicked(int index);
+  // What each toolbar button does: view, add and edit open the account dialog as their menu bar
+  // items do, delete deletes, move opens the move-to-group dialog even without a selection.
+  void toolbarClicked(ToolbarButton button);
 
-  // The mode the account dialog was last opened in; Add until the first opening.
+  // For tests, which cannot reach a modal dialog once it has closed; nothing in the program reads
+  // these. The mode the account dialog was last opened in (Add until the first opening), and the id
+  // of the system-wide Ctrl+Enter the last add or edit dialog took (0 when it took none).
   AccountDialogMode accountDialogMode() const { return accountDialogMode_; }
-  // The id of the system-wide Ctrl+Enter the last add or edit dialog took; 0 when it took none.
   int hotkeyId() const { return hotkeyId_; }
 
  private:

@@ -49,6 +49,7 @@ GroupPanel::GroupPanel(MainWindow& window, AccountPanel& accounts)
       accounts_(accounts) {
   setObjectName(QStringLiteral("分组面板"));
   accounts_.attachGroupList(*this);
+  window_.attachGroupList(*this);
 
   list_.setContextMenuPolicy(Qt::CustomContextMenu);
   connect(&list_, &QListWidget::itemSelectionChanged, this, &GroupPanel::selectionChanged);

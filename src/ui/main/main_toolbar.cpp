@@ -7,19 +7,20 @@
 
 namespace {
 
+// Every button with its texts, in the order of ToolbarButton.
 struct ButtonText {
-  ToolbarImage image;
+  ToolbarButton button;
   const char* caption;
   const char* tooltip;
   const char* objectName;
 };
 
 const ButtonText kButtons[] = {
-    {ToolbarImage::View, "查看", "查看选定账号的信息", "工具条1_查看"},
-    {ToolbarImage::Add, "添加", "添加一个账号", "工具条1_添加"},
-    {ToolbarImage::Edit, "编辑", "编辑选定账号的信息", "工具条1_编辑"},
-    {ToolbarImage::Delete, "删除", "删除选中的账号", "工具条1_删除"},
-    {ToolbarImage::Move, "移动", "移动选中的帐号到其它分组", "工具条1_移动"},
+    {ToolbarButton::View, "查看", "查看选定账号的信息", "工具条1_查看"},
+    {ToolbarButton::Add, "添加", "添加一个账号", "工具条1_添加"},
+    {ToolbarButton::Edit, "编辑", "编辑选定账号的信息", "工具条1_编辑"},
+    {ToolbarButton::Delete, "删除", "删除选中的账号", "工具条1_删除"},
+    {ToolbarButton::Move, "移动", "移动选中的帐号到其它分组", "工具条1_移动"},
 };
 
 const int kIndent = 8;
@@ -56,14 +57,15 @@ MainToolBar::MainToolBar(QWidget* parent) : QToolBar(parent) {
   setIconSize(QSize(24, 24));
   setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   setContentsMargins(kIndent, kDividerHeight, 0, 0);
-  for (int i = 0; i < 5; ++i) {
-    if (i == 1 || i == 4) {
+  for (const ButtonText& b : kButtons) {
+    // A separator stands before 添加 and before 移动.
+    if (b.button == ToolbarButton::Add || b.button == ToolbarButton::Move) {
       addSeparator();
     }
-    const ButtonText& b = kButtons[i];
-    QAction* action = addAction(toolbarIcon(b.image), QString::fromUtf8(b.caption));
+    QAction* action = addAction(toolbarIcon(b.button), QString::fromUtf8(b.caption));
     action->setToolTip(QString::fromUtf8(b.tooltip));
     action->setObjectName(QString::fromUtf8(b.objectName));
+    buttons_.append(action);
   }
   auto* style = new TightToolbarStyle;
   style->setParent(this);
@@ -76,18 +78,14 @@ MainToolBar::MainToolBar(QWidget* parent) : QToolBar(parent) {
   connect(this, &QToolBar::actionTriggered, this, &MainToolBar::onActionTriggered);
 }
 
-QAction* MainToolBar::button(int index) const {
-  const QList<QAction*> all = actions();
-  if (index < 0 || index >= all.size() || all[index]->isSeparator()) {
-    return nullptr;
-  }
-  return all[index];
+QAction* MainToolBar::button(ToolbarButton button) const {
+  return buttons_.value(static_cast<int>(button));
 }
 
 void MainToolBar::onActionTriggered(QAction* action) {
-  const int index = static_cast<int>(actions().indexOf(action));
+  const qsizetype index = buttons_.indexOf(action);
   if (index >= 0) {
-    emit clicked(index);
+    emit clicked(static_cast<ToolbarButton>(index));
   }
 }
 

@@ -1,11 +1,14 @@
 // MainToolBar: the toolbar "工具条1" along the top of the main window's client area.
 //
-// Five flat buttons with their captions under 24 × 24 images and with tooltips, two separators, an
-// indent of 8 pixels and a divider line along the top edge. A click on a button raises clicked with
-// the button's index, separators counted: 0 查看, 2 添加, 3 编辑, 4 删除, 6 移动.
+// Five flat buttons with their captions under 24 × 24 images and with tooltips: 查看, then a
+// separator, 添加, 编辑, 删除, another separator, and 移动; an indent of 8 pixels and a divider line
+// along the top edge. A click on a button raises clicked with the button; the separators report
+// nothing.
 #pragma once
 
 #include <QToolBar>
+
+#include "ui/main/toolbar_button.h"
 
 class MainToolBar : public QToolBar {
   Q_OBJECT
@@ -13,15 +16,18 @@ class MainToolBar : public QToolBar {
  public:
   explicit MainToolBar(QWidget* parent);
 
-  // The button at `index` (separators counted); nullptr for a separator or an index out of range.
-  QAction* button(int index) const;
+  // The action of `button`. For tests: the program only listens to clicked.
+  QAction* button(ToolbarButton button) const;
 
  signals:
-  void clicked(int index);
+  void clicked(ToolbarButton button);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   void onActionTriggered(QAction* action);
+
+  // The buttons' actions in the order of ToolbarButton.
+  QList<QAction*> buttons_;
 };

@@ -227,7 +227,7 @@ void MainWindow::popUpAccountMenu(const QPoint& pos) {
 }
 
 void MainWindow::openChangePasswordWizard() {
-  ChangePasswordWizard wizard(vault_, store_, prompter_, groupList_);
+  ChangePasswordWizard wizard(vault_, store_, prompter_, *groups_);
   wizard.exec();
 }
 

@@ -9,7 +9,8 @@
 // The frame itself does not know what the lists show. The group and account panels bring them to
 // life: a PanelInstaller given to the constructor builds them (as children of the window) once the
 // layout is restored; they reach the lists, the pop-up menus and the commands through the accessors
-// below and answer toolbarClicked. Until then every group and account command does nothing.
+// below, answer toolbarClicked, and the group panel attaches itself for the change-password wizard.
+// Until then every group and account command does nothing.
 #pragma once
 
 #include <functional>
@@ -17,6 +18,8 @@
 #include <QMainWindow>
 
 #include "platform/text.h"
+#include "ui/dialogs/group_list_access.h"
+#include "ui/main/toolbar_button.h"
 
 class AccountStore;
 class MainToolBar;
@@ -63,23 +66,28 @@ class MainWindow : public QMainWindow {
              const PanelInstaller& installPanels = {});
   ~MainWindow() override;
 
+  // What the panels work with.
   AccountStore& store() const { return store_; }
   Prompter& prompter() const { return prompter_; }
-  const Text& layoutPath() const { return layoutPath_; }
-
-  QWidget* clientArea() const { return client_; }
   QListWidget* groupList() const { return groupList_; }
   QTableWidget* accountList() const { return accountList_; }
+  QAction* command(MainCommand which) const;
+
+  // For tests, which look at the frame's parts: nothing in the program reads these.
+  QWidget* clientArea() const { return client_; }
   SplitterBar* splitterBar() const { return splitter_; }
   MainToolBar* toolBar() const { return toolBar_; }
   QMenu* groupMenu() const { return groupMenu_; }
   QMenu* accountMenu() const { return accountMenu_; }
-  QAction* command(MainCommand which) const;
 
   // Shows a pop-up menu at the global mouse position `pos` moved 3 pixels right and down, and waits
   // until it has closed.
   void popUpGroupMenu(const QPoint& pos);
   void popUpAccountMenu(const QPoint& pos);
+
+  // The group list through which the change-password wizard shows the window's group again after
+  // the conversion; a NoGroupList until the group panel attaches itself. Not owned.
+  void attachGroupList(GroupListAccess& groups) { groups_ = &groups; }
 
   // Layout of the window (main_window_layout.cpp).
   void restoreLayout();
@@ -88,15 +96,16 @@ class MainWindow : public QMainWindow {
   void fitToClientArea();
   void moveSplitter(int x);
 
-  // The width of the group list's columns (list mode: all columns share it).
+  // The width of the group list's columns (list mode: all columns share it). For tests: the program
+  // only sets it, as the width of the list's grid.
   int groupColumnWidth() const { return groupColumnWidth_; }
 
   // What "退出(&Q)" runs; ends the process with std::exit(0) unless replaced.
   std::function<void()> exitProgram;
 
  signals:
-  // A toolbar button was clicked; `index` counts the separators (0 查看, 2 添加, 3 编辑, 4 删除, 6 移动).
-  void toolbarClicked(int index);
+  // A toolbar button was clicked.
+  void toolbarClicked(ToolbarButton button);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -123,6 +132,8 @@ class MainWindow : public QMainWindow {
   AccountStore& store_;
   Prompter& prompter_;
   Text layoutPath_;
+  NoGroupList noGroups_;
+  GroupListAccess* groups_ = &noGroups_;
 
   QWidget* client_ = nullptr;
   MainToolBar* toolBar_ = nullptr;

@@ -17,6 +17,7 @@ class SplitterBar : public QWidget {
  public:
   explicit SplitterBar(QWidget* parent);
 
+  // For tests: whether a drag is going on.
   bool dragging() const { return dragging_; }
   // Where the tracking line stands now (its left edge in parent coordinates); meaningful while
   // dragging.

@@ -92,25 +92,25 @@ void drawMove(QPainter& p) {
 
 }  // namespace
 
-QIcon toolbarIcon(ToolbarImage image) {
+QIcon toolbarIcon(ToolbarButton button) {
   QPixmap pixmap(24, 24);
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);
   painter.setRenderHint(QPainter::Antialiasing);
-  switch (image) {
-    case ToolbarImage::View:
+  switch (button) {
+    case ToolbarButton::View:
       drawView(painter);
       break;
-    case ToolbarImage::Add:
+    case ToolbarButton::Add:
       drawAdd(painter);
       break;
-    case ToolbarImage::Edit:
+    case ToolbarButton::Edit:
       drawEdit(painter);
       break;
-    case ToolbarImage::Delete:
+    case ToolbarButton::Delete:
       drawDelete(painter);
       break;
-    case ToolbarImage::Move:
+    case ToolbarButton::Move:
       drawMove(painter);
       break;
   }

@@ -4,6 +4,6 @@
 
 #include <QIcon>
 
-enum class ToolbarImage { View, Add, Edit, Delete, Move };
+#include "ui/main/toolbar_button.h"
 
-QIcon toolbarIcon(ToolbarImage image);
+QIcon toolbarIcon(ToolbarButton button);

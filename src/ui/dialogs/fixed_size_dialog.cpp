@@ -1,0 +1,13 @@
+#include "ui/dialogs/fixed_size_dialog.h"
+
+#include "ui/dialogs/dialog_look.h"
+#include "ui/dialogs/window_frame.h"
+
+FixedSizeDialog::FixedSizeDialog(const QSize& outer, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
+  setFont(programFont(9));
+  // The keeper is a child of the window and applies the size again once the frame is known.
+  new OuterSizeKeeper(*this, OuterSizeKeeper::Mode::Fixed, outer);
+  move(centredOnPrimaryScreen(outer));
+}
