@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cerrno>
 
-#include "profile/file_transaction.h"
 #include "platform/paths.h"
 
 namespace platform {
