@@ -7,8 +7,9 @@
 #include <optional>
 #include <string_view>
 
-#include "profile/document_cache.h"
 #include "platform/paths.h"
+#include "profile/document_cache.h"
+#include "profile/profile_text.h"
 #include "profile/transaction_view.h"
 
 namespace profile {
@@ -16,41 +17,12 @@ namespace profile {
 namespace {
 
 using detail::CachedDocument;
+using detail::hasLineBreak;
+using detail::lookupName;
 using detail::ProfileDocument;
 using detail::ReadResult;
-
-std::string_view skipLeadingControls(std::string_view text) {
-  size_t start = 0;
-  while (start < text.size() && static_cast<unsigned char>(text[start]) <= 32) {
-    ++start;
-  }
-  return text.substr(start);
-}
-
-// A name as a read or a deletion looks it up; nothing when it is empty.
-std::optional<std::string_view> lookupName(std::string_view name) {
-  std::string_view trimmed = detail::trimBlanks(skipLeadingControls(name));
-  if (trimmed.empty()) {
-    return std::nullopt;
-  }
-  return trimmed;
-}
-
-// Two plain searches: find_first_of would test every byte against the set, which costs a write of a
-// long value more than everything else it does.
-bool hasLineBreak(std::string_view text) {
-  return text.find('\r') != std::string_view::npos || text.find('\n') != std::string_view::npos;
-}
-
-// A name as a write stores it; nothing when it would break the file or not read back.
-std::optional<std::string_view> storableName(std::string_view name, char forbidden) {
-  std::string_view trimmed = detail::trimBlanks(name);
-  if (trimmed.empty() || static_cast<unsigned char>(trimmed.front()) <= 32 || trimmed.front() == ';' ||
-      trimmed.front() == '[' || hasLineBreak(trimmed) || trimmed.find(forbidden) != std::string_view::npos) {
-    return std::nullopt;
-  }
-  return trimmed;
-}
+using detail::skipLeadingControls;
+using detail::storableName;
 
 // The normalized path, or nothing when the path is empty or holds a NUL byte.
 std::optional<std::string> filePath(std::string_view path) {

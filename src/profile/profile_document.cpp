@@ -12,161 +12,25 @@ namespace {
 // Sections with more lines than this get a key index instead of being searched line by line.
 constexpr size_t indexThreshold = 24;
 
-bool isLeadByte(unsigned char c) {
-  return c >= 0x81 && c <= 0xFE;
-}
-
-char lowerAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool isQuote(char c) {
-  return c == '"' || c == '\'';
-}
-
-std::string_view endingText(std::uint8_t ending) {
-  static constexpr std::string_view texts[] = {"", "\r\n", "\n", "\r"};
-  return texts[ending];
-}
-
-bool isBlankLine(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), isBlank);
-}
-
-// The name of a section header line, or nothing when `text` is not one.
-std::optional<std::string_view> headerName(std::string_view text) {
-  size_t start = 0;
-  while (start < text.size() && isBlank(text[start])) {
-    ++start;
-  }
-  if (start == text.size() || text[start] != '[') {
+// The number a section name stands for: plain decimal digits without sign or leading zeros, at most
+// INT_MAX; nothing for every other name.
+std::optional<int> sectionNumber(const std::string& folded) {
+  if (folded.empty() || folded.size() > 10 || folded.front() == '0' ||
+      folded.find_first_not_of("0123456789") != std::string::npos) {
     return std::nullopt;
   }
-  const size_t close = text.rfind(']');
-  if (close == std::string_view::npos || close < start) {
-    return std::nullopt;
-  }
-  return trimBlanks(text.substr(start + 1, close - start - 1));
+  const long long number = std::stoll(folded);
+  return number <= INT_MAX ? std::optional<int>(static_cast<int>(number)) : std::nullopt;
 }
 
 }  // namespace
 
-bool isBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\v' || c == '\f';
-}
-
-std::string_view trimBlanks(std::string_view text) {
-  size_t begin = 0;
-  size_t end = text.size();
-  while (begin < end && isBlank(text[begin])) {
-    ++begin;
-  }
-  while (end > begin && isBlank(text[end - 1])) {
-    --end;
-  }
-  return text.substr(begin, end - begin);
-}
-
-std::string foldName(std::string_view name) {
-  std::string folded(name);
-  for (size_t i = 0; i < folded.size(); ++i) {
-    if (isLeadByte(static_cast<unsigned char>(folded[i]))) {
-      ++i;
-    } else {
-      folded[i] = lowerAscii(folded[i]);
-    }
-  }
-  return folded;
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) {
-    return false;
-  }
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (isLeadByte(static_cast<unsigned char>(a[i]))) {
-      if (a[i] != b[i] || (i + 1 < a.size() && a[i + 1] != b[i + 1])) {
-        return false;
-      }
-      ++i;
-    } else if (lowerAscii(a[i]) != lowerAscii(b[i])) {
-      return false;
-    }
-  }
-  return true;
-}
-
-std::string encodeValue(std::string_view value) {
-  const bool needsQuotes =
-      !value.empty() && (isBlank(value.front()) || isBlank(value.back()) ||
-                         (value.size() >= 2 && isQuote(value.front()) && value.back() == value.front()));
-  if (!needsQuotes) {
-    return std::string(value);
-  }
-  std::string quoted;
-  quoted.reserve(value.size() + 2);
-  quoted += '"';
-  quoted += value;
-  quoted += '"';
-  return quoted;
-}
-
-std::string_view decodeValue(std::string_view stored) {
-  std::string_view value = trimBlanks(stored);
-  if (value.size() >= 2 && isQuote(value.front()) && value.back() == value.front()) {
-    value = value.substr(1, value.size() - 2);
-  }
-  return value;
-}
-
 ProfileDocument::ProfileDocument(std::string_view bytes) {
-  const size_t size = bytes.size();
-  const char* data = bytes.data();
-  size_t at = 0;
-  while (at < size) {
-    size_t end = at;
-    while (end < size && data[end] != '\r' && data[end] != '\n') {
-      ++end;
-    }
-    Ending ending = Ending::none;
-    size_t next = end;
-    if (end < size && data[end] == '\n') {
-      ending = Ending::lf;
-      next = end + 1;
-    } else if (end < size) {
-      const bool pair = end + 1 < size && data[end + 1] == '\n';
-      ending = pair ? Ending::crlf : Ending::cr;
-      next = end + (pair ? 2 : 1);
-    }
-    addLine(bytes.substr(at, end - at), ending);
-    at = next;
+  for (size_t at = 0; at < bytes.size();) {
+    const SplitLine line = lineAt(bytes, at);
+    addLine(line.text, line.ending);
+    at = line.next;
   }
-}
-
-void ProfileDocument::classify(Line& line) {
-  line.keyBegin = line.keyEnd = line.valueBegin = 0;
-  const std::string_view text = line.text;
-  size_t start = 0;
-  while (start < text.size() && isBlank(text[start])) {
-    ++start;
-  }
-  if (start == text.size() || text[start] == ';' || text[start] == '[') {
-    return;
-  }
-  const size_t equals = text.find('=', start);
-  if (equals == std::string_view::npos) {
-    return;
-  }
-  size_t end = equals;
-  while (end > start && isBlank(text[end - 1])) {
-    --end;
-  }
-  if (end == start) {
-    return;
-  }
-  line.keyBegin = static_cast<std::uint32_t>(start);
-  line.keyEnd = static_cast<std::uint32_t>(end);
-  line.valueBegin = static_cast<std::uint32_t>(equals + 1);
 }
 
 void ProfileDocument::addLine(std::string_view text, Ending ending) {
@@ -188,7 +52,7 @@ void ProfileDocument::addLine(std::string_view text, Ending ending) {
     preamble_.push_back(std::move(line));
     return;
   }
-  classify(line);
+  line.span = keySpan(line.text);
   sections_.back().lines.push_back(std::move(line));
 }
 
@@ -196,19 +60,22 @@ void ProfileDocument::indexKeys(const Section& section) {
   section.indexed = true;
   section.keyIndex.clear();
   for (size_t i = 0; i < section.lines.size(); ++i) {
-    if (section.lines[i].keyEnd != 0) {
+    if (section.lines[i].span.isKey()) {
       section.keyIndex.emplace(foldName(section.lines[i].key()), static_cast<std::uint32_t>(i));
     }
   }
 }
 
 const ProfileDocument::Line* ProfileDocument::findKey(const Section& section, std::string_view key) const {
+  if (!section.indexed && section.lines.size() > indexThreshold) {
+    indexKeys(section);
+  }
   if (section.indexed) {
     auto found = section.keyIndex.find(foldName(key));
     return found == section.keyIndex.end() ? nullptr : &section.lines[found->second];
   }
   for (const Line& line : section.lines) {
-    if (line.keyEnd != 0 && sameName(line.key(), key)) {
+    if (line.span.isKey() && sameName(line.key(), key)) {
       return &line;
     }
   }
@@ -216,9 +83,6 @@ const ProfileDocument::Line* ProfileDocument::findKey(const Section& section, st
 }
 
 ProfileDocument::Line* ProfileDocument::findKey(Section& section, std::string_view key) {
-  if (!section.indexed && section.lines.size() > indexThreshold) {
-    indexKeys(section);
-  }
   return const_cast<Line*>(std::as_const(*this).findKey(std::as_const(section), key));
 }
 
@@ -227,35 +91,16 @@ std::optional<std::string> ProfileDocument::value(std::string_view section, std:
   if (found == firstSection_.end()) {
     return std::nullopt;
   }
-  const Section& holder = sections_[found->second];
-  if (!holder.indexed && holder.lines.size() > indexThreshold) {
-    indexKeys(holder);
-  }
-  const Line* line = findKey(holder, key);
+  const Line* line = findKey(sections_[found->second], key);
   if (line == nullptr) {
     return std::nullopt;
   }
-  return std::string(decodeValue(std::string_view(line->text).substr(line->valueBegin)));
+  return std::string(line->value());
 }
 
 bool ProfileDocument::hasSection(std::string_view section) const {
   return firstSection_.contains(foldName(section));
 }
-
-namespace {
-
-// The number a section name stands for: plain decimal digits without sign or leading zeros, at most
-// INT_MAX; nothing for every other name.
-std::optional<int> sectionNumber(const std::string& folded) {
-  if (folded.empty() || folded.size() > 10 || folded.front() == '0' ||
-      folded.find_first_not_of("0123456789") != std::string::npos) {
-    return std::nullopt;
-  }
-  const long long number = std::stoll(folded);
-  return number <= INT_MAX ? std::optional<int>(static_cast<int>(number)) : std::nullopt;
-}
-
-}  // namespace
 
 const std::vector<int>& ProfileDocument::numberedSections() const {
   if (!numbered_) {
@@ -309,23 +154,17 @@ ProfileDocument::Line* ProfileDocument::lastLine() {
 
 bool ProfileDocument::setValue(std::string_view section, std::string_view key, std::string_view value) {
   Line line;
-  line.text.reserve(key.size() + value.size() + 3);
-  line.text = key;
-  line.text += '=';
-  line.text += encodeValue(value);
-  classify(line);
+  line.text = keyLine(key, value);
+  line.span = keySpan(line.text);
 
   std::string folded = foldName(section);
   auto found = firstSection_.find(folded);
   if (found == firstSection_.end()) {
-    if (Line* last = lastLine(); last != nullptr && last->ending == Ending::none) {
-      last->ending = Ending::crlf;
+    if (Line* last = lastLine()) {
+      last->endBeforeNewLine();
     }
     Section& added = sections_.emplace_back();
-    added.header.text.reserve(section.size() + 2);
-    added.header.text.push_back('[');
-    added.header.text.append(section);
-    added.header.text.push_back(']');
+    added.header.text = headerLine(section);
     added.foldedName = folded;
     added.lines.push_back(std::move(line));
     noteSectionAdded(folded);
@@ -335,15 +174,12 @@ bool ProfileDocument::setValue(std::string_view section, std::string_view key, s
 
   Section& holder = sections_[found->second];
   if (Line* existing = findKey(holder, key)) {
-    if (decodeValue(std::string_view(existing->text).substr(existing->valueBegin)) == value) {
+    if (existing->value() == value) {
       return false;
     }
     // The key keeps the spelling the file gave it.
-    std::string replaced(existing->key());
-    replaced += '=';
-    replaced += encodeValue(value);
-    existing->text = std::move(replaced);
-    classify(*existing);
+    existing->text = keyLine(existing->key(), value);
+    existing->span = keySpan(existing->text);
     return true;
   }
 
@@ -351,10 +187,7 @@ bool ProfileDocument::setValue(std::string_view section, std::string_view key, s
   while (at > 0 && isBlankLine(holder.lines[at - 1].text)) {
     --at;
   }
-  Line& before = at == 0 ? holder.header : holder.lines[at - 1];
-  if (before.ending == Ending::none) {
-    before.ending = Ending::crlf;
-  }
+  (at == 0 ? holder.header : holder.lines[at - 1]).endBeforeNewLine();
   // Only blank lines follow the insertion point, so every indexed key keeps its position.
   if (holder.indexed) {
     holder.keyIndex.emplace(foldName(key), static_cast<std::uint32_t>(at));
@@ -363,30 +196,39 @@ bool ProfileDocument::setValue(std::string_view section, std::string_view key, s
   return true;
 }
 
+void ProfileDocument::dropSection(std::uint32_t index) {
+  Section& gone = sections_[index];
+  gone.removed = true;
+  gone.lines = {};
+  gone.keyIndex = {};
+  gone.header.text = {};
+}
+
+void ProfileDocument::dropLaterOccurrences(const std::string& folded) {
+  auto [begin, end] = laterSections_.equal_range(folded);
+  for (auto later = begin; later != end; ++later) {
+    dropSection(later->second);
+  }
+  laterSections_.erase(begin, end);
+}
+
+void ProfileDocument::popRemovedSections() {
+  while (!sections_.empty() && sections_.back().removed) {
+    sections_.pop_back();
+  }
+}
+
 bool ProfileDocument::removeSection(std::string_view section) {
   const std::string folded = foldName(section);
   auto found = firstSection_.find(folded);
   if (found == firstSection_.end()) {
     return false;
   }
-  auto drop = [this](std::uint32_t index) {
-    Section& gone = sections_[index];
-    gone.removed = true;
-    gone.lines = {};
-    gone.keyIndex = {};
-    gone.header.text = {};
-  };
-  drop(found->second);
+  dropSection(found->second);
   firstSection_.erase(found);
   noteSectionRemoved(folded);
-  auto [begin, end] = laterSections_.equal_range(folded);
-  for (auto later = begin; later != end; ++later) {
-    drop(later->second);
-  }
-  laterSections_.erase(begin, end);
-  while (!sections_.empty() && sections_.back().removed) {
-    sections_.pop_back();
-  }
+  dropLaterOccurrences(folded);
+  popRemovedSections();
   return true;
 }
 
@@ -397,56 +239,39 @@ bool ProfileDocument::renameSection(std::string_view from, std::string_view to) 
     return false;
   }
   const std::uint32_t index = found->second;
-  auto [begin, end] = laterSections_.equal_range(folded);
-  std::vector<std::uint32_t> later;
-  for (auto entry = begin; entry != end; ++entry) {
-    later.push_back(entry->second);
-  }
   // The later occurrences go as a deletion would take them; the first keeps its lines.
   firstSection_.erase(found);
-  laterSections_.erase(begin, end);
-  for (const std::uint32_t gone : later) {
-    sections_[gone].removed = true;
-    sections_[gone].lines = {};
-    sections_[gone].keyIndex = {};
-    sections_[gone].header.text = {};
-  }
+  dropLaterOccurrences(folded);
   noteSectionRemoved(folded);
   Section& renamed = sections_[index];
-  renamed.header.text.clear();
-  renamed.header.text.push_back('[');
-  renamed.header.text.append(to);
-  renamed.header.text.push_back(']');
+  renamed.header.text = headerLine(to);
   renamed.foldedName = foldName(to);
   noteSectionAdded(renamed.foldedName);
   firstSection_.emplace(renamed.foldedName, index);
-  while (!sections_.empty() && sections_.back().removed) {
-    sections_.pop_back();
-  }
+  popRemovedSections();
   return true;
+}
+
+template <typename Visit>
+void ProfileDocument::forEachLine(Visit visit) const {
+  std::for_each(preamble_.begin(), preamble_.end(), visit);
+  for (const Section& section : sections_) {
+    if (!section.removed) {
+      visit(section.header);
+      std::for_each(section.lines.begin(), section.lines.end(), visit);
+    }
+  }
 }
 
 std::string ProfileDocument::bytes() const {
   size_t size = 0;
-  auto measure = [&size](const Line& line) { size += line.text.size() + 2; };
-  std::for_each(preamble_.begin(), preamble_.end(), measure);
-  for (const Section& section : sections_) {
-    measure(section.header);
-    std::for_each(section.lines.begin(), section.lines.end(), measure);
-  }
+  forEachLine([&size](const Line& line) { size += line.text.size() + 2; });
   std::string out;
   out.reserve(size);
-  auto append = [&out](const Line& line) {
+  forEachLine([&out](const Line& line) {
     out += line.text;
-    out += endingText(static_cast<std::uint8_t>(line.ending));
-  };
-  std::for_each(preamble_.begin(), preamble_.end(), append);
-  for (const Section& section : sections_) {
-    if (!section.removed) {
-      append(section.header);
-      std::for_each(section.lines.begin(), section.lines.end(), append);
-    }
-  }
+    out += endingText(line.ending);
+  });
   return out;
 }
 

@@ -2,15 +2,14 @@
 // them, so values can be looked up, replaced and added and the file written back with every byte the
 // edit did not touch left as it was.
 //
-// Format: "[section]" and "key=value" lines; any of CRLF, LF or CR ends a line. Blanks (space, tab,
-// VT, FF) around names and values do not count. A header's name runs to the last "]" of its line.
-// Names match ignoring ASCII letter case, never folding the second byte of a double-byte character.
-// The first occurrence of a section, and of a key within it, is the one read and written. Comments
-// (";") and lines that are neither headers nor keys are kept untouched. New lines end with CRLF; a
-// new section goes at the end, a new key after the last non-blank line of its section.
+// Format: "[section]" and "key=value" lines, split, compared and quoted by the rules of
+// profile_text.h. The first occurrence of a section, and of a key within it, is the one read and
+// written. Comments (";") and lines that are neither headers nor keys are kept untouched. New lines
+// end with CRLF; a new section goes at the end, a new key after the last non-blank line of its
+// section.
 //
-// Names handed to the document must already be valid (see profile_engine.h); the document does not
-// check them.
+// Names handed to the document must already be valid (lookupName() and storableName() of
+// profile_text.h); the document does not check them.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +18,8 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "profile/profile_text.h"
 
 namespace profile::detail {
 
@@ -48,24 +49,28 @@ class ProfileDocument {
   std::string bytes() const;
 
  private:
-  enum class Ending : std::uint8_t { none, crlf, lf, cr };
+  using Ending = LineEnding;
   struct Line {
     std::string text;
     Ending ending = Ending::crlf;
-    // For a key line, the key's span in `text` (blanks excluded) and where the value starts;
-    // keyEnd == 0 for every other line.
-    std::uint32_t keyBegin = 0;
-    std::uint32_t keyEnd = 0;
-    std::uint32_t valueBegin = 0;
-    std::string_view key() const { return std::string_view(text).substr(keyBegin, keyEnd - keyBegin); }
+    // For a key line, where its key and value lie; isKey() is false for every other line.
+    KeySpan span;
+    std::string_view key() const { return std::string_view(text).substr(span.keyBegin, span.keyEnd - span.keyBegin); }
+    std::string_view value() const { return decodeValue(std::string_view(text).substr(span.valueBegin)); }
+    // Ends the line, when it has no ending, so that a line can be put after it.
+    void endBeforeNewLine() {
+      if (ending == Ending::none) {
+        ending = Ending::crlf;
+      }
+    }
   };
   struct Section {
     Line header;
     std::string foldedName;
     std::vector<Line> lines;
     bool removed = false;
-    // Built only for sections with many keys, on the first look-up that needs it, reads included: a
-    // cache of `lines`, not part of the document. Folded key → index of its first line.
+    // Built only for sections with many keys, on the first look-up: folded key → index of its first
+    // line. A cache of the lines, not a part of the document, so a const look-up may build it.
     mutable bool indexed = false;
     mutable std::unordered_map<std::string, std::uint32_t> keyIndex;
   };
@@ -75,7 +80,16 @@ class ProfileDocument {
   Line* findKey(Section& section, std::string_view key);
   static void indexKeys(const Section& section);
   Line* lastLine();
-  static void classify(Line& line);
+  // Marks section `index` removed and lets its lines go.
+  void dropSection(std::uint32_t index);
+  // Drops every occurrence of the folded name `folded` after its first.
+  void dropLaterOccurrences(const std::string& folded);
+  // Pops removed sections off the end, so that adding and removing the last record again and again
+  // does not grow the list.
+  void popRemovedSections();
+  // Calls `visit` with every line of the document in file order.
+  template <typename Visit>
+  void forEachLine(Visit visit) const;
 
   // Keep numbered_, once computed, in step as a section comes or goes.
   void noteSectionAdded(const std::string& folded);
@@ -89,16 +103,5 @@ class ProfileDocument {
   std::unordered_map<std::string, std::uint32_t> firstSection_;
   std::unordered_multimap<std::string, std::uint32_t> laterSections_;
 };
-
-// Blanks as the format understands them: space, tab, vertical tab and form feed.
-bool isBlank(char c);
-std::string_view trimBlanks(std::string_view text);
-// `name` with ASCII letters in lower case, except second bytes of double-byte characters.
-std::string foldName(std::string_view name);
-bool sameName(std::string_view a, std::string_view b);
-// The text written after "=" so that a later read gives back exactly `value`.
-std::string encodeValue(std::string_view value);
-// The value that the text after "=" stands for.
-std::string_view decodeValue(std::string_view stored);
 
 }  // namespace profile::detail

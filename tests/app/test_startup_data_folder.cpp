@@ -1,7 +1,8 @@
-// The start-up and its data folder: a folder that cannot be created or written ends the program after
-// one warning naming the folder and the reason, writing nothing; a command a crash interrupted is
-// finished or thrown away before anything is read; a second program on the same folder is turned
-// away and leaves the running one's files and lock alone.
+// The start-up and its data folder: a folder that cannot be created or written, or where the first
+// run's verifier cannot be written, ends the program after one warning naming the folder and the
+// reason, writing nothing; a command a crash interrupted is finished or thrown away before anything
+// is read; a second program on the same folder is turned away and leaves the running one's files and
+// lock alone.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -12,11 +13,14 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "app/file_names.h"
 #include "app/message_loop.h"
 #include "app/startup.h"
+#include "failing_operations.h"
+#include "platform/code_page.h"
 #include "platform/file_io.h"
 #include "platform/file_system.h"
 #include "platform/instance_lock.h"
@@ -196,6 +200,44 @@ TEST_F(StartupDataFolderTest, AFolderWithoutWritePermissionIsUnusable) {
   EXPECT_EQ(start.startup.mainWindow(), nullptr);
   EXPECT_EQ(treeOf(folder.path()), before);
   chmod(data().c_str(), 0700);
+}
+
+TEST_F(StartupDataFolderTest, AFirstRunVerifierThatCannotBeWrittenEndsTheProgramBeforeTheGate) {
+  const struct {
+    const char* operation;
+    int error;
+  } cases[] = {{"write", ENOSPC}, {"sync", EIO}, {"rename", EACCES}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.operation);
+    const std::string run = folder.file(c.operation);
+    fs::create_directory(run);
+    StartupOn start(run);
+    // Only what the answer No writes is refused: the verifier under the empty password.
+    std::optional<FailingOperations> failing;
+    start.prompter.onPrompt = [&](const RecordedPrompt& prompt) {
+      if (prompt.caption == QStringLiteral("首次运行")) {
+        failing.emplace(c.error, c.operation);
+      }
+    };
+    start.prompter.answerMessages({PromptAnswer::No, PromptAnswer::Ok});
+    start.startup.run();
+    EXPECT_GE(failing ? failing->failed() : 0, 1);
+    failing.reset();
+
+    ASSERT_EQ(start.prompter.prompts().size(), 2u) << "the question, then one warning and no password box";
+    const RecordedPrompt& warning = start.prompter.prompts().back();
+    EXPECT_EQ(warning.kind, RecordedPrompt::Kind::Message);
+    EXPECT_EQ(warning.text, unusableMessage(run, c.error));
+    EXPECT_EQ(warning.caption, QStringLiteral("Quorvel"));
+    EXPECT_EQ(warning.icon, PromptIcon::Warning);
+    EXPECT_EQ(warning.buttons, PromptButtons::Ok);
+    EXPECT_EQ(start.prompter.unexpected(), 0);
+    EXPECT_EQ(start.startup.mainWindow(), nullptr);
+    EXPECT_EQ(runMessageLoop(widget_driver::application()), 0) << "the program ends at once";
+    for (const auto& entry : fs::directory_iterator(run + "/data")) {
+      EXPECT_EQ(entry.path().filename().string(), "quorvel.lock") << "no verifier, no temporary file";
+    }
+  }
 }
 
 TEST_F(StartupDataFolderTest, AMissingDataFolderIsCreatedForItsOwnerOnly) {

@@ -1,22 +1,24 @@
 // File transactions: the view a command works in, commits that replace every touched file together,
 // failures that leave the old state, and recovery of a commit a crash interrupted.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "failing_operations.h"
 #include "folder_snapshot.h"
 #include "platform/file_io.h"
 #include "platform/file_system.h"
 #include "profile/file_operations.h"
 #include "profile/file_transaction.h"
 #include "profile/profile.h"
+#include "sync_log.h"
 #include "temp_folder.h"
 
 namespace {
@@ -182,33 +184,86 @@ TEST_F(FileTransaction, RenamesAndDeletionsInsideSeeTheViewAndAnyFailureSpoilsTh
 }
 
 TEST_F(FileTransaction, FailedCommitKeepsTheOldStateAndSaysWhy) {
+  // A commit of two writes and a deletion makes, in order: the temporary files of data1.db and
+  // data2.db, each written then synced, the commit record written then synced, the folder synced;
+  // only then does it rename anything. A failure at any of those leaves the old state.
+  const struct {
+    const char* what;
+    const char* operation;
+    int occurrence;
+    int error;
+  } cases[] = {
+      {"first temporary file written", "write", 1, ENOSPC}, {"second temporary file written", "write", 2, EIO},
+      {"commit record written", "write", 3, ENOSPC},        {"first temporary file synced", "sync", 1, EIO},
+      {"commit record synced", "sync", 3, EACCES},
+  };
   makeGroups(3);
   const FolderSnapshot before = snapshotOf(folder.path());
-  signal(SIGXFSZ, SIG_IGN);
-  struct rlimit previous {};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-  bool committed = true;
-  int error = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Outcome committed;
+    int error = 0;
+    {
+      profile::FileTransaction transaction(folder.path());
+      ASSERT_TRUE(profile::writeValue(group(1), "info", "name", "small"));
+      ASSERT_TRUE(profile::writeValue(group(2), "info", "name", std::string(5000, 'x')));
+      ASSERT_TRUE(profile::deleteFile(group(3)));
+      FailingOperations failing(c.error, c.operation, c.occurrence);
+      committed = transaction.commit();
+      error = errno;
+    }
+    EXPECT_FALSE(committed);
+    EXPECT_EQ(committed.error, c.error);
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(platform::lastError(), c.error);
+    EXPECT_FALSE(profile::inFileTransaction());
+    EXPECT_EQ(snapshotOf(folder.path()), before);
+    EXPECT_EQ(profile::readValue(group(1), "info", "name"), "g1");
+    EXPECT_EQ(profile::readValue(group(3), "info", "name"), "g3");
+  }
+}
+
+// How many syncs `syncsToCount` held when the first rename was announced; -1 before. Kept by the hook
+// below.
+const SyncLog* syncsToCount = nullptr;
+int syncsBeforeFirstRename = -1;
+int markFirstRename(const char* operation) {
+  if (std::strcmp(operation, "rename") == 0 && syncsBeforeFirstRename < 0) {
+    syncsBeforeFirstRename = static_cast<int>(syncsToCount->entries().size());
+  }
+  return 0;
+}
+
+TEST_F(FileTransaction, CommitSyncsEveryNewFileAndItsRecordBeforeItRenamesAnything) {
+  makeGroups(3);
+  SyncLog syncs;
+  syncsToCount = &syncs;
+  syncsBeforeFirstRename = -1;
   {
     profile::FileTransaction transaction(folder.path());
-    ASSERT_TRUE(profile::writeValue(group(1), "info", "name", "small"));
-    ASSERT_TRUE(profile::writeValue(group(2), "info", "name", std::string(5000, 'x')));
+    ASSERT_TRUE(profile::writeValue(group(1), "info", "name", "new 1"));
+    ASSERT_TRUE(profile::writeValue(group(2), "info", "name", "new 2"));
     ASSERT_TRUE(profile::deleteFile(group(3)));
-    struct rlimit small = previous;
-    small.rlim_cur = 1000;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    committed = transaction.commit().ok();
-    error = errno;
-    setrlimit(RLIMIT_FSIZE, &previous);
-    signal(SIGXFSZ, SIG_DFL);
+    platform::setFileOperationHook(markFirstRename);
+    const Outcome committed = transaction.commit();
+    platform::setFileOperationHook(nullptr);
+    ASSERT_TRUE(committed);
   }
-  EXPECT_FALSE(committed);
-  EXPECT_EQ(error, EFBIG);
-  EXPECT_EQ(platform::lastError(), EFBIG);
-  EXPECT_FALSE(profile::inFileTransaction());
-  EXPECT_EQ(snapshotOf(folder.path()), before);
-  EXPECT_EQ(profile::readValue(group(1), "info", "name"), "g1");
-  EXPECT_EQ(profile::readValue(group(3), "info", "name"), "g3");
+  ASSERT_GT(syncsBeforeFirstRename, 0) << "the commit renamed nothing";
+  const std::vector<SyncedFile> entries = syncs.entries();
+  for (int n : {1, 2}) {
+    SCOPED_TRACE(group(n));
+    const int synced = syncs.firstSyncOf(group(n));
+    ASSERT_GE(synced, 0) << "the new file was never synced";
+    EXPECT_LT(synced, syncsBeforeFirstRename);
+    EXPECT_TRUE(entries[synced].path.ends_with(".tmp")) << entries[synced].path;
+  }
+  const auto record = std::find_if(entries.begin(), entries.begin() + syncsBeforeFirstRename,
+                                   [](const SyncedFile& e) { return e.path.ends_with("/.quorvel-journal"); });
+  EXPECT_NE(record, entries.begin() + syncsBeforeFirstRename) << "the commit record was not synced before the renames";
+  const int folderSynced = syncs.firstSyncOf(folder.path());
+  EXPECT_GT(folderSynced, record - entries.begin()) << "the record's name was not made durable";
+  EXPECT_LT(folderSynced, syncsBeforeFirstRename);
 }
 
 TEST_F(FileTransaction, CommitWaitsForAnUnrecoveredRecord) {

@@ -1,9 +1,8 @@
-// Profile writes are atomic and private, and the parse cache never hides a change made by someone
-// else.
+// Profile writes are atomic, durable and private: the new bytes are synced before they replace the
+// old file, a failure leaves the old file and says why, and the parse cache never hides a change made
+// by someone else.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,12 +12,13 @@
 #include <filesystem>
 #include <string>
 
+#include "failing_operations.h"
+#include "folder_snapshot.h"
 #include "platform/file_io.h"
 #include "platform/file_system.h"
 #include "profile/file_transaction.h"
 #include "profile/profile.h"
-#include "profile/profile.h"
-#include "folder_snapshot.h"
+#include "sync_log.h"
 #include "temp_folder.h"
 
 namespace {
@@ -95,26 +95,44 @@ TEST_F(ProfileDurability, WriteInterruptedAfterItsRenameHoldsTheNewFile) {
   EXPECT_EQ(entryCount(), 1);
 }
 
+TEST_F(ProfileDurability, NewBytesAreSyncedUnderTheTemporaryNameBeforeTheyTakeTheOldFilesPlace) {
+  TempFolder::write(path, "[s]\r\nk=old\r\n");
+  SyncLog syncs;
+  ASSERT_TRUE(profile::writeValue(path, "s", "k", "new"));
+
+  const int file = syncs.firstSyncOf(path);
+  ASSERT_GE(file, 0) << "the file now holding the new bytes was never synced";
+  const std::string syncedAs = std::filesystem::path(syncs.entries()[file].path).filename().string();
+  EXPECT_NE(syncedAs, "data1.db") << "synced only once it had replaced the old file";
+  EXPECT_TRUE(syncedAs.ends_with(".tmp")) << syncedAs;
+  EXPECT_GT(syncs.firstSyncOf(folder.path()), file) << "the rename is made durable by a sync of the folder";
+}
+
 TEST_F(ProfileDurability, FailedWriteKeepsTheOldFileAndSaysWhy) {
   const std::string old = "[s]\r\nk=old\r\n";
   TempFolder::write(path, old);
-  signal(SIGXFSZ, SIG_IGN);
-  struct rlimit previous {};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-  struct rlimit small = previous;
-  small.rlim_cur = 1000;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool written = profile::writeValue(path, "s", "k", std::string(5000, 'x'));
-  const int error = errno;
-  setrlimit(RLIMIT_FSIZE, &previous);
-  signal(SIGXFSZ, SIG_DFL);
-  EXPECT_FALSE(written);
-  EXPECT_EQ(error, EFBIG);
-  EXPECT_EQ(platform::lastError(), EFBIG);
-  EXPECT_FALSE(platform::lastErrorText().empty());
-  EXPECT_EQ(TempFolder::read(path), old);
-  EXPECT_EQ(profile::readValue(path, "s", "k"), "old");
-  EXPECT_EQ(entryCount(), 1);
+  const struct {
+    const char* operation;
+    int error;
+  } cases[] = {{"write", ENOSPC}, {"sync", EIO}, {"rename", EACCES}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.operation) + " " + std::strerror(c.error));
+    bool written = true;
+    int error = 0;
+    {
+      FailingOperations failing(c.error, c.operation);
+      written = profile::writeValue(path, "s", "k", std::string(5000, 'x'));
+      error = errno;
+      EXPECT_EQ(failing.failed(), 1);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(platform::lastError(), c.error);
+    EXPECT_FALSE(platform::lastErrorText().empty());
+    EXPECT_EQ(TempFolder::read(path), old);
+    EXPECT_EQ(profile::readValue(path, "s", "k"), "old");
+    EXPECT_EQ(entryCount(), 1) << "the temporary file is gone";
+  }
 }
 
 TEST_F(ProfileDurability, WriteOverAFolderFails) {

@@ -1,9 +1,8 @@
 // Re-keying: changing the master password re-enciphers the verifier and every record of every group,
-// and leaves everything else as it was.
+// and leaves everything else as it was. A re-keying whose commit fails is in test_command_failures.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -172,19 +171,6 @@ TEST(ChangePassword, AGroupFileBeyondTheCountKeepsTheOldKey) {
   const std::string before = TempFolder::read(f.data + "data4.db");
   EXPECT_TRUE(store::changePassword(f.vault, f.store, "b"));
   EXPECT_EQ(TempFolder::read(f.data + "data4.db"), before);
-}
-
-TEST(ChangePassword, WhenTheFilesCannotBeCommittedEverythingKeepsTheOldPassword) {
-  Folder f("old");
-  const FolderSnapshot before = f.files();
-  // A commit record that recovery has not handled yet blocks every commit that needs one.
-  TempFolder::write(f.data + ".quorvel-journal", "");
-  const Outcome outcome = store::changePassword(f.vault, f.store, "new");
-  EXPECT_EQ(outcome.error, EEXIST);
-  std::filesystem::remove(f.data + ".quorvel-journal");
-  EXPECT_EQ(f.files(), before);
-  EXPECT_EQ(f.vault.masterPassword(), "old");
-  EXPECT_TRUE(f.vault.checkPassword());
 }
 
 }  // namespace

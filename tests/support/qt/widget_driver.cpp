@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include <QDeadlineTimer>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
@@ -24,7 +28,13 @@ QApplication& application() {
 bool showActive(QWidget& window) {
   window.show();
   window.activateWindow();
-  for (int i = 0; i < 200 && !window.isActiveWindow(); ++i) {
+  // An X server answers in its own time, later still on a busy machine, and a pass of the event loop
+  // with nothing to do returns at once: counting passes would give up after a few milliseconds. The
+  // wait is for the activation itself, up to a bound that only a window that never activates meets.
+  const QDeadlineTimer deadline(std::chrono::seconds(20));
+  QApplication::processEvents(QEventLoop::AllEvents, 10);
+  while (!window.isActiveWindow() && !deadline.hasExpired()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
     QApplication::processEvents(QEventLoop::AllEvents, 10);
   }
   return window.isActiveWindow();
