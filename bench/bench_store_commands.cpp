@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "bench_data_folder.h"
-#include "store/account_commands.h"
-#include "store/rekey.h"
 #include "profile/file_transaction.h"
 #include "profile/profile_document.h"
+#include "store/account_commands.h"
+#include "store/rekey.h"
 #include "vault/vault_texts.h"
 
 namespace {

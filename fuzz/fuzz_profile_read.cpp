@@ -9,7 +9,6 @@
 
 #include "fuzz_folder.h"
 #include "profile/profile.h"
-#include "profile/profile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string path = freshFuzzFile();

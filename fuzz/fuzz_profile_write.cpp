@@ -11,7 +11,6 @@
 
 #include "fuzz_folder.h"
 #include "profile/profile.h"
-#include "profile/profile.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/file_io.h"
-#include "profile/journal.h"
 #include "platform/paths.h"
+#include "profile/journal.h"
 #include "profile/transaction_view.h"
 
 namespace profile {

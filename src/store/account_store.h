@@ -98,4 +98,3 @@ class AccountStore {
 // How far presentAccountCount reaches beyond the number of account sections present: the empty rows
 // a listing of a damaged file may show at most.
 inline constexpr int maxWalkedGap = 1024;
-

@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "app/startup.h"
 #include "app/file_names.h"
+#include "app/startup.h"
 #include "qt/scripted_prompter.h"
 #include "qt/widget_driver.h"
 #include "store/account_store.h"

@@ -11,7 +11,6 @@
 #include "profile/file_operations.h"
 #include "profile/file_transaction.h"
 #include "profile/profile.h"
-#include "profile/profile.h"
 #include "temp_folder.h"
 
 namespace {

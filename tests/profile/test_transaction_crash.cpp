@@ -117,7 +117,8 @@ TEST_F(TransactionCrash, EveryCrashPointEndsInTheOldOrTheNewState) {
     // The recovery after the crash may crash in turn, at any of its own operations.
     for (int j = 1;; ++j) {
       restoreSnapshot(folder.path(), crashState);
-      const bool recoveryCrashed = killedAt(j, [this] { static_cast<void>(profile::recoverFileTransactions(folder.path())); });
+      const bool recoveryCrashed =
+          killedAt(j, [this] { static_cast<void>(profile::recoverFileTransactions(folder.path())); });
       recoverInThisProcess();
       const FolderSnapshot state = snapshotOf(folder.path());
       const bool isOld = state == oldState;

@@ -12,9 +12,9 @@
 #include <functional>
 
 #include "accounts_test_support.h"
-#include "ui/hotkey/global_hotkey.h"
 #include "qt/scripted_prompter.h"
 #include "ui/dialogs/account_dialog.h"
+#include "ui/hotkey/global_hotkey.h"
 
 namespace {
 

@@ -106,12 +106,15 @@ TEST_F(MainWindowLayoutTest, AnUnusableLayoutFileGivesTheDefaultLayout) {
   } cases[] = {
       {"empty", ""},
       {"broken values", "[winfo]\ngroup.x= 12px\ngroup.w=abc\nfgt.x=-4\nid.x=+30\n"},
-      {"a group list of 10 pixels", "[winfo]\r\ngroup.x=8\r\ngroup.w=10\r\nfgt.x=18\r\nid.x=21\r\nid.w=400\r\n"
-                                    "wdo.x=10\r\nwdo.y=10\r\nwdo.w=600\r\nwdo.h=420\r\n"},
-      {"an account list of 0 pixels", "[winfo]\r\ngroup.x=8\r\ngroup.w=88\r\nfgt.x=96\r\nid.x=99\r\nid.w=0\r\n"
-                                      "wdo.x=10\r\nwdo.y=10\r\nwdo.w=600\r\nwdo.h=420\r\n"},
-      {"a window below its minimum", "[winfo]\r\ngroup.x=8\r\ngroup.w=88\r\nfgt.x=96\r\nid.x=99\r\nid.w=300\r\n"
-                                     "wdo.x=10\r\nwdo.y=10\r\nwdo.w=300\r\nwdo.h=200\r\n"},
+      {"a group list of 10 pixels",
+       "[winfo]\r\ngroup.x=8\r\ngroup.w=10\r\nfgt.x=18\r\nid.x=21\r\nid.w=400\r\n"
+       "wdo.x=10\r\nwdo.y=10\r\nwdo.w=600\r\nwdo.h=420\r\n"},
+      {"an account list of 0 pixels",
+       "[winfo]\r\ngroup.x=8\r\ngroup.w=88\r\nfgt.x=96\r\nid.x=99\r\nid.w=0\r\n"
+       "wdo.x=10\r\nwdo.y=10\r\nwdo.w=600\r\nwdo.h=420\r\n"},
+      {"a window below its minimum",
+       "[winfo]\r\ngroup.x=8\r\ngroup.w=88\r\nfgt.x=96\r\nid.x=99\r\nid.w=300\r\n"
+       "wdo.x=10\r\nwdo.y=10\r\nwdo.w=300\r\nwdo.h=200\r\n"},
   };
   Measures defaults;
   {
