@@ -61,8 +61,11 @@ class CsvReader {
   bool headerTaken_ = false;
   std::vector<Column> columns_;
   std::vector<std::string> headers_;
-  std::vector<std::pair<std::string, ExchangeGroup>> groups_;
-  std::map<std::string, std::size_t> groupIndex_;
+  std::vector<ExchangeGroup> groups_;
+  // The group of each path as written, and of each name as stored: two paths that differ only in
+  // bytes that are no UTF-8 name the same group.
+  std::map<std::string, std::size_t> pathIndex_;
+  std::map<Text, std::size_t> nameIndex_;
   ReadResult result_;
 };
 
@@ -160,13 +163,16 @@ void CsvReader::takeRecord() {
   std::string name = path.empty()                 ? std::string(ungroupedName)
                      : slash == std::string::npos ? path
                                                   : path.substr(slash + 1);
-  auto [where, added] = groupIndex_.emplace(name, groups_.size());
-  if (added) {
-    ExchangeGroup group;
-    group.name = storedGroupNameOf(name, result_.tally);
-    groups_.emplace_back(std::move(name), std::move(group));
+  auto known = pathIndex_.find(name);
+  if (known == pathIndex_.end()) {
+    Text stored = storedGroupNameOf(name, result_.tally);
+    const auto [named, added] = nameIndex_.emplace(stored, groups_.size());
+    if (added) {
+      groups_.push_back(ExchangeGroup{std::move(stored), {}});
+    }
+    known = pathIndex_.emplace(std::move(name), named->second).first;
   }
-  groups_[where->second].second.records.push_back(storedRecordOf(entry, result_.tally));
+  groups_[known->second].records.push_back(storedRecordOf(entry, result_.tally));
 }
 
 ReadResult CsvReader::read(std::string_view bytes) {
@@ -207,7 +213,7 @@ ReadResult CsvReader::read(std::string_view bytes) {
     result_.groups.clear();
     return std::move(result_);
   }
-  for (auto& [name, group] : groups_) {
+  for (ExchangeGroup& group : groups_) {
     result_.tally.records += static_cast<int>(group.records.size());
     result_.groups.push_back(std::move(group));
   }

@@ -1,20 +1,27 @@
 #include "exchange/text_forms.h"
 
+#include <utility>
+
 #include "platform/code_page.h"
 
 namespace exchange {
 
 namespace {
 
-// `text` with each LF that no CR precedes given one, so that every line break is CRLF.
+// `text` with every line break CRLF: an LF gets a CR before it, and the CRs already there are taken
+// for part of the line break (any number of them), so that reading the text back after an export,
+// which writes each CRLF as LF, gives the same text.
 std::string withCrlf(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 16);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) {
+  for (const char c : text) {
+    if (c == '\n') {
+      while (!out.empty() && out.back() == '\r') {
+        out.pop_back();
+      }
       out.push_back('\r');
     }
-    out.push_back(text[i]);
+    out.push_back(c);
   }
   return out;
 }
@@ -37,21 +44,26 @@ std::string flattened(std::string_view text, bool& changed) {
   return out;
 }
 
-Text stored(std::string_view utf8, ImportTally& tally) {
-  Text text = platform::fromUtf8(std::string(utf8));
+// The line breaks are dealt with after the conversion: bytes that are no UTF-8 are dropped by it, and
+// could otherwise stand between a CR and its LF. In GB18030 a CR or LF byte is always that character.
+Text counted(Text text, ImportTally& tally) {
   if (holdsBeyondGbk(text)) {
     ++tally.beyondGbk;
   }
   return text;
 }
 
+Text stored(std::string_view utf8, ImportTally& tally) {
+  return counted(platform::fromUtf8(std::string(utf8)), tally);
+}
+
 Text storedName(std::string_view utf8, ImportTally& tally) {
   bool changed = false;
-  const std::string name = flattened(utf8, changed);
+  Text name = flattened(platform::fromUtf8(std::string(utf8)), changed);
   if (changed) {
     ++tally.flattenedNames;
   }
-  return stored(name, tally);
+  return counted(std::move(name), tally);
 }
 
 }  // namespace
@@ -73,7 +85,7 @@ std::string utf8NotesOf(const Text& notes) {
 }
 
 Text storedNotesOf(std::string_view utf8) {
-  return platform::fromUtf8(withCrlf(utf8));
+  return withCrlf(platform::fromUtf8(std::string(utf8)));
 }
 
 bool holdsBeyondGbk(const Text& text) {
@@ -97,7 +109,7 @@ AccountRecord storedRecordOf(const ForeignRecord& entry, ImportTally& tally) {
   record.id = stored(entry.userName, tally);
   record.password = stored(entry.password, tally);
   record.email = stored(entry.email, tally);
-  record.info = stored(withCrlf(notes), tally);
+  record.info = counted(storedNotesOf(notes), tally);
   return record;
 }
 

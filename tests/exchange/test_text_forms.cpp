@@ -35,6 +35,9 @@ TEST(TextForms, NotesTurnCrlfIntoLfAndBack) {
   EXPECT_EQ(exchange::storedNotesOf("一\n二\n\n"), gb("一\r\n二\r\n\r\n"));
   // A CRLF read from a file stays one line break; a CR standing alone is kept as it is.
   EXPECT_EQ(exchange::storedNotesOf("a\r\nb\rc"), "a\r\nb\rc");
+  // CRs right before a line break are part of it: the form an export writes reads back the same.
+  EXPECT_EQ(exchange::storedNotesOf("a\r\r\nb\r"), "a\r\nb\r");
+  EXPECT_EQ(exchange::storedNotesOf(exchange::utf8NotesOf("a\r\nb\r")), "a\r\nb\r");
   EXPECT_EQ(exchange::utf8NotesOf("a\rb\n"), "a\rb\n");
 }
 
