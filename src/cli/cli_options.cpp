@@ -95,9 +95,9 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
       }
       continue;
     }
-    const std::optional<Command> command = commandName && commands().count(*commandName)
-                                               ? std::optional(commands().at(*commandName).command)
-                                               : std::nullopt;
+    // The command the option belongs to; help stands for none (it takes no options of its own).
+    const auto known = commandName ? commands().find(*commandName) : commands().end();
+    const Command command = known != commands().end() ? known->second.command : Command::help;
     if (arg == "--") {
       optionsEnded = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -158,7 +158,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
         return usage("-o needs a file");
       }
     } else {
-      return usage(command ? "unknown option for " + *commandName + ": " + arg : "unknown option: " + arg);
+      return usage(known != commands().end() ? "unknown option for " + *commandName + ": " + arg
+                                             : "unknown option: " + arg);
     }
   }
   if (!commandName) {
