@@ -50,7 +50,7 @@ fuzz-build: deps
 # Runs each fuzz target for $(1) seconds on a copy of its seed corpus; findings land in $(FUZZ_BUILD)/findings.
 define run-fuzzers
 	@mkdir -p $(FUZZ_BUILD)/findings
-	@for t in profile_read profile_write value_text; do \
+	@for t in profile_read profile_write value_text keepass_xml csv; do \
 	  rm -rf $(FUZZ_BUILD)/corpus-$$t && cp -r fuzz/corpus/$$t $(FUZZ_BUILD)/corpus-$$t && \
 	  $(FUZZ_BUILD)/fuzz/fuzz_$$t -max_total_time=$(1) -max_len=4096 -timeout=10 -print_final_stats=1 \
 	    -artifact_prefix=$(FUZZ_BUILD)/findings/$$t- $(FUZZ_BUILD)/corpus-$$t >$(FUZZ_BUILD)/fuzz_$$t.log 2>&1 \

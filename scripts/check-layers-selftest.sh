@@ -1,7 +1,7 @@
 #!/bin/bash
 # Shows that check-layers.sh catches what it is there for: on a copy of the sources it must pass, and
-# it must fail once an upward include, a Qt include below the user interface, or a header without
-# its opening paragraph is planted in the copy.
+# it must fail once an upward include, a Qt include below the user interface, a widget header in the
+# exchange or command-line layers, or a header without its opening paragraph is planted in the copy.
 set -eu
 here="$(cd "$(dirname "$0")" && pwd)"
 source_root="${1:-$here/../src}"
@@ -29,3 +29,8 @@ plant_and_expect_failure "the vault including the store" vault/password_vault.cp
 plant_and_expect_failure "the store including a widget" store/account_store.cpp '#include "ui/dialogs/prompter.h"' append
 plant_and_expect_failure "Qt in the profile layer" profile/profile.cpp '#include <QString>' append
 plant_and_expect_failure "a header without its paragraph" platform/outcome.h '#pragma once' prepend
+plant_and_expect_failure "the store including the exchange" store/account_store.cpp '#include "exchange/formats.h"' append
+plant_and_expect_failure "the exchange including a widget" exchange/formats.cpp '#include "ui/dialogs/prompter.h"' append
+plant_and_expect_failure "a widget header in the exchange" exchange/formats.cpp '#include <QWidget>' append
+plant_and_expect_failure "a GUI header in the command-line tool" cli/cli_app.cpp '#include <QGuiApplication>' append
+plant_and_expect_failure "the command-line tool including the program" cli/cli_app.cpp '#include "app/file_names.h"' append

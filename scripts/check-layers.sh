@@ -1,7 +1,9 @@
 #!/bin/bash
 # Checks that the sources keep their layers: every file under src/<layer>/ includes project headers
-# of its own layer or of the layers it may use only, nothing below ui/ includes Qt or X11 headers, and
-# every header opens with a comment paragraph that says what the file is for.
+# of its own layer or of the layers it may use only; only ui/ and app/ include Qt's widget and GUI
+# headers or X11's; exchange/ and cli/ may include Qt Core's headers and nothing else of Qt; the
+# layers below include no Qt at all; and every header opens with a comment paragraph that says what
+# the file is for.
 #
 #   scripts/check-layers.sh [SOURCE_ROOT]    (default: the repository's src/)
 #
@@ -16,13 +18,17 @@ allowed_for() {
     profile) echo "profile platform" ;;
     vault) echo "vault profile platform" ;;
     store) echo "store vault profile platform" ;;
-    ui) echo "ui store vault profile platform" ;;
-    cli) echo "cli store vault profile platform" ;;
-    app) echo "app ui store vault profile platform" ;;
+    exchange) echo "exchange store vault profile platform" ;;
+    ui) echo "ui exchange store vault profile platform" ;;
+    cli) echo "cli exchange store vault profile platform" ;;
+    app) echo "app ui exchange store vault profile platform" ;;
     *) echo "" ;;
   esac
 }
-project_folders="platform profile vault store ui cli app"
+project_folders="platform profile vault store exchange ui cli app"
+
+# The headers of Qt Core: what exchange/ and cli/ may include of Qt.
+qt_core_re='^(QString|QStringList|QStringView|QLatin1String|QByteArray|QByteArrayView|QChar|QXmlStreamReader|QXmlStreamWriter|QXmlStreamAttributes|QCoreApplication|QFile|QFileInfo|QDir|QIODevice|QBuffer|QTextStream|QUuid|QList|QVector|QMap|QHash|QSet|QPair|QVariant|QDateTime|QDate|QTime|QRegularExpression|QSaveFile|QTemporaryFile|QTemporaryDir|QStringConverter|QStringEncoder|QStringDecoder|QtGlobal|QtCore|QObject|QTimer|QElapsedTimer|QDebug|QScopeGuard|QCryptographicHash|QRandomGenerator|QLocale|QCommandLineParser|QCommandLineOption)$'
 
 offences=0
 offend() {
@@ -50,7 +56,14 @@ while IFS= read -r -d '' file; do
       fi
     fi
     if [ "$layer" != ui ] && [ "$layer" != app ] && [[ "$text" =~ $system_re ]]; then
-      offend "$relative:$number: $layer includes a Qt or X11 header"
+      header="${BASH_REMATCH[1]}"
+      if [ "$layer" = exchange ] || [ "$layer" = cli ]; then
+        if ! [[ "$header" =~ $qt_core_re ]]; then
+          offend "$relative:$number: $layer includes $header, a Qt header beyond Qt Core"
+        fi
+      else
+        offend "$relative:$number: $layer includes a Qt or X11 header"
+      fi
     fi
   done < <(grep -n '^[[:space:]]*#[[:space:]]*include' "$file")
   if [[ "$file" == *.h ]] && ! head -n 1 "$file" | grep -q '^// [^ ]'; then

@@ -1,20 +1,15 @@
 // Where the program keeps its files, all beside its executable: the data folder with the group files
-// and the verifier, and the layout file. Start-up builds every path from these.
+// and the verifier (named in store/data_folder_names.h, shared with the command-line tool), and the
+// layout file. Start-up builds every path from these.
 #pragma once
 
 #include "platform/text.h"
+#include "store/data_folder_names.h"
 
 namespace app {
 
-// runDirectory + "/data/": the data folder, with its trailing separator.
-inline Text dataDirectoryOf(const Text& runDirectory) {
-  return runDirectory + "/data/";
-}
-
-// runDirectory + "/data/bsFsSs.EDU": the verifier file.
-inline Text verifierPathOf(const Text& runDirectory) {
-  return runDirectory + "/data/bsFsSs.EDU";
-}
+using store::dataDirectoryOf;
+using store::verifierPathOf;
 
 // runDirectory + "/config.ini": the layout file.
 inline Text layoutPathOf(const Text& runDirectory) {

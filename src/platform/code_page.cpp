@@ -25,8 +25,8 @@ class Converter {
   bool usable() const { return reinterpret_cast<std::intptr_t>(descriptor_) != -1; }
 
   // Converts `input`; each byte that starts no valid sequence becomes `replacement` (which may be
-  // empty) and conversion goes on after it.
-  std::string convert(std::string_view input, std::string_view replacement) {
+  // empty) and conversion goes on after it. `replaced`, when given, tells whether any did.
+  std::string convert(std::string_view input, std::string_view replacement, bool* replaced = nullptr) {
     std::string output(input.size() * 2 + 16, '\0');
     iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
     char* in = const_cast<char*>(input.data());
@@ -50,6 +50,9 @@ class Converter {
       }
       // EILSEQ or EINVAL (a sequence cut off by the end): the byte is not text. The buffer only ever
       // grows by doubling, so a text made of nothing but such bytes still converts in linear time.
+      if (replaced != nullptr) {
+        *replaced = true;
+      }
       if (output.size() - done < replacement.size() + 16) {
         output.resize(output.size() * 2 + replacement.size() + 16);
       }
@@ -87,6 +90,19 @@ Text fromUtf8(const std::string& utf8) {
   }
   thread_local Converter converter("GB18030", "UTF-8");
   return converter.usable() ? converter.convert(utf8, "") : utf8;
+}
+
+bool readsAlikeAsGbk(const Text& text) {
+  if (isAscii(text)) {
+    return true;
+  }
+  thread_local Converter fromGbk("UTF-8", "GBK");
+  if (!fromGbk.usable()) {
+    return false;
+  }
+  bool unreadable = false;
+  const std::string asGbk = fromGbk.convert(text, "", &unreadable);
+  return !unreadable && asGbk == toUtf8(text);
 }
 
 }  // namespace platform

@@ -13,4 +13,9 @@ std::string toUtf8(const Text& text);
 // Text of a UTF-8 string. Every Unicode character has a GB18030 form; invalid UTF-8 bytes are dropped.
 Text fromUtf8(const std::string& utf8);
 
+// True when a GBK decoder (as the C library defines GBK) reads `text` as the same characters as
+// GB18030 does: false for a text holding a character that GBK cannot hold, which programs reading
+// the bytes as GBK show wrongly.
+bool readsAlikeAsGbk(const Text& text);
+
 }  // namespace platform

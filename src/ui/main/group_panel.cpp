@@ -16,6 +16,7 @@
 #include "ui/dialogs/prompter.h"
 #include "ui/dialogs/text_conversion.h"
 #include "ui/main/account_panel.h"
+#include "ui/main/exchange_panel.h"
 #include "ui/main/main_window.h"
 
 namespace {
@@ -247,6 +248,7 @@ void GroupPanel::deleteSelectedGroup(CommandForm form) {
 void installMainPanels(MainWindow& window) {
   auto* accounts = new AccountPanel(window);
   auto* groups = new GroupPanel(window, *accounts);
+  new ExchangePanel(window, *groups);
   groups->refillGroupList();
   accounts->refillAccountList();
 }

@@ -37,6 +37,8 @@ struct CommandText {
 // Every command with its caption, in the order of MainCommand.
 const CommandText kCommands[] = {
     {MainCommand::ChangePassword, "修改密码", "菜单_修改密码"},
+    {MainCommand::ExportRecords, "导出…", "菜单_导出"},
+    {MainCommand::ImportRecords, "导入…", "菜单_导入"},
     {MainCommand::Exit, "退出(&Q)", "菜单_退出"},
     {MainCommand::AddGroup, "增加(&A)", "菜单_增加分组"},
     {MainCommand::RenameGroup, "重命名", "菜单_重命名分组"},
@@ -117,6 +119,9 @@ void MainWindow::buildMenus() {
   QMenu* program = menuBar()->addMenu(QStringLiteral("程序(&P)"));
   program->setObjectName(QStringLiteral("菜单_程序"));
   program->addAction(command(MainCommand::ChangePassword));
+  program->addSeparator();
+  program->addAction(command(MainCommand::ExportRecords));
+  program->addAction(command(MainCommand::ImportRecords));
   program->addSeparator();
   program->addAction(command(MainCommand::Exit));
 

@@ -33,6 +33,8 @@ class SplitterBar;
 // The commands of the main window's menus: the menu bar's items, then the pop-up menus' items.
 enum class MainCommand {
   ChangePassword,     // 程序 › 修改密码
+  ExportRecords,      // 程序 › 导出…
+  ImportRecords,      // 程序 › 导入…
   Exit,               // 程序 › 退出(&Q)
   AddGroup,           // 分组 › 增加(&A)
   RenameGroup,        // 分组 › 重命名

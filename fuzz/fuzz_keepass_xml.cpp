@@ -1,0 +1,26 @@
+// Any bytes as a KeePass 2 XML file: reading must neither crash nor hang, and the groups of a file it
+// accepts, written out as the program writes its exports and read again, must come back unchanged.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "exchange/keepass_xml_reader.h"
+#include "exchange/keepass_xml_writer.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const exchange::ReadResult read =
+      exchange::readKeePassXml(std::string_view(reinterpret_cast<const char*>(data), size));
+  if (!read.ok()) {
+    if (!read.groups.empty()) {
+      std::abort();
+    }
+    return 0;
+  }
+  exchange::WriteTally tally;
+  const exchange::ReadResult again = exchange::readKeePassXml(exchange::keePassXmlOf(read.groups, tally));
+  if (!again.ok() || again.groups != read.groups) {
+    std::abort();
+  }
+  return 0;
+}

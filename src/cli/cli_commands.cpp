@@ -1,0 +1,234 @@
+#include "cli/cli_commands.h"
+
+#include <QString>
+
+#include <cerrno>
+#include <cstring>
+
+#include "cli/cli_app.h"
+#include "exchange/formats.h"
+#include "exchange/store_exchange.h"
+#include "exchange/text_forms.h"
+#include "platform/code_page.h"
+#include "platform/file_io.h"
+#include "platform/file_system.h"
+#include "store/account_commands.h"
+#include "store/password_generator.h"
+
+namespace cli {
+
+namespace {
+
+using exchange::utf8NotesOf;
+using exchange::utf8Of;
+
+int fail(CliIo& io, const std::string& problem) {
+  io.err << "quorvel-cli: " << problem << "\n";
+  return exitFailure;
+}
+
+std::string reason(int error) {
+  return utf8Of(platform::errorText(error != 0 ? error : EIO));
+}
+
+// The number of the first group named `name` (UTF-8), 0 when there is none.
+int groupNamed(AccountStore& store, const std::string& name) {
+  const Text wanted = platform::fromUtf8(name);
+  const int count = store.groupCount();
+  for (int n = 1; n <= count; ++n) {
+    if (store.readGroupName(n) == wanted) {
+      return n;
+    }
+  }
+  return 0;
+}
+
+int list(const CliOptions& options, AccountStore& store, CliIo& io) {
+  if (options.arguments.empty()) {
+    const int count = store.groupCount();
+    for (int n = 1; n <= count; ++n) {
+      io.out << utf8Of(store.readGroupName(n)) << "\n";
+    }
+    return 0;
+  }
+  const int group = groupNamed(store, options.arguments[0]);
+  if (group == 0) {
+    return fail(io, "no group named " + options.arguments[0]);
+  }
+  store.selectGroup(group);
+  const int accounts = store.presentAccountCount();
+  for (int k = 1; k <= accounts; ++k) {
+    store.setCurrentAccount(k);
+    if (store.accountExists()) {
+      io.out << utf8Of(store.accountName()) << "\t" << utf8Of(store.accountId()) << "\n";
+    }
+  }
+  return 0;
+}
+
+int show(const CliOptions& options, AccountStore& store, CliIo& io) {
+  const int group = groupNamed(store, options.arguments[0]);
+  if (group == 0) {
+    return fail(io, "no group named " + options.arguments[0]);
+  }
+  const Text name = platform::fromUtf8(options.arguments[1]);
+  store.selectGroup(group);
+  const int accounts = store.presentAccountCount();
+  int shown = 0;
+  for (int k = 1; k <= accounts; ++k) {
+    store.setCurrentAccount(k);
+    if (!store.accountExists() || store.accountName() != name) {
+      continue;
+    }
+    const AccountRecord record = store.readAccount();
+    io.out << (shown++ > 0 ? "\n" : "") << "Group: " << options.arguments[0] << "\nName: " << utf8Of(record.name)
+           << "\nId: " << utf8Of(record.id)
+           << "\nPassword: " << (options.showPassword ? utf8Of(record.password) : std::string("PROTECTED"))
+           << "\nEmail: " << utf8Of(record.email) << "\nNotes: " << utf8NotesOf(record.info) << "\n";
+  }
+  if (shown == 0) {
+    return fail(io, "no record named " + options.arguments[1] + " in group " + options.arguments[0]);
+  }
+  return 0;
+}
+
+int search(const CliOptions& options, AccountStore& store, CliIo& io) {
+  const QString wanted = QString::fromStdString(options.arguments[0]);
+  const auto holds = [&](const Text& text) {
+    return QString::fromStdString(utf8Of(text)).contains(wanted, Qt::CaseInsensitive);
+  };
+  int found = 0;
+  for (const exchange::ExchangeGroup& group : exchange::readAllGroups(store)) {
+    for (const AccountRecord& record : group.records) {
+      if (holds(record.name) || holds(record.id) || holds(record.email) || holds(record.info)) {
+        io.out << utf8Of(group.name) << "\t" << utf8Of(record.name) << "\t" << utf8Of(record.id) << "\n";
+        ++found;
+      }
+    }
+  }
+  if (found == 0) {
+    return fail(io, "no record holds " + options.arguments[0]);
+  }
+  return 0;
+}
+
+int add(const CliOptions& options, CliSession& session, CliIo& io) {
+  AccountStore& store = session.store();
+  const int group = groupNamed(store, options.arguments[0]);
+  if (group == 0) {
+    return fail(io, "no group named " + options.arguments[0] + "; nothing was added");
+  }
+  AccountRecord record;
+  record.name = platform::fromUtf8(options.arguments[1]);
+  record.id = platform::fromUtf8(*options.id);
+  record.email = platform::fromUtf8(options.email);
+  // Notes given on the command line break lines with LF; the files hold CRLF.
+  record.info = exchange::storedNotesOf(options.notes);
+  if (options.generatedLength) {
+    if (const Outcome made = store::generatePassword(*options.generatedLength, record.password); !made) {
+      return fail(io, "cannot generate a password: " + reason(made.error));
+    }
+  } else {
+    const std::optional<std::string> password = io.readSecret("Password for the new record: ");
+    if (!password) {
+      return fail(io, "no password given for the new record; nothing was added");
+    }
+    record.password = platform::fromUtf8(*password);
+  }
+  if (const Outcome added = store::addAccount(store, group, record); !added) {
+    return fail(io, "cannot add the record: " + reason(added.error) + "; nothing was added");
+  }
+  return 0;
+}
+
+int exportRecords(const CliOptions& options, AccountStore& store, CliIo& io) {
+  const exchange::Format format = *exchange::formatNamed(*options.format);
+  io.err << "quorvel-cli: warning: the export holds every password in clear text; keep it where only you can read "
+            "it and delete it after use\n";
+  exchange::WriteTally tally;
+  const std::string bytes = exchange::exportBytes(format, exchange::readAllGroups(store), tally);
+  if (tally.controlCharacterTexts > 0) {
+    io.err << "quorvel-cli: warning: " << tally.controlCharacterTexts
+           << " texts hold control characters that XML cannot carry; they were left out (CSV keeps them)\n";
+  }
+  if (!options.outputFile) {
+    io.out << bytes;
+    io.out.flush();
+    return io.out ? 0 : fail(io, "cannot write to standard output");
+  }
+  if (const Outcome written = exchange::writeExportFile(platform::fromUtf8(*options.outputFile), bytes); !written) {
+    return fail(io, "cannot write " + *options.outputFile + ": " + reason(written.error));
+  }
+  return 0;
+}
+
+void reportImport(const exchange::ImportTally& tally, const exchange::ImportCount& count, CliIo& io) {
+  io.out << "Imported " << count.addedRecords << " records into " << tally.groups << " groups (" << count.createdGroups
+         << " created).\n";
+  const auto line = [&](int number, const char* text) {
+    if (number > 0) {
+      io.out << number << text << "\n";
+    }
+  };
+  line(tally.history, " older versions of entries (history) were skipped.");
+  line(tally.attachments, " attachments were skipped.");
+  line(tally.recycled, " entries in the recycle bin were skipped.");
+  line(tally.movedToNotes, " values with no field of their own (URL, TOTP, custom fields) were added to the notes.");
+  line(tally.flattenedNames, " names held line breaks, which became blanks.");
+  line(tally.beyondGbk,
+       " texts hold characters GBK cannot hold; they are stored as GB18030, which older copies of Quorvel show "
+       "wrongly.");
+}
+
+int importRecords(const exchange::ReadResult& read, AccountStore& store, const std::string& file, CliIo& io) {
+  exchange::ImportCount count;
+  if (const Outcome imported = exchange::importGroups(store, read.groups, &count); !imported) {
+    return fail(io, "cannot import " + file + ": " + reason(imported.error) + "; nothing was changed");
+  }
+  reportImport(read.tally, count, io);
+  return 0;
+}
+
+}  // namespace
+
+std::optional<exchange::ReadResult> readImportFile(const CliOptions& options, CliIo& io) {
+  const std::string& file = options.arguments[0];
+  std::string content;
+  platform::FileStamp stamp;
+  bool racy = false;
+  const platform::ReadResult got = platform::readWholeFile(file, content, stamp, racy);
+  if (got != platform::ReadResult::ok) {
+    static_cast<void>(fail(io, "cannot read " + file + ": " +
+                                   reason(got == platform::ReadResult::missing ? ENOENT : platform::lastError())));
+    return std::nullopt;
+  }
+  exchange::ReadResult read = exchange::readExchangeFile(*exchange::formatNamed(*options.format), content);
+  if (!read.ok()) {
+    static_cast<void>(fail(
+        io, file + ":" + std::to_string(read.failure->line) + ": " + read.failure->problem + "; nothing was imported"));
+    return std::nullopt;
+  }
+  return read;
+}
+
+int runDataCommand(const CliOptions& options, CliSession& session, CliIo& io, const exchange::ReadResult* imported) {
+  switch (options.command) {
+    case Command::ls:
+      return list(options, session.store(), io);
+    case Command::show:
+      return show(options, session.store(), io);
+    case Command::search:
+      return search(options, session.store(), io);
+    case Command::add:
+      return add(options, session, io);
+    case Command::exportRecords:
+      return exportRecords(options, session.store(), io);
+    case Command::importRecords:
+      return imported != nullptr ? importRecords(*imported, session.store(), options.arguments[0], io)
+                                 : fail(io, "no file to import");
+    default:
+      return fail(io, "not a command on the data folder");
+  }
+}
+
+}  // namespace cli

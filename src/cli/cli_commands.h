@@ -1,0 +1,23 @@
+// The commands of quorvel-cli that work on a data folder: ls, show, search, add, export and import,
+// each run on a session that is open already (held as the command needs, past the master password).
+#pragma once
+
+#include <optional>
+
+#include "cli/cli_io.h"
+#include "cli/cli_options.h"
+#include "cli/cli_session.h"
+#include "exchange/exchange_records.h"
+
+namespace cli {
+
+// The file of an import, read and parsed before the data folder is touched, so that a file that
+// cannot be read or is malformed leaves the folder as it was, not even created. Nothing when it
+// cannot be used; the reason is told on io.err.
+std::optional<exchange::ReadResult> readImportFile(const CliOptions& options, CliIo& io);
+
+// Runs options.command on `session`; the exit status as runCli gives it. `imported` is the file
+// readImportFile gave for an import, null for the other commands.
+int runDataCommand(const CliOptions& options, CliSession& session, CliIo& io, const exchange::ReadResult* imported);
+
+}  // namespace cli

@@ -1,0 +1,221 @@
+#include "cli/cli_options.h"
+
+#include <algorithm>
+#include <map>
+
+#include "store/password_generator.h"
+
+namespace cli {
+
+namespace {
+
+struct CommandShape {
+  Command command;
+  std::size_t minArguments;
+  std::size_t maxArguments;
+};
+
+const std::map<std::string, CommandShape>& commands() {
+  static const std::map<std::string, CommandShape> known = {
+      {"ls", {Command::ls, 0, 1}},
+      {"show", {Command::show, 2, 2}},
+      {"search", {Command::search, 1, 1}},
+      {"add", {Command::add, 2, 2}},
+      {"export", {Command::exportRecords, 0, 0}},
+      {"import", {Command::importRecords, 1, 1}},
+      {"generate", {Command::generate, 0, 0}},
+  };
+  return known;
+}
+
+bool allDigits(const std::string& text) {
+  return !text.empty() && text.size() <= 9 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Reads the value of the option at args[i] (given as "--name=value" or as the next argument).
+class OptionWalker {
+ public:
+  explicit OptionWalker(const std::vector<std::string>& args) : args_(args) {}
+
+  bool done() const { return i_ >= args_.size(); }
+  const std::string& current() const { return args_[i_]; }
+  void next() { ++i_; }
+  // The argument after the current one, if any.
+  std::optional<std::string> peek() const {
+    return i_ + 1 < args_.size() ? std::optional<std::string>(args_[i_ + 1]) : std::nullopt;
+  }
+  // The value of option `name` at the current argument, consuming it; nothing when it has none.
+  std::optional<std::string> value(const std::string& name) {
+    const std::string& arg = args_[i_];
+    if (arg.size() > name.size() && arg.compare(0, name.size() + 1, name + "=") == 0) {
+      return arg.substr(name.size() + 1);
+    }
+    if (i_ + 1 < args_.size()) {
+      return args_[++i_];
+    }
+    return std::nullopt;
+  }
+
+ private:
+  const std::vector<std::string>& args_;
+  std::size_t i_ = 0;
+};
+
+bool optionIs(const std::string& arg, const std::string& name) {
+  return arg == name || arg.starts_with(name + "=");
+}
+
+std::optional<std::string> lengthError(const std::string& text, std::optional<int>& length) {
+  if (!allDigits(text) || std::stoi(text) < 1 || std::stoi(text) > store::maxGeneratedLength) {
+    return "the length must be a number from 1 to " + std::to_string(store::maxGeneratedLength) + ": " + text;
+  }
+  length = std::stoi(text);
+  return std::nullopt;
+}
+
+}  // namespace
+
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
+  ParsedCommandLine parsed;
+  CliOptions& options = parsed.options;
+  const auto usage = [&](std::string problem) {
+    parsed.usageError = std::move(problem);
+    return parsed;
+  };
+  std::optional<std::string> commandName;
+  bool optionsEnded = false;
+  for (OptionWalker walk(args); !walk.done(); walk.next()) {
+    const std::string arg = walk.current();
+    if (optionsEnded || arg == "-" || !arg.starts_with("-")) {
+      if (!commandName) {
+        commandName = arg;
+      } else {
+        options.arguments.push_back(arg);
+      }
+      continue;
+    }
+    // The command the option belongs to; help stands for none (it takes no options of its own).
+    const auto known = commandName ? commands().find(*commandName) : commands().end();
+    const Command command = known != commands().end() ? known->second.command : Command::help;
+    if (arg == "--") {
+      optionsEnded = true;
+    } else if (arg == "--help" || arg == "-h") {
+      options.command = Command::help;
+      return parsed;
+    } else if (arg == "--version" || arg == "-v") {
+      options.command = Command::version;
+      return parsed;
+    } else if (optionIs(arg, "--data")) {
+      options.dataDirectory = walk.value("--data");
+      if (!options.dataDirectory) {
+        return usage("--data needs a folder");
+      }
+    } else if (command == Command::show && (arg == "--show-password" || arg == "-s")) {
+      options.showPassword = true;
+    } else if (command == Command::add &&
+               (optionIs(arg, "--id") || optionIs(arg, "--email") || optionIs(arg, "--notes"))) {
+      const std::string name = arg.substr(0, arg.find('='));
+      const std::optional<std::string> value = walk.value(name);
+      if (!value) {
+        return usage(name + " needs a value");
+      }
+      if (name == "--id") {
+        options.id = *value;
+      } else if (name == "--email") {
+        options.email = *value;
+      } else {
+        options.notes = *value;
+      }
+    } else if (command == Command::add && optionIs(arg, "--generate")) {
+      std::string length = std::to_string(store::defaultPasswordLength);
+      if (arg.starts_with("--generate=")) {
+        length = arg.substr(11);
+      } else if (walk.peek() && allDigits(*walk.peek())) {
+        walk.next();
+        length = walk.current();
+      }
+      if (auto error = lengthError(length, options.generatedLength)) {
+        return usage(*error);
+      }
+    } else if (command == Command::generate && (optionIs(arg, "--length") || arg == "-L")) {
+      const std::optional<std::string> value = walk.value(arg == "-L" ? "-L" : "--length");
+      if (!value) {
+        return usage("--length needs a number");
+      }
+      if (auto error = lengthError(*value, options.generatedLength)) {
+        return usage(*error);
+      }
+    } else if ((command == Command::exportRecords || command == Command::importRecords) &&
+               (optionIs(arg, "--format") || arg == "-f")) {
+      options.format = walk.value(arg == "-f" ? "-f" : "--format");
+      if (!options.format || (*options.format != "xml" && *options.format != "csv")) {
+        return usage("--format must be xml or csv");
+      }
+    } else if (command == Command::exportRecords && (optionIs(arg, "--output") || arg == "-o")) {
+      options.outputFile = walk.value(arg == "-o" ? "-o" : "--output");
+      if (!options.outputFile || options.outputFile->empty()) {
+        return usage("-o needs a file");
+      }
+    } else {
+      return usage(known != commands().end() ? "unknown option for " + *commandName + ": " + arg
+                                             : "unknown option: " + arg);
+    }
+  }
+  if (!commandName) {
+    return usage("no command given");
+  }
+  const auto shape = commands().find(*commandName);
+  if (shape == commands().end()) {
+    return usage("unknown command: " + *commandName);
+  }
+  options.command = shape->second.command;
+  if (options.arguments.size() < shape->second.minArguments) {
+    return usage(*commandName + ": missing arguments");
+  }
+  if (options.arguments.size() > shape->second.maxArguments) {
+    return usage(*commandName + ": too many arguments");
+  }
+  if (options.command == Command::add && !options.id) {
+    return usage("add: --id ID is required");
+  }
+  if ((options.command == Command::exportRecords || options.command == Command::importRecords) && !options.format) {
+    return usage(*commandName + ": --format xml|csv is required");
+  }
+  return parsed;
+}
+
+std::string helpText() {
+  return "Usage: quorvel-cli [--data DIR] COMMAND [ARGUMENTS]\n"
+         "Reads and changes Quorvel's records from scripts.\n"
+         "\n"
+         "Commands:\n"
+         "  ls [GROUP]                    list the groups, or the records of GROUP (name and id, tab-separated)\n"
+         "  show GROUP NAME [--show-password]\n"
+         "                                show the record NAME of GROUP; the password only when asked\n"
+         "  search TEXT                   records of every group whose name, id, e-mail or notes hold TEXT\n"
+         "  add GROUP NAME --id ID [--email E] [--notes N] [--generate [LENGTH]]\n"
+         "                                add a record to GROUP; its password is asked for, or generated\n"
+         "  export --format xml|csv [-o FILE]\n"
+         "                                write every record as KeePass 2 XML or KeePassXC CSV (standard\n"
+         "                                output by default); the file holds every password in clear\n"
+         "  import --format xml|csv FILE  add the records of FILE (keepassxc-cli export writes both formats)\n"
+         "  generate [--length N]         print a random password of letters and digits (default length " +
+         std::to_string(store::defaultPasswordLength) +
+         ")\n"
+         "\n"
+         "Options:\n"
+         "  --data DIR                    the data folder (default: data/ beside quorvel-cli, as Quorvel uses)\n"
+         "  -h, --help                    show this help\n"
+         "  -v, --version                 show the version\n"
+         "\n"
+         "The master password, when the data folder has one, is asked on the terminal, or read as the first\n"
+         "line of standard input when that is not a terminal; a password asked by add comes next.\n"
+         "Exit status: 0 done, 1 failed (the message is on standard error), 2 wrong usage.\n";
+}
+
+std::string versionText() {
+  return "quorvel-cli (Quorvel) 1.1\n";
+}
+
+}  // namespace cli

@@ -1,0 +1,40 @@
+// The command line of quorvel-cli taken apart: the global options (--data DIR, --help, --version),
+// the command and its own arguments and options. Nothing here touches the data folder.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+enum class Command { help, version, ls, show, search, add, exportRecords, importRecords, generate };
+
+struct CliOptions {
+  Command command = Command::help;
+  // The data folder given with --data, as typed.
+  std::optional<std::string> dataDirectory;
+  // The command's positional arguments, in order.
+  std::vector<std::string> arguments;
+  bool showPassword = false;              // show --show-password
+  std::optional<std::string> id;          // add --id
+  std::string email;                      // add --email
+  std::string notes;                      // add --notes
+  std::optional<int> generatedLength;     // add --generate [LENGTH]; generate --length
+  std::optional<std::string> format;      // export, import --format
+  std::optional<std::string> outputFile;  // export -o
+};
+
+// The options of `args` (without the program's name), or the usage error to report.
+struct ParsedCommandLine {
+  CliOptions options;
+  std::optional<std::string> usageError;
+};
+ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
+
+// The text of --help.
+std::string helpText();
+// The text of --version.
+std::string versionText();
+
+}  // namespace cli

@@ -1,0 +1,103 @@
+#include "cli/cli_session.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "platform/code_page.h"
+#include "platform/file_system.h"
+#include "platform/run_directory.h"
+#include "profile/file_transaction.h"
+#include "store/data_folder_names.h"
+
+namespace cli {
+
+namespace {
+
+Text withSlash(Text folder) {
+  if (folder.empty() || folder.back() != '/') {
+    folder.push_back('/');
+  }
+  return folder;
+}
+
+Text withoutSlash(Text folder) {
+  while (folder.size() > 1 && folder.back() == '/') {
+    folder.pop_back();
+  }
+  return folder;
+}
+
+std::string reason(int error) {
+  return platform::toUtf8(platform::errorText(error != 0 ? error : EIO));
+}
+
+}  // namespace
+
+CliSession::CliSession(const Text& dataDirectory)
+    : dataDirectory_(withSlash(dataDirectory)),
+      vault_(store::verifierPathIn(dataDirectory_)),
+      store_(dataDirectory_, vault_) {}
+
+Text defaultDataDirectory() {
+  return store::dataDirectoryOf(platform::runDirectory());
+}
+
+std::optional<std::string> CliSession::open(bool forWriting, CliIo& io) {
+  if (std::optional<std::string> problem = hold(forWriting)) {
+    return problem;
+  }
+  return passGate(io);
+}
+
+std::optional<std::string> CliSession::hold(bool forWriting) {
+  const Text folder = withoutSlash(dataDirectory_);
+  const std::string shown = platform::toUtf8(folder);
+  struct stat status {};
+  if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
+    if (!forWriting) {
+      return "no data folder at " + shown;
+    }
+    if (!platform::createDirectory(folder)) {
+      return "cannot create the data folder " + shown + ": " + reason(platform::lastError());
+    }
+  }
+  const Outcome locked = lock_.acquire(dataDirectory_);
+  if (!locked) {
+    if (locked.error == EWOULDBLOCK) {
+      if (forWriting) {
+        return "Quorvel is running on the data folder " + shown + " (it holds its lock); nothing was changed";
+      }
+      // The program holds the folder: read beside it, without recovering anything.
+      return std::nullopt;
+    }
+    if (forWriting) {
+      return "cannot lock the data folder " + shown + ": " + reason(locked.error);
+    }
+    // A folder that cannot be locked (read-only media) can still be read.
+    return std::nullopt;
+  }
+  if (const Outcome recovered = profile::recoverFileTransactions(folder); !recovered) {
+    return "cannot finish an interrupted command in " + shown + ": " + reason(recovered.error);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> CliSession::passGate(CliIo& io) {
+  // A master password that is empty is never asked for, as in the program.
+  vault_.setPassword(Text());
+  if (!vault_.verifierExists() || vault_.checkPassword()) {
+    return std::nullopt;
+  }
+  const std::optional<std::string> entered = io.readSecret("Master password: ");
+  if (!entered) {
+    return std::string("the data folder has a master password and none was given");
+  }
+  vault_.setPassword(platform::fromUtf8(*entered));
+  if (!vault_.checkPassword()) {
+    return std::string("wrong master password");
+  }
+  return std::nullopt;
+}
+
+}  // namespace cli

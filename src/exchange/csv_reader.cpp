@@ -1,0 +1,230 @@
+#include "exchange/csv_reader.h"
+
+#include <csv.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "exchange/text_forms.h"
+
+namespace exchange {
+
+namespace {
+
+enum class Column { group, title, userName, password, email, notes, extra, ignored };
+
+std::string lowered(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+  return text;
+}
+
+Column columnNamed(const std::string& header) {
+  static const std::map<std::string, Column> known = {
+      {"group", Column::group},           {"title", Column::title},       {"username", Column::userName},
+      {"user name", Column::userName},    {"password", Column::password}, {"notes", Column::notes},
+      {"email", Column::email},           {"e-mail", Column::email},      {"icon", Column::ignored},
+      {"last modified", Column::ignored}, {"created", Column::ignored}};
+  const auto found = known.find(lowered(header));
+  return found == known.end() ? Column::extra : found->second;
+}
+
+// Never a blank: libcsv then keeps blanks around unquoted fields, as RFC 4180 has them.
+int noBlank(unsigned char) {
+  return 0;
+}
+
+class CsvReader {
+ public:
+  ReadResult read(std::string_view bytes);
+
+ private:
+  static void onField(void* data, std::size_t size, void* self);
+  static void onRowEnd(int terminator, void* self);
+  void fieldRead(std::string field);
+  void rowRead();
+  bool takeHeader();
+  void takeRecord();
+  void fail(long long line, std::string problem);
+
+  std::vector<std::string> row_;
+  long long line_ = 1;     // the line the parser is in
+  long long rowLine_ = 0;  // the line the current row began on
+  // Where the last field or row ended, and whether it was a row: a field still open at the end of
+  // the file began on that line, or on the next one after a row.
+  long long boundaryLine_ = 0;
+  bool boundaryEndedRow_ = true;
+  bool headerTaken_ = false;
+  std::vector<Column> columns_;
+  std::vector<std::string> headers_;
+  std::vector<ExchangeGroup> groups_;
+  // The group of each path as written, and of each name as stored: two paths that differ only in
+  // bytes that are no UTF-8 name the same group.
+  std::map<std::string, std::size_t> pathIndex_;
+  std::map<Text, std::size_t> nameIndex_;
+  ReadResult result_;
+};
+
+void CsvReader::fail(long long line, std::string problem) {
+  if (!result_.failure) {
+    result_.failure = ReadFailure{line, std::move(problem)};
+  }
+}
+
+void CsvReader::onField(void* data, std::size_t size, void* self) {
+  static_cast<CsvReader*>(self)->fieldRead(std::string(static_cast<const char*>(data), size));
+}
+
+void CsvReader::onRowEnd(int, void* self) {
+  static_cast<CsvReader*>(self)->rowRead();
+}
+
+void CsvReader::fieldRead(std::string field) {
+  if (row_.empty()) {
+    // The field ends on the current line; the row began as many lines up as the field holds breaks.
+    rowLine_ = line_ - static_cast<long long>(std::count(field.begin(), field.end(), '\n'));
+  }
+  row_.push_back(std::move(field));
+  boundaryLine_ = line_;
+  boundaryEndedRow_ = false;
+}
+
+void CsvReader::rowRead() {
+  boundaryLine_ = line_;
+  boundaryEndedRow_ = true;
+  if (!result_.failure) {
+    if (!headerTaken_) {
+      headerTaken_ = takeHeader();
+    } else if (row_.size() != columns_.size()) {
+      fail(rowLine_, "the row has " + std::to_string(row_.size()) + " fields where the first row names " +
+                         std::to_string(columns_.size()) + " columns");
+    } else {
+      takeRecord();
+    }
+  }
+  row_.clear();
+}
+
+bool CsvReader::takeHeader() {
+  headers_ = row_;
+  bool hasTitle = false;
+  for (const std::string& header : headers_) {
+    const Column column = columnNamed(header);
+    hasTitle = hasTitle || column == Column::title;
+    // A column named twice is read once; the second is a value of its own.
+    const bool repeated = column != Column::extra && column != Column::ignored &&
+                          std::find(columns_.begin(), columns_.end(), column) != columns_.end();
+    columns_.push_back(repeated ? Column::extra : column);
+  }
+  if (!hasTitle) {
+    fail(rowLine_,
+         "the first row must name the columns (\"Group\",\"Title\",\"Username\",\"Password\",\"URL\","
+         "\"Notes\", …) and holds no \"Title\"");
+  }
+  return hasTitle;
+}
+
+void CsvReader::takeRecord() {
+  ForeignRecord entry;
+  std::string path;
+  for (std::size_t i = 0; i < row_.size(); ++i) {
+    std::string& field = row_[i];
+    switch (columns_[i]) {
+      case Column::group:
+        path = std::move(field);
+        break;
+      case Column::title:
+        entry.title = std::move(field);
+        break;
+      case Column::userName:
+        entry.userName = std::move(field);
+        break;
+      case Column::password:
+        entry.password = std::move(field);
+        break;
+      case Column::email:
+        entry.email = std::move(field);
+        break;
+      case Column::notes:
+        entry.notes = std::move(field);
+        break;
+      case Column::extra:
+        entry.extras.emplace_back(headers_[i], std::move(field));
+        break;
+      case Column::ignored:
+        break;
+    }
+  }
+  const std::size_t slash = path.find('/');
+  std::string name = path.empty()                 ? std::string(ungroupedName)
+                     : slash == std::string::npos ? path
+                                                  : path.substr(slash + 1);
+  auto known = pathIndex_.find(name);
+  if (known == pathIndex_.end()) {
+    Text stored = storedGroupNameOf(name, result_.tally);
+    const auto [named, added] = nameIndex_.emplace(stored, groups_.size());
+    if (added) {
+      groups_.push_back(ExchangeGroup{std::move(stored), {}});
+    }
+    known = pathIndex_.emplace(std::move(name), named->second).first;
+  }
+  groups_[known->second].records.push_back(storedRecordOf(entry, result_.tally));
+}
+
+ReadResult CsvReader::read(std::string_view bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) {
+    bytes.remove_prefix(3);
+  }
+  csv_parser parser{};
+  if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) {
+    fail(0, "the CSV parser could not be set up");
+    return std::move(result_);
+  }
+  csv_set_space_func(&parser, noBlank);
+  // The bytes go in a line at a time, so that the parser's position, and so the line of a fault, is
+  // always known.
+  std::size_t start = 0;
+  while (start < bytes.size() && !result_.failure) {
+    const std::size_t newline = bytes.find('\n', start);
+    const std::size_t end = newline == std::string_view::npos ? bytes.size() : newline + 1;
+    const std::size_t length = end - start;
+    if (csv_parse(&parser, bytes.data() + start, length, onField, onRowEnd, this) != length) {
+      fail(line_, csv_error(&parser) == CSV_EPARSE ? "a quote out of place: a field holding a quote, comma or line "
+                                                     "break must be quoted whole, its quotes doubled"
+                                                   : csv_strerror(csv_error(&parser)));
+    }
+    start = end;
+    if (newline != std::string_view::npos) {
+      ++line_;
+    }
+  }
+  if (!result_.failure && csv_fini(&parser, onField, onRowEnd, this) != 0) {
+    fail(boundaryLine_ + (boundaryEndedRow_ ? 1 : 0), "a quoted field is not closed before the end of the file");
+  }
+  csv_free(&parser);
+  if (!result_.failure && !headerTaken_) {
+    fail(1, "the file is empty: the first row must name the columns");
+  }
+  if (result_.failure) {
+    result_.groups.clear();
+    return std::move(result_);
+  }
+  for (ExchangeGroup& group : groups_) {
+    result_.tally.records += static_cast<int>(group.records.size());
+    result_.groups.push_back(std::move(group));
+  }
+  result_.tally.groups = static_cast<int>(result_.groups.size());
+  return std::move(result_);
+}
+
+}  // namespace
+
+ReadResult readCsv(std::string_view bytes) {
+  return CsvReader().read(bytes);
+}
+
+}  // namespace exchange

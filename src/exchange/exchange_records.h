@@ -1,0 +1,66 @@
+// What moves between the data folder and a KeePass file: groups of records in the store's own form
+// (Text in the program's code page, notes with CRLF), and what a reader tells besides the records:
+// what it left out or changed, or where the file is malformed.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+#include "store/account_record.h"
+
+namespace exchange {
+
+// One group and its records, in the order they are listed or found.
+struct ExchangeGroup {
+  Text name;
+  std::vector<AccountRecord> records;
+
+  bool operator==(const ExchangeGroup&) const = default;
+};
+
+using ExchangeGroups = std::vector<ExchangeGroup>;
+
+// The two file formats: KeePass 2 XML and KeePassXC's CSV.
+enum class Format { KeePassXml, Csv };
+
+// What a reader left out or changed on its way into the store's form, for the summary it owes the
+// user: nothing is dropped without being counted here.
+struct ImportTally {
+  int records = 0;
+  int groups = 0;
+  // Older versions of entries (KeePass history), left out.
+  int history = 0;
+  // Attachments of entries, left out.
+  int attachments = 0;
+  // Entries in the recycle bin, left out.
+  int recycled = 0;
+  // Values with no field of their own (URL, TOTP, other custom fields) added to the notes as a line.
+  int movedToNotes = 0;
+  // Texts holding characters GBK lacks, stored in their GB18030 form, which older copies of the
+  // program show wrongly.
+  int beyondGbk = 0;
+  // Record and group names whose line breaks became blanks: the files hold no line break in a name.
+  int flattenedNames = 0;
+
+  bool operator==(const ImportTally&) const = default;
+};
+
+// Where and why a file could not be read: the line (1-based; 0 when unknown) and the problem, in
+// English and UTF-8, naming the element or the column at fault.
+struct ReadFailure {
+  long long line = 0;
+  std::string problem;
+};
+
+// What a reader gives: the groups and the tally, or the failure (and then no groups).
+struct ReadResult {
+  ExchangeGroups groups;
+  ImportTally tally;
+  std::optional<ReadFailure> failure;
+
+  bool ok() const { return !failure.has_value(); }
+};
+
+}  // namespace exchange

@@ -1,0 +1,307 @@
+#include "exchange/keepass_xml_reader.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QXmlStreamReader>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "exchange/text_forms.h"
+
+namespace exchange {
+
+namespace {
+
+// Deeper nesting is taken for a hostile file: the reader recurses once per level.
+constexpr int maxGroupDepth = 256;
+
+// A group as read: its path below the root (the root's name alone for the root's own entries) and
+// its entries.
+struct ReadGroup {
+  std::vector<std::string> path;
+  std::vector<ForeignRecord> entries;
+};
+
+class XmlReader {
+ public:
+  explicit XmlReader(std::string_view bytes)
+      : xml_(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()))) {}
+
+  ReadResult read();
+
+ private:
+  bool fail(const QString& problem);
+  bool expectKeePassFile();
+  bool readMeta();
+  bool readRoot();
+  // Reads a <Group> into groups_ (itself first, then its subgroups). `parentPath` is empty for the
+  // root's children; `isRoot` for the root group itself.
+  bool readGroup(const std::vector<std::string>& parentPath, bool isRoot, int depth);
+  bool readEntry(ForeignRecord& entry);
+  bool readString(ForeignRecord& entry);
+  int countHistory();
+  std::string elementText();
+
+  QXmlStreamReader xml_;
+  ReadResult result_;
+  std::vector<ReadGroup> groups_;
+  QString recycleBin_;
+  bool binEnabled_ = true;
+  bool sawRoot_ = false;
+};
+
+bool XmlReader::fail(const QString& problem) {
+  if (!result_.failure) {
+    // Qt's own messages end with a full stop; the callers go on after the problem.
+    QString text = problem;
+    if (text.endsWith(QLatin1Char('.'))) {
+      text.chop(1);
+    }
+    result_.failure = ReadFailure{xml_.lineNumber(), text.toStdString()};
+  }
+  return false;
+}
+
+std::string XmlReader::elementText() {
+  return xml_.readElementText(QXmlStreamReader::IncludeChildElements).toStdString();
+}
+
+bool XmlReader::expectKeePassFile() {
+  if (!xml_.readNextStartElement()) {
+    return fail(xml_.hasError() ? xml_.errorString() : QStringLiteral("the file holds no XML element"));
+  }
+  if (xml_.name() != QLatin1String("KeePassFile")) {
+    return fail(QStringLiteral("the first element is <%1>, not <KeePassFile>: not a KeePass 2 XML file")
+                    .arg(xml_.name().toString()));
+  }
+  return true;
+}
+
+bool XmlReader::readMeta() {
+  while (xml_.readNextStartElement()) {
+    if (xml_.name() == QLatin1String("RecycleBinUUID")) {
+      recycleBin_ = xml_.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+    } else if (xml_.name() == QLatin1String("RecycleBinEnabled")) {
+      binEnabled_ = xml_.readElementText(QXmlStreamReader::IncludeChildElements)
+                        .trimmed()
+                        .compare(QLatin1String("False"), Qt::CaseInsensitive) != 0;
+    } else {
+      xml_.skipCurrentElement();
+    }
+  }
+  return !xml_.hasError();
+}
+
+bool XmlReader::readRoot() {
+  sawRoot_ = true;
+  while (xml_.readNextStartElement()) {
+    if (xml_.name() == QLatin1String("Group")) {
+      if (!readGroup({}, true, 0)) {
+        return false;
+      }
+    } else {
+      xml_.skipCurrentElement();
+    }
+  }
+  return !xml_.hasError();
+}
+
+int XmlReader::countHistory() {
+  int entries = 0;
+  while (xml_.readNextStartElement()) {
+    if (xml_.name() == QLatin1String("Entry")) {
+      ++entries;
+    }
+    xml_.skipCurrentElement();
+  }
+  return entries;
+}
+
+bool XmlReader::readString(ForeignRecord& entry) {
+  QString key;
+  std::string value;
+  bool hasKey = false;
+  while (xml_.readNextStartElement()) {
+    if (xml_.name() == QLatin1String("Key")) {
+      key = xml_.readElementText(QXmlStreamReader::IncludeChildElements);
+      hasKey = true;
+    } else if (xml_.name() == QLatin1String("Value")) {
+      if (xml_.attributes().value(QLatin1String("Protected")).compare(QLatin1String("True"), Qt::CaseInsensitive) ==
+          0) {
+        return fail(
+            QStringLiteral("<Value Protected=\"True\"> holds an enciphered value; export the database "
+                           "as plain XML (keepassxc-cli export --format xml)"));
+      }
+      value = elementText();
+    } else {
+      xml_.skipCurrentElement();
+    }
+  }
+  if (xml_.hasError()) {
+    return false;
+  }
+  if (!hasKey) {
+    return fail(QStringLiteral("<String> without <Key>"));
+  }
+  if (key == QLatin1String("Title")) {
+    entry.title = std::move(value);
+  } else if (key == QLatin1String("UserName")) {
+    entry.userName = std::move(value);
+  } else if (key == QLatin1String("Password")) {
+    entry.password = std::move(value);
+  } else if (key == QLatin1String("Notes")) {
+    entry.notes = std::move(value);
+  } else if (key == QLatin1String("Email")) {
+    entry.email = std::move(value);
+  } else {
+    entry.extras.emplace_back(key.toStdString(), std::move(value));
+  }
+  return true;
+}
+
+bool XmlReader::readEntry(ForeignRecord& entry) {
+  std::string tags;
+  while (xml_.readNextStartElement()) {
+    const QStringView name = xml_.name();
+    if (name == QLatin1String("String")) {
+      if (!readString(entry)) {
+        return false;
+      }
+    } else if (name == QLatin1String("Binary")) {
+      ++result_.tally.attachments;
+      xml_.skipCurrentElement();
+    } else if (name == QLatin1String("History")) {
+      result_.tally.history += countHistory();
+    } else if (name == QLatin1String("Tags")) {
+      tags = elementText();
+    } else {
+      xml_.skipCurrentElement();
+    }
+  }
+  if (!tags.empty()) {
+    entry.extras.emplace_back("Tags", std::move(tags));
+  }
+  return !xml_.hasError();
+}
+
+bool XmlReader::readGroup(const std::vector<std::string>& parentPath, bool isRoot, int depth) {
+  if (depth > maxGroupDepth) {
+    return fail(QStringLiteral("<Group> nested more than %1 deep").arg(maxGroupDepth));
+  }
+  // A group's name and UUID come before its entries and subgroups in every KeePass file; they are
+  // still taken wherever they stand, and the entries kept until the group ends.
+  const std::size_t slot = groups_.size();
+  groups_.emplace_back();
+  std::string name;
+  QString uuid;
+  std::vector<ForeignRecord> entries;
+  while (xml_.readNextStartElement()) {
+    const QStringView element = xml_.name();
+    if (element == QLatin1String("Name")) {
+      name = elementText();
+    } else if (element == QLatin1String("UUID")) {
+      uuid = xml_.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+    } else if (element == QLatin1String("Entry")) {
+      if (!readEntry(entries.emplace_back())) {
+        return false;
+      }
+    } else if (element == QLatin1String("Group")) {
+      std::vector<std::string> path = parentPath;
+      if (!isRoot) {
+        path.push_back(name);
+      }
+      // The subgroup's path is fixed up below once this group's name is known for certain.
+      if (!readGroup(path, false, depth + 1)) {
+        return false;
+      }
+    } else {
+      xml_.skipCurrentElement();
+    }
+  }
+  if (xml_.hasError()) {
+    return false;
+  }
+  // The all-zero UUID names no group: the file has no recycle bin.
+  const bool recycled = binEnabled_ && !isRoot && !recycleBin_.isEmpty() &&
+                        recycleBin_ != QLatin1String("AAAAAAAAAAAAAAAAAAAAAA==") && uuid == recycleBin_;
+  if (recycled) {
+    // The bin and everything below it are left out; their entries are counted.
+    for (std::size_t i = slot; i < groups_.size(); ++i) {
+      result_.tally.recycled += static_cast<int>(groups_[i].entries.size());
+    }
+    result_.tally.recycled += static_cast<int>(entries.size());
+    groups_.resize(slot);
+    return true;
+  }
+  ReadGroup& group = groups_[slot];
+  group.path = parentPath;
+  if (!isRoot || !entries.empty()) {
+    group.path.push_back(name);
+  }
+  group.entries = std::move(entries);
+  for (std::size_t i = slot + 1; i < groups_.size(); ++i) {
+    // Subgroups read before this group's <Name> carry the name it had then; set it now.
+    if (!isRoot) {
+      groups_[i].path[parentPath.size()] = name;
+    }
+  }
+  if (isRoot && group.entries.empty()) {
+    groups_.erase(groups_.begin() + static_cast<std::ptrdiff_t>(slot));
+  }
+  return true;
+}
+
+ReadResult XmlReader::read() {
+  if (!expectKeePassFile()) {
+    return std::move(result_);
+  }
+  while (xml_.readNextStartElement()) {
+    const QStringView element = xml_.name();
+    const bool read = element == QLatin1String("Meta")   ? readMeta()
+                      : element == QLatin1String("Root") ? readRoot()
+                                                         : (xml_.skipCurrentElement(), !xml_.hasError());
+    if (!read) {
+      break;
+    }
+  }
+  if (!result_.failure && !xml_.hasError() && !sawRoot_) {
+    fail(QStringLiteral("<KeePassFile> holds no <Root>"));
+  }
+  if (!result_.failure && !xml_.hasError()) {
+    // Whatever follows the document element must still be well-formed.
+    while (!xml_.atEnd()) {
+      xml_.readNext();
+    }
+  }
+  if (!result_.failure && xml_.hasError()) {
+    fail(xml_.errorString());
+  }
+  if (result_.failure) {
+    result_.groups.clear();
+    return std::move(result_);
+  }
+  for (const ReadGroup& read : groups_) {
+    std::string path;
+    for (std::size_t i = 0; i < read.path.size(); ++i) {
+      path.append(i == 0 ? "" : "/").append(read.path[i]);
+    }
+    ExchangeGroup& group = result_.groups.emplace_back();
+    group.name = storedGroupNameOf(path, result_.tally);
+    for (const ForeignRecord& entry : read.entries) {
+      group.records.push_back(storedRecordOf(entry, result_.tally));
+    }
+    result_.tally.records += static_cast<int>(group.records.size());
+  }
+  result_.tally.groups = static_cast<int>(result_.groups.size());
+  return std::move(result_);
+}
+
+}  // namespace
+
+ReadResult readKeePassXml(std::string_view bytes) {
+  return XmlReader(bytes).read();
+}
+
+}  // namespace exchange

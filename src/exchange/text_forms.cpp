@@ -1,0 +1,120 @@
+#include "exchange/text_forms.h"
+
+#include <utility>
+
+#include "platform/code_page.h"
+
+namespace exchange {
+
+namespace {
+
+// `text` with every line break CRLF: an LF gets a CR before it, and the CRs already there are taken
+// for part of the line break (any number of them), so that reading the text back after an export,
+// which writes each CRLF as LF, gives the same text.
+std::string withCrlf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (const char c : text) {
+    if (c == '\n') {
+      while (!out.empty() && out.back() == '\r') {
+        out.pop_back();
+      }
+      out.push_back('\r');
+    }
+    out.push_back(c);
+  }
+  return out;
+}
+
+// `text` with every CR and LF made a blank (a CRLF pair becomes one blank).
+std::string flattened(std::string_view text, bool& changed) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      changed = true;
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+        ++i;
+      }
+      out.push_back(' ');
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+// The line breaks are dealt with after the conversion: bytes that are no UTF-8 are dropped by it, and
+// could otherwise stand between a CR and its LF. In GB18030 a CR or LF byte is always that character.
+Text counted(Text text, ImportTally& tally) {
+  if (holdsBeyondGbk(text)) {
+    ++tally.beyondGbk;
+  }
+  return text;
+}
+
+Text stored(std::string_view utf8, ImportTally& tally) {
+  return counted(platform::fromUtf8(std::string(utf8)), tally);
+}
+
+Text storedName(std::string_view utf8, ImportTally& tally) {
+  bool changed = false;
+  Text name = flattened(platform::fromUtf8(std::string(utf8)), changed);
+  if (changed) {
+    ++tally.flattenedNames;
+  }
+  return counted(std::move(name), tally);
+}
+
+}  // namespace
+
+std::string utf8Of(const Text& text) {
+  return platform::toUtf8(text);
+}
+
+std::string utf8NotesOf(const Text& notes) {
+  std::string out;
+  out.reserve(notes.size());
+  for (std::size_t i = 0; i < notes.size(); ++i) {
+    if (notes[i] == '\r' && i + 1 < notes.size() && notes[i + 1] == '\n') {
+      continue;
+    }
+    out.push_back(notes[i]);
+  }
+  return platform::toUtf8(out);
+}
+
+Text storedNotesOf(std::string_view utf8) {
+  return withCrlf(platform::fromUtf8(std::string(utf8)));
+}
+
+bool holdsBeyondGbk(const Text& text) {
+  return !platform::readsAlikeAsGbk(text);
+}
+
+AccountRecord storedRecordOf(const ForeignRecord& entry, ImportTally& tally) {
+  std::string notes = entry.notes;
+  for (const auto& [name, value] : entry.extras) {
+    if (value.empty()) {
+      continue;
+    }
+    if (!notes.empty()) {
+      notes.push_back('\n');
+    }
+    notes.append(name).append(": ").append(value);
+    ++tally.movedToNotes;
+  }
+  AccountRecord record;
+  record.name = storedName(entry.title, tally);
+  record.id = stored(entry.userName, tally);
+  record.password = stored(entry.password, tally);
+  record.email = stored(entry.email, tally);
+  record.info = counted(storedNotesOf(notes), tally);
+  return record;
+}
+
+Text storedGroupNameOf(std::string_view utf8, ImportTally& tally) {
+  return storedName(utf8, tally);
+}
+
+}  // namespace exchange

@@ -1,0 +1,153 @@
+#include "ui/main/exchange_panel.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QStringList>
+
+#include <cerrno>
+
+#include "exchange/formats.h"
+#include "exchange/store_exchange.h"
+#include "platform/file_io.h"
+#include "platform/file_system.h"
+#include "ui/dialogs/command_failure.h"
+#include "ui/dialogs/group_list_access.h"
+#include "ui/dialogs/prompter.h"
+#include "ui/dialogs/text_conversion.h"
+#include "ui/main/main_window.h"
+
+namespace {
+
+const QString kExportCaption = QStringLiteral("导出");
+const QString kImportCaption = QStringLiteral("导入");
+const QString kXmlFilter = QStringLiteral("KeePass 2 XML (*.xml)");
+const QString kCsvFilter = QStringLiteral("CSV (*.csv)");
+
+std::optional<ExchangeFileChoice> askForFile(QWidget* parent, bool forExport) {
+  QString filter;
+  const QString path = forExport ? QFileDialog::getSaveFileName(parent, kExportCaption, QStringLiteral("quorvel.xml"),
+                                                                kXmlFilter + QStringLiteral(";;") + kCsvFilter, &filter)
+                                 : QFileDialog::getOpenFileName(parent, kImportCaption, QString(),
+                                                                QStringLiteral("KeePass 2 XML, CSV (*.xml *.csv);;") +
+                                                                    kXmlFilter + QStringLiteral(";;") + kCsvFilter,
+                                                                &filter);
+  if (path.isEmpty()) {
+    return std::nullopt;
+  }
+  // The name decides; a name without either ending takes the format of the filter chosen.
+  const bool named = path.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive) ||
+                     path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive);
+  const exchange::Format format = named || filter != kCsvFilter ? formatOfFileName(path) : exchange::Format::Csv;
+  return ExchangeFileChoice{path, format};
+}
+
+// One line of the summary for each thing left out or changed, when there was any.
+QStringList importNotes(const exchange::ImportTally& tally) {
+  QStringList lines;
+  const auto note = [&](int count, const QString& text) {
+    if (count > 0) {
+      lines << text.arg(count);
+    }
+  };
+  note(tally.history, QStringLiteral("略过了 %1 个旧版本（历史记录）。"));
+  note(tally.attachments, QStringLiteral("略过了 %1 个附件。"));
+  note(tally.recycled, QStringLiteral("略过了回收站中的 %1 条记录。"));
+  note(tally.movedToNotes, QStringLiteral("有 %1 项内容没有对应的字段（网址、TOTP、自定义字段），已添加到备注中。"));
+  note(tally.flattenedNames, QStringLiteral("有 %1 个名称中的换行已换成空格。"));
+  note(tally.beyondGbk, QStringLiteral("有 %1 段文字含有 GBK 无法表示的字符，已按 GB18030 保存；"
+                                       "旧版本的程序会把这些字符显示错。"));
+  return lines;
+}
+
+}  // namespace
+
+exchange::Format formatOfFileName(const QString& path) {
+  return path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive) ? exchange::Format::Csv
+                                                                    : exchange::Format::KeePassXml;
+}
+
+ExchangePanel::ExchangePanel(MainWindow& window, GroupListAccess& groups)
+    : QObject(&window), window_(window), groups_(groups) {
+  setObjectName(QStringLiteral("ExchangePanel"));
+  chooseFile = [this](bool forExport) { return askForFile(&window_, forExport); };
+  connect(window.command(MainCommand::ExportRecords), &QAction::triggered, this, &ExchangePanel::exportRecords);
+  connect(window.command(MainCommand::ImportRecords), &QAction::triggered, this, &ExchangePanel::importRecords);
+}
+
+ExchangePanel::~ExchangePanel() = default;
+
+void ExchangePanel::exportRecords() {
+  Prompter& prompter = window_.prompter();
+  const PromptAnswer answer = prompter.messageBox(
+      QStringLiteral("导出的文件以明文保存所有密码，任何能读到这个文件的人都能看到它们。\r\n"
+                     "文件只有您本人可以读取；导入到其它密码管理器以后，请删除这个文件。\r\n\r\n是否继续导出？"),
+      kExportCaption, PromptIcon::Warning, PromptButtons::YesNo);
+  if (answer != PromptAnswer::Yes) {
+    return;
+  }
+  const std::optional<ExchangeFileChoice> choice = chooseFile(true);
+  if (!choice) {
+    return;
+  }
+  const exchange::ExchangeGroups groups = exchange::readAllGroups(window_.store());
+  exchange::WriteTally tally;
+  const std::string bytes = exchange::exportBytes(choice->format, groups, tally);
+  if (const Outcome written = exchange::writeExportFile(toText(choice->path), bytes); !written) {
+    showCommandFailure(prompter, QStringLiteral("记录没有导出"), kExportCaption, written);
+    return;
+  }
+  int records = 0;
+  for (const exchange::ExchangeGroup& group : groups) {
+    records += static_cast<int>(group.records.size());
+  }
+  QString text =
+      QStringLiteral("已导出 %1 个分组的 %2 条记录：\r\n%3").arg(groups.size()).arg(records).arg(choice->path);
+  if (tally.controlCharacterTexts > 0) {
+    text +=
+        QStringLiteral("\r\n\r\n有 %1 段文字含有 XML 不能保存的控制字符，这些字符没有导出（CSV 格式可以保存它们）。")
+            .arg(tally.controlCharacterTexts);
+  }
+  prompter.messageBox(text, kExportCaption, PromptIcon::Information, PromptButtons::Ok);
+}
+
+void ExchangePanel::importRecords() {
+  Prompter& prompter = window_.prompter();
+  const std::optional<ExchangeFileChoice> choice = chooseFile(false);
+  if (!choice) {
+    return;
+  }
+  std::string bytes;
+  platform::FileStamp stamp;
+  bool racy = false;
+  const platform::ReadResult got = platform::readWholeFile(toText(choice->path), bytes, stamp, racy);
+  if (got != platform::ReadResult::ok) {
+    const int error = got == platform::ReadResult::missing ? ENOENT : platform::lastError();
+    prompter.messageBox(
+        QStringLiteral("记录没有导入，无法读取文件：%1\r\n%2").arg(choice->path, systemErrorText(error)),
+        kImportCaption, PromptIcon::Warning, PromptButtons::Ok);
+    return;
+  }
+  const exchange::ReadResult read = exchange::readExchangeFile(choice->format, bytes);
+  if (!read.ok()) {
+    prompter.messageBox(QStringLiteral("记录没有导入，文件第 %1 行有误：\r\n%2")
+                            .arg(read.failure->line)
+                            .arg(QString::fromStdString(read.failure->problem)),
+                        kImportCaption, PromptIcon::Warning, PromptButtons::Ok);
+    return;
+  }
+  exchange::ImportCount count;
+  const Outcome imported = exchange::importGroups(window_.store(), read.groups, &count);
+  // The lists show the data folder as it is now, whether the import reached the disk or not.
+  groups_.refillGroupList();
+  if (!imported) {
+    showCommandFailure(prompter, QStringLiteral("记录没有导入"), kImportCaption, imported);
+    return;
+  }
+  QStringList lines;
+  lines << QStringLiteral("已导入 %1 条记录，放入 %2 个分组（其中 %3 个是新建的）。")
+               .arg(count.addedRecords)
+               .arg(read.tally.groups)
+               .arg(count.createdGroups);
+  lines << importNotes(read.tally);
+  prompter.messageBox(lines.join(QStringLiteral("\r\n")), kImportCaption, PromptIcon::Information, PromptButtons::Ok);
+}

@@ -1,0 +1,51 @@
+// ExchangePanel: "程序 › 导出…" and "程序 › 导入…", the records of the data folder moved out to a
+// KeePass 2 XML or CSV file that KeePassXC reads, and in from one.
+//
+// Export first warns that the file holds every password in clear and goes on only on Yes; the file is
+// then written whole or not at all, readable by its owner only. Import reads the whole file first: a
+// malformed one is refused with its line and nothing is written; otherwise every record is added in
+// one all-or-nothing command, after the records of the groups of the same names (created when
+// missing), and the group list is rebuilt. Each ends with a box that says what was done and what was
+// left out, or why nothing was.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QObject>
+#include <QString>
+
+#include "exchange/exchange_records.h"
+
+class GroupListAccess;
+class MainWindow;
+
+// The file an export goes to or an import comes from, and its format.
+struct ExchangeFileChoice {
+  QString path;
+  exchange::Format format = exchange::Format::KeePassXml;
+};
+
+class ExchangePanel : public QObject {
+  Q_OBJECT
+
+ public:
+  // A child of `window`; connects the two commands. The group list is rebuilt after an import.
+  ExchangePanel(MainWindow& window, GroupListAccess& groups);
+  ~ExchangePanel() override;
+
+  // Asks for the file: a save dialog for an export, an open dialog for an import. Nothing when the
+  // user cancels. Replaceable, so tests can choose the file.
+  std::function<std::optional<ExchangeFileChoice>(bool forExport)> chooseFile;
+
+  void exportRecords();
+  void importRecords();
+
+ private:
+  MainWindow& window_;
+  GroupListAccess& groups_;
+};
+
+// The format a file of that name holds: CSV for a name ending in ".csv" (in any letter case), KeePass
+// 2 XML otherwise.
+exchange::Format formatOfFileName(const QString& path);

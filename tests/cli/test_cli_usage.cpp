@@ -1,0 +1,82 @@
+// quorvel-cli's command line: help, version, generated passwords, and the usage errors that end with
+// status 2 before anything is read or written.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli_fixture.h"
+#include "store/password_generator.h"
+
+namespace {
+
+using CliUsage = CliFixture;
+
+TEST_F(CliUsage, HelpAndVersion) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, {"-h"}, {"ls", "--help"}, {"--version"}}) {
+    const Run r = run(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+  }
+  const Run help = run({"--help"});
+  for (const char* command :
+       {"ls [GROUP]", "show GROUP NAME [--show-password]", "search TEXT",
+        "add GROUP NAME --id ID [--email E] [--notes N] [--generate [LENGTH]]", "export --format xml|csv [-o FILE]",
+        "import --format xml|csv FILE", "generate [--length N]", "--data DIR"}) {
+    EXPECT_NE(help.out.find(command), std::string::npos) << command;
+  }
+  EXPECT_EQ(run({"--version"}).out, "quorvel-cli (Quorvel) 1.1\n");
+}
+
+TEST_F(CliUsage, GeneratesPasswordsOfLettersAndDigits) {
+  const Run standard = run({"generate"});
+  ASSERT_EQ(standard.status, 0);
+  EXPECT_EQ(standard.out.size(), static_cast<std::size_t>(store::defaultPasswordLength) + 1);
+  const Run longer = run({"generate", "--length", "64"});
+  ASSERT_EQ(longer.status, 0);
+  ASSERT_EQ(longer.out.size(), 65U);
+  EXPECT_EQ(run({"generate", "--length=7"}).out.size(), 8U);
+  const std::string alphabet = store::generatedAlphabet;
+  EXPECT_EQ(longer.out.substr(0, 64).find_first_not_of(alphabet), std::string::npos) << longer.out;
+  EXPECT_NE(run({"generate"}).out, standard.out);
+  // No data folder is needed, and none is made.
+  EXPECT_FALSE(std::filesystem::exists(data));
+}
+
+struct UsageError {
+  std::vector<std::string> args;
+  std::string says;
+};
+
+TEST_F(CliUsage, UsageErrorsEndWithStatusTwoAndTouchNothing) {
+  const std::vector<UsageError> cases = {
+      {{}, "no command given"},
+      {{"list"}, "unknown command: list"},
+      {{"ls", "--show-password"}, "unknown option for ls: --show-password"},
+      {{"--bogus", "ls"}, "unknown option: --bogus"},
+      {{"ls", "a", "b"}, "ls: too many arguments"},
+      {{"ls", "--data"}, "--data needs a folder"},
+      {{"show", "group"}, "show: missing arguments"},
+      {{"search"}, "search: missing arguments"},
+      {{"add", "group", "name"}, "add: --id ID is required"},
+      {{"add", "group", "name", "--id"}, "--id needs a value"},
+      {{"add", "g", "n", "--id", "i", "--generate", "0"}, "the length must be a number from 1 to 4096: 0"},
+      {{"export"}, "export: --format xml|csv is required"},
+      {{"export", "--format", "json"}, "--format must be xml or csv"},
+      {{"export", "--format", "xml", "-o"}, "-o needs a file"},
+      {{"import", "--format", "csv"}, "import: missing arguments"},
+      {{"generate", "--length", "abc"}, "the length must be a number from 1 to 4096: abc"},
+      {{"generate", "--length", "5000"}, "the length must be a number from 1 to 4096: 5000"},
+  };
+  for (const UsageError& c : cases) {
+    const Run r = run(c.args);
+    EXPECT_EQ(r.status, cli::exitUsage) << c.says;
+    EXPECT_EQ(r.out, "") << c.says;
+    EXPECT_EQ(r.err, "quorvel-cli: " + c.says + "\nTry 'quorvel-cli --help'.\n");
+  }
+  EXPECT_FALSE(std::filesystem::exists(data));
+}
+
+}  // namespace

@@ -1,0 +1,113 @@
+// KeePassXC's CSV: the columns and quoting the writer uses, what the reader takes from the files
+// KeePassXC writes, and the line named when a file is malformed.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "awkward_records.h"
+#include "exchange/csv_reader.h"
+#include "exchange/csv_writer.h"
+
+namespace {
+
+using awkward::gb;
+using exchange::ExchangeGroups;
+
+TEST(CsvWriter, WritesKeePassXcColumnsThenEmail) {
+  const ExchangeGroups groups{{gb("网站"), {{gb("名 \"x\""), "a,b", "p\"w", "e@x.cn", "l1\r\nl2"}}}, {"empty", {}}};
+  EXPECT_EQ(exchange::csvOf(groups),
+            "\"Group\",\"Title\",\"Username\",\"Password\",\"URL\",\"Notes\",\"TOTP\",\"Icon\",\"Last Modified\","
+            "\"Created\",\"Email\"\n"
+            "\"Quorvel/网站\",\"名 \"\"x\"\"\",\"a,b\",\"p\"\"w\",\"\",\"l1\nl2\",\"\",\"\",\"\",\"\",\"e@x.cn\"\n");
+}
+
+TEST(CsvReader, TakesTheRecordsOfAKeePassXcExport) {
+  // As keepassxc-cli export --format csv writes it, with a byte-order mark and CRLF rows added.
+  const std::string file =
+      "\xEF\xBB\xBF\"Group\",\"Title\",\"Username\",\"Password\",\"URL\",\"Notes\",\"TOTP\",\"Icon\",\"Last "
+      "Modified\",\"Created\"\r\n"
+      "\"Passwords/Internet/Mail\",\"Gmail\",\"bob\",\"se\"\"cret\",\"http://x.com\",\"line1\nline2\",\"\",\"0\","
+      "\"2026-12-12T20:22:14Z\",\"2026-12-12T20:22:14Z\"\r\n"
+      "\r\n"
+      "\"Passwords\",\"root entry\",\"\",\"\",\"\",\"\",\"otpauth://totp/x\",\"0\",\"\",\"\"\r\n"
+      "\"Passwords/Internet/Mail\",\"second\",\"\",\"\",\"\",\"\",\"\",\"12\",\"\",\"\"";
+  const exchange::ReadResult read = exchange::readCsv(file);
+  ASSERT_TRUE(read.ok()) << read.failure->line << ": " << read.failure->problem;
+  ASSERT_EQ(read.groups.size(), 2U);
+  EXPECT_EQ(read.groups[0].name, "Internet/Mail");
+  EXPECT_EQ(read.groups[1].name, "Passwords");
+  ASSERT_EQ(read.groups[0].records.size(), 2U);
+  EXPECT_EQ(read.groups[0].records[0],
+            (AccountRecord{"Gmail", "bob", "se\"cret", "", "line1\r\nline2\r\nURL: http://x.com"}));
+  EXPECT_EQ(read.groups[0].records[1], (AccountRecord{"second", "", "", "", ""}));
+  EXPECT_EQ(read.groups[1].records[0], (AccountRecord{"root entry", "", "", "", "TOTP: otpauth://totp/x"}));
+  EXPECT_EQ(read.tally.records, 3);
+  EXPECT_EQ(read.tally.movedToNotes, 2);
+}
+
+TEST(CsvReader, MapsColumnsByNameInAnyOrderAndKeepsBlanks) {
+  const exchange::ReadResult read = exchange::readCsv(
+      "notes,E-MAIL,title,user name,Colour,PASSWORD\n"
+      "  spaced  , a@b.cn ,name,id,blue,pw\n"
+      "\"\",,x,,,\n");
+  ASSERT_TRUE(read.ok()) << read.failure->problem;
+  ASSERT_EQ(read.groups.size(), 1U);
+  EXPECT_EQ(read.groups[0].name, exchange::ungroupedName);
+  EXPECT_EQ(read.groups[0].records[0], (AccountRecord{"name", "id", "pw", " a@b.cn ", "  spaced  \r\nColour: blue"}));
+  EXPECT_EQ(read.groups[0].records[1], (AccountRecord{"x", "", "", "", ""}));
+}
+
+TEST(Csv, EveryAwkwardRecordComesBackByteForByte) {
+  const ExchangeGroups groups = awkward::groupsOf(120, 7);
+  const exchange::ReadResult read = exchange::readCsv(exchange::csvOf(groups));
+  ASSERT_TRUE(read.ok()) << read.failure->line << ": " << read.failure->problem;
+  EXPECT_EQ(read.groups, groups);
+  EXPECT_EQ(read.tally.movedToNotes, 0);
+}
+
+TEST(Csv, ControlCharactersAndLoneCarriageReturnsSurvive) {
+  const ExchangeGroups groups{{"g", {{"bell\x07", "\x01", "tab\there", "", "lone\rcarriage\r\nreturn\r"}}}};
+  const exchange::ReadResult read = exchange::readCsv(exchange::csvOf(groups));
+  ASSERT_TRUE(read.ok());
+  EXPECT_EQ(read.groups, groups);
+}
+
+struct MalformedCsv {
+  const char* what;
+  std::string file;
+  long long line;
+  std::string problemHolds;
+};
+
+class CsvMalformed : public testing::TestWithParam<MalformedCsv> {};
+
+TEST_P(CsvMalformed, NamesTheLineAndGivesNoRecords) {
+  const exchange::ReadResult read = exchange::readCsv(GetParam().file);
+  ASSERT_FALSE(read.ok());
+  EXPECT_TRUE(read.groups.empty());
+  EXPECT_EQ(read.failure->line, GetParam().line) << read.failure->problem;
+  EXPECT_NE(read.failure->problem.find(GetParam().problemHolds), std::string::npos) << read.failure->problem;
+}
+
+const std::string header = "\"Group\",\"Title\",\"Username\"\n";
+const std::string twoLines = "\"G/a\",\"multi\nline\",\"x\"\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CsvMalformed,
+    testing::Values(MalformedCsv{"empty", "", 1, "empty"}, MalformedCsv{"only a mark", "\xEF\xBB\xBF", 1, "empty"},
+                    MalformedCsv{"no title column", "Group,Name\nG,x\n", 1, "Title"},
+                    MalformedCsv{"a quote inside a bare field", header + twoLines + "G,ab\"c,d\n", 4, "quote"},
+                    MalformedCsv{"text after a closing quote", header + "\"G\",\"a\"b,c\n", 2, "quote"},
+                    MalformedCsv{"a quote never closed", header + twoLines + "\"G\",\"open\n\n", 4, "not closed"},
+                    MalformedCsv{"a short row after a multi-line one", header + twoLines + "\"G\",\"x\n\"\n", 4,
+                                 "2 fields"},
+                    MalformedCsv{"a long row", header + "a,b,c,d\n", 2, "4 fields"}),
+    [](const testing::TestParamInfo<MalformedCsv>& info) {
+      std::string name = info.param.what;
+      for (char& c : name) {
+        c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+      }
+      return name;
+    });
+
+}  // namespace

@@ -1,0 +1,176 @@
+// 程序 › 导出… and 程序 › 导入… on the real main window: the warning before an export, the file written
+// private and whole, an import added after what is there and the lists rebuilt, and the boxes that
+// say what was done, what was left out, or why nothing was.
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "exchange/csv_writer.h"
+#include "exchange/keepass_xml_reader.h"
+#include "failing_operations.h"
+#include "folder_snapshot.h"
+#include "main_window_test_support.h"
+#include "ui/dialogs/command_failure.h"
+#include "ui/main/exchange_panel.h"
+
+namespace {
+
+using namespace ui_test;
+
+class ExchangePanelTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    addGroup(QStringLiteral("邮箱"), {QStringLiteral("网易"), QStringLiteral("Gmail")});
+    addGroup(QStringLiteral("银行"), {QStringLiteral("工行")});
+    openWindow();
+    panel = window->findChild<ExchangePanel*>();
+    ASSERT_NE(panel, nullptr);
+    panel->chooseFile = [this](bool forExport) -> std::optional<ExchangeFileChoice> {
+      askedForExport.push_back(forExport);
+      if (!chosen) {
+        return std::nullopt;
+      }
+      return chosen;
+    };
+  }
+
+  void expectPrompt(std::size_t index, const QString& text, const QString& caption, PromptIcon icon,
+                    PromptButtons buttons) {
+    ASSERT_GT(prompter.prompts().size(), index);
+    const RecordedPrompt& p = prompter.prompts()[index];
+    EXPECT_EQ(p.text, text);
+    EXPECT_EQ(p.caption, caption);
+    EXPECT_EQ(p.icon, icon);
+    EXPECT_EQ(p.buttons, buttons);
+  }
+
+  ExchangePanel* panel = nullptr;
+  std::optional<ExchangeFileChoice> chosen;
+  std::vector<bool> askedForExport;
+};
+
+const QString kWarning = QStringLiteral(
+    "导出的文件以明文保存所有密码，任何能读到这个文件的人都能看到它们。\r\n"
+    "文件只有您本人可以读取；导入到其它密码管理器以后，请删除这个文件。\r\n\r\n是否继续导出？");
+
+TEST_F(ExchangePanelTest, ExportWarnsThenWritesAPrivateFile) {
+  const QString path = QString::fromStdString(folder.file("out.xml"));
+  chosen = ExchangeFileChoice{path, exchange::Format::KeePassXml};
+  prompter.answerMessages({PromptAnswer::Yes, PromptAnswer::Ok});
+  trigger(MainCommand::ExportRecords);
+  ASSERT_EQ(prompter.prompts().size(), 2U);
+  expectPrompt(0, kWarning, QStringLiteral("导出"), PromptIcon::Warning, PromptButtons::YesNo);
+  expectPrompt(1, QStringLiteral("已导出 2 个分组的 3 条记录：\r\n") + path, QStringLiteral("导出"),
+               PromptIcon::Information, PromptButtons::Ok);
+  EXPECT_EQ(askedForExport, std::vector<bool>{true});
+
+  const exchange::ReadResult read = exchange::readKeePassXml(TempFolder::read(path.toStdString()));
+  ASSERT_TRUE(read.ok());
+  ASSERT_EQ(read.groups.size(), 2U);
+  EXPECT_EQ(read.groups[0].name, gbk(QStringLiteral("邮箱")));
+  EXPECT_EQ(read.groups[0].records[1].password, "pw-Gmail");
+  struct stat status {};
+  ASSERT_EQ(stat(path.toStdString().c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600U);
+}
+
+TEST_F(ExchangePanelTest, ExportStopsAtNoOrWithoutAFileAndWritesNothing) {
+  prompter.answerMessages({PromptAnswer::No});
+  trigger(MainCommand::ExportRecords);
+  EXPECT_TRUE(askedForExport.empty()) << "no file is asked for after No";
+  ASSERT_EQ(prompter.prompts().size(), 1U);
+
+  prompter.clear();
+  prompter.answerMessages({PromptAnswer::Yes});
+  trigger(MainCommand::ExportRecords);
+  EXPECT_EQ(prompter.prompts().size(), 1U);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << "only the data folder";
+  EXPECT_EQ(prompter.unexpected(), 0);
+}
+
+TEST_F(ExchangePanelTest, AnExportThatCannotBeWrittenSaysWhy) {
+  const std::string path = folder.file("out.csv");
+  TempFolder::write(path, "earlier export");
+  chosen = ExchangeFileChoice{QString::fromStdString(path), exchange::Format::Csv};
+  prompter.answerMessages({PromptAnswer::Yes, PromptAnswer::Ok});
+  {
+    FailingOperations failing(ENOSPC, "write");
+    trigger(MainCommand::ExportRecords);
+  }
+  expectPrompt(1, QStringLiteral("记录没有导出：") + systemErrorText(ENOSPC), QStringLiteral("导出"),
+               PromptIcon::Warning, PromptButtons::Ok);
+  EXPECT_EQ(TempFolder::read(path), "earlier export");
+}
+
+TEST_F(ExchangePanelTest, ImportAddsAfterWhatIsThereAndRebuildsTheLists) {
+  const std::string path = folder.file("in.csv");
+  TempFolder::write(path,
+                    "\"Group\",\"Title\",\"Username\",\"Password\",\"URL\",\"Notes\"\n"
+                    "\"Root/银行\",\"建行\",\"id\",\"pw\",\"https://ccb\",\"\"\n"
+                    "\"Root/旅行\",\"€ 机票\",\"\",\"\",\"\",\"\"\n");
+  chosen = ExchangeFileChoice{QString::fromStdString(path), exchange::Format::Csv};
+  prompter.answerMessages({PromptAnswer::Ok});
+  trigger(MainCommand::ImportRecords);
+  EXPECT_EQ(askedForExport, std::vector<bool>{false});
+  expectPrompt(
+      0,
+      QStringLiteral("已导入 2 条记录，放入 2 个分组（其中 1 个是新建的）。\r\n"
+                     "有 1 项内容没有对应的字段（网址、TOTP、自定义字段），已添加到备注中。\r\n"
+                     "有 1 段文字含有 GBK 无法表示的字符，已按 GB18030 保存；旧版本的程序会把这些字符显示错。"),
+      QStringLiteral("导入"), PromptIcon::Information, PromptButtons::Ok);
+  EXPECT_EQ(groupRows(), QStringList({"邮箱", "银行", "旅行"}));
+  ASSERT_EQ(recordsOf(2).size(), 2U);
+  EXPECT_EQ(recordsOf(2)[1], (Record{"建行", "id", "pw", "", "URL: https://ccb"}));
+  EXPECT_EQ(recordsOf(3), (std::vector<Record>{{"€ 机票", "", "", "", ""}}));
+}
+
+TEST_F(ExchangePanelTest, AFileThatCannotBeImportedChangesNothing) {
+  const FolderSnapshot before = snapshotOf(data);
+  const std::string bad = folder.file("bad.xml");
+  TempFolder::write(bad, "<KeePassFile>\n<Root>\n<Group>\n</Root>\n");
+  const struct {
+    std::string path;
+    exchange::Format format;
+    QString says;
+  } cases[] = {
+      {bad, exchange::Format::KeePassXml,
+       QStringLiteral("记录没有导入，文件第 4 行有误：\r\nOpening and ending tag mismatch")},
+      {folder.file("none.csv"), exchange::Format::Csv,
+       QStringLiteral("记录没有导入，无法读取文件：%1\r\n%2")
+           .arg(QString::fromStdString(folder.file("none.csv")), systemErrorText(ENOENT))},
+  };
+  for (const auto& c : cases) {
+    prompter.clear();
+    chosen = ExchangeFileChoice{QString::fromStdString(c.path), c.format};
+    prompter.answerMessages({PromptAnswer::Ok});
+    trigger(MainCommand::ImportRecords);
+    ASSERT_EQ(prompter.prompts().size(), 1U);
+    EXPECT_TRUE(prompter.prompts()[0].text.startsWith(c.says)) << prompter.prompts()[0].text.toStdString();
+    EXPECT_EQ(prompter.prompts()[0].icon, PromptIcon::Warning);
+    EXPECT_TRUE(snapshotOf(data) == before);
+  }
+
+  // A commit that fails leaves every file as it was, and the lists show them.
+  const std::string good = folder.file("good.csv");
+  TempFolder::write(good, exchange::csvOf({{"新组", {{"a", "", "", "", ""}}}}));
+  chosen = ExchangeFileChoice{QString::fromStdString(good), exchange::Format::Csv};
+  prompter.clear();
+  prompter.answerMessages({PromptAnswer::Ok});
+  {
+    FailingOperations failing(EIO, "write");
+    trigger(MainCommand::ImportRecords);
+  }
+  expectPrompt(0, QStringLiteral("记录没有导入：") + systemErrorText(EIO), QStringLiteral("导入"), PromptIcon::Warning,
+               PromptButtons::Ok);
+  EXPECT_TRUE(snapshotOf(data) == before);
+  EXPECT_EQ(groupRows(), QStringList({"邮箱", "银行"}));
+}
+
+TEST(ExchangeFileName, TellsTheFormatByItsEnding) {
+  EXPECT_EQ(formatOfFileName(QStringLiteral("/tmp/a.csv")), exchange::Format::Csv);
+  EXPECT_EQ(formatOfFileName(QStringLiteral("/tmp/A.CSV")), exchange::Format::Csv);
+  EXPECT_EQ(formatOfFileName(QStringLiteral("/tmp/a.xml")), exchange::Format::KeePassXml);
+  EXPECT_EQ(formatOfFileName(QStringLiteral("/tmp/export")), exchange::Format::KeePassXml);
+}
+
+}  // namespace
