@@ -1,9 +1,11 @@
-// The main window on a real X server: Exit ends the process cleanly with the window system still
-// connected, the layout comes back after a close, and the splitter follows real mouse input.
+// The main window on a real X server without a window manager: Exit ends the process cleanly with the
+// window system still connected, the layout comes back after a close, the splitter follows real mouse
+// input, and with no frame around them windows get their whole outer size as their inside.
 #include <QWindow>
 
 #include "frame_test_support.h"
 #include "profile/profile.h"
+#include "ui/dialogs/about_window.h"
 
 // Exported by Qt Gui for QTest: hands a mouse event to a window as the platform would.
 Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
@@ -80,6 +82,17 @@ TEST_F(MainWindowX11Test, TheSplitterFollowsTheMouse) {
   EXPECT_EQ(dragged, 200);
   EXPECT_EQ(window->groupList()->width(), 192);
   EXPECT_EQ(window->accountList()->x(), 203);
+}
+
+TEST_F(MainWindowX11Test, WithoutAWindowManagerTheInsideIsTheWholeOuterSize) {
+  auto window = openWindow();
+  ASSERT_TRUE(widget_driver::showActive(*window));
+  AboutWindow about;
+  ASSERT_TRUE(widget_driver::showActive(about));
+  EXPECT_EQ(window->size(), QSize(525, 399));
+  EXPECT_EQ(window->frameGeometry().size(), QSize(525, 399));
+  EXPECT_EQ(about.size(), QSize(286, 180));
+  EXPECT_EQ(about.frameGeometry().size(), QSize(286, 180));
 }
 
 }  // namespace

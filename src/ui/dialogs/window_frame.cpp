@@ -8,16 +8,35 @@
 #include <QWidget>
 #include <QWindow>
 
-QMargins frameMarginsOf(QWidget& window) {
-  window.winId();  // the platform window, which knows the margins, exists from here on
+#include "ui/dialogs/frame_extents_x11.h"
+
+namespace {
+
+// The margins known now, without creating the native window.
+QMargins knownMarginsOf(QWidget& window) {
+  // Qt reads the extents again only after some later event of the window, so the window manager's
+  // own statement comes first.
+  if (const std::optional<QMargins> extents = frameExtentsFromWindowManager(window)) {
+    return *extents;
+  }
   QWindow* handle = window.windowHandle();
   return handle != nullptr ? handle->frameMargins() : QMargins();
 }
 
-QSize innerSizeFor(QWidget& window, const QSize& outer) {
-  const QMargins margins = frameMarginsOf(window);
+QSize innerSize(const QSize& outer, const QMargins& margins) {
   return QSize(std::max(0, outer.width() - margins.left() - margins.right()),
                std::max(0, outer.height() - margins.top() - margins.bottom()));
+}
+
+}  // namespace
+
+QMargins frameMarginsOf(QWidget& window) {
+  window.winId();  // the platform window, which knows the margins, exists from here on
+  return knownMarginsOf(window);
+}
+
+QSize innerSizeFor(QWidget& window, const QSize& outer) {
+  return innerSize(outer, frameMarginsOf(window));
 }
 
 QPoint centredOnPrimaryScreen(const QSize& outer) {
@@ -42,13 +61,19 @@ bool touchesAnyScreen(const QRect& outer) {
 OuterSizeKeeper::OuterSizeKeeper(QWidget& window, Mode mode, const QSize& outer)
     : QObject(&window), window_(window), mode_(mode), outer_(outer) {
   window_.installEventFilter(this);
+  watchFrameExtents(window_, *this, [this] { recheck(); });
   apply();
 }
 
 void OuterSizeKeeper::resizeOuter(const QSize& outer) {
   pendingOuter_ = outer;
   apply();
-  window_.resize(innerSizeFor(window_, outer));
+  window_.resize(innerSize(outer, margins_));
+}
+
+void OuterSizeKeeper::moveOuter(const QPoint& place) {
+  pendingPlace_ = place;
+  window_.move(place);
 }
 
 void OuterSizeKeeper::apply() {
@@ -57,8 +82,7 @@ void OuterSizeKeeper::apply() {
 }
 
 void OuterSizeKeeper::applyConstraint(const QMargins& margins) {
-  const QSize inner(std::max(0, outer_.width() - margins.left() - margins.right()),
-                    std::max(0, outer_.height() - margins.top() - margins.bottom()));
+  const QSize inner = innerSize(outer_, margins);
   if (mode_ == Mode::Fixed) {
     window_.setFixedSize(inner);
   } else {
@@ -66,21 +90,28 @@ void OuterSizeKeeper::applyConstraint(const QMargins& margins) {
   }
 }
 
+void OuterSizeKeeper::recheck() {
+  const QMargins margins = knownMarginsOf(window_);
+  if (margins == margins_) {
+    return;
+  }
+  margins_ = margins;
+  applyConstraint(margins);
+  const QSize inside = pendingOuter_.isValid() ? innerSize(pendingOuter_, margins) : window_.size();
+  if (pendingPlace_) {
+    // The inside is placed by the margins just read: Qt's own idea of the frame may lag behind them.
+    window_.setGeometry(QRect(*pendingPlace_ + QPoint(margins.left(), margins.top()), inside));
+  } else if (pendingOuter_.isValid()) {
+    window_.resize(inside);
+  }
+  pendingOuter_ = QSize();
+  pendingPlace_.reset();
+}
+
 bool OuterSizeKeeper::eventFilter(QObject* watched, QEvent* event) {
   if (watched == &window_ &&
       (event->type() == QEvent::Show || event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
-    QWindow* handle = window_.windowHandle();
-    const QMargins margins = handle != nullptr ? handle->frameMargins() : QMargins();
-    if (margins != margins_) {
-      margins_ = margins;
-      applyConstraint(margins);
-      if (pendingOuter_.isValid()) {
-        const QSize outer = pendingOuter_;
-        pendingOuter_ = QSize();
-        window_.resize(std::max(0, outer.width() - margins.left() - margins.right()),
-                       std::max(0, outer.height() - margins.top() - margins.bottom()));
-      }
-    }
+    recheck();
   }
   return QObject::eventFilter(watched, event);
 }

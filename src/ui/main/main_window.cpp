@@ -90,7 +90,8 @@ MainWindow::MainWindow(PasswordVault& vault, AccountStore& store, Prompter& prom
   // The minimum outer size holds from here on, for the sizes set below as for the user's dragging.
   sizeKeeper_ = new OuterSizeKeeper(*this, OuterSizeKeeper::Mode::Minimum, kMinimumOuterSize);
   resizeOuter(kDesignOuterSize.width(), kDesignOuterSize.height());
-  move(centredOnPrimaryScreen(kDesignOuterSize));
+  const QPoint centred = centredOnPrimaryScreen(kDesignOuterSize);
+  moveOuter(centred.x(), centred.y());
   rememberNormalGeometry();
 
   restoreLayout();

@@ -123,6 +123,7 @@ class MainWindow : public QMainWindow {
 
   // Layout helpers (main_window_layout.cpp).
   void resizeOuter(int width, int height);
+  void moveOuter(int x, int y);
   void dockToolBar();
   void settleClientArea();
   void setGroupColumnWidth(int width);

@@ -70,14 +70,15 @@ void MainWindow::restoreLayout() {
   setLeft(*accountList_, stored->accountX);
   setWidth(*accountList_, stored->accountW);
   setGroupColumnWidth(groupListClientWidth());
-  move(stored->windowX, frameGeometry().y());
-  move(frameGeometry().x(), stored->windowY);
+  moveOuter(stored->windowX, frameGeometry().y());
+  moveOuter(frameGeometry().x(), stored->windowY);
   resizeOuter(stored->windowW, frameGeometry().height());
   resizeOuter(frameGeometry().width(), stored->windowH);
 
   // A rectangle on no screen at all (a monitor since removed) would leave the window out of reach.
   if (!touchesAnyScreen(frameGeometry())) {
-    move(centredOnPrimaryScreen(frameGeometry().size()));
+    const QPoint centred = centredOnPrimaryScreen(frameGeometry().size());
+    moveOuter(centred.x(), centred.y());
   }
   rememberNormalGeometry();
 }
@@ -132,6 +133,10 @@ void MainWindow::moveSplitter(int x) {
 void MainWindow::resizeOuter(int width, int height) {
   sizeKeeper_->resizeOuter(QSize(width, height));
   settleClientArea();
+}
+
+void MainWindow::moveOuter(int x, int y) {
+  sizeKeeper_->moveOuter(QPoint(x, y));
 }
 
 void MainWindow::settleClientArea() {
