@@ -24,6 +24,8 @@ struct PasswordRules {
   bool symbols = true;  // the 32 printable ASCII punctuation characters
   // Leaves out 0 O 1 l I |, which many fonts draw alike.
   bool avoidLookAlikes = false;
+
+  bool operator==(const PasswordRules&) const = default;
 };
 
 // The characters a password under `rules` is drawn from, in a fixed order; empty when no class is
