@@ -139,6 +139,8 @@ void AccountPanel::openAccountDialog(AccountDialogMode mode) {
   }
   accountDialogMode_ = mode;
   AccountDialog dialog(accountDialogMode_, prompter_, store_, *groups_, *this, &window_);
+  // Ctrl+L locks from the dialog too, which asks first when it holds typed changes.
+  dialog.addAction(window_.command(MainCommand::Lock));
   if (mode != AccountDialogMode::View) {
     hotkeyId_ = dialog.hotkeyId();
   }
@@ -152,8 +154,7 @@ void AccountPanel::deleteSelectedAccounts() {
   }
   const QString question =
       QStringLiteral("确实要删除选定的%1个帐号吗？\r\n\r\n注意：此操作无法恢复！").arg(rows.size());
-  if (prompter_.messageBox(question, QStringLiteral("删除帐号"), PromptIcon::Question,
-                           PromptButtons::YesNoDefaultNo) !=
+  if (prompter_.messageBox(question, QStringLiteral("删除帐号"), PromptIcon::Question, PromptButtons::YesNoDefaultNo) !=
       PromptAnswer::Yes) {
     return;
   }

@@ -2,8 +2,8 @@
 
 #include <QAction>
 #include <QCursor>
-#include <QListWidget>
 #include <QKeySequence>
+#include <QListWidget>
 #include <QMenu>
 #include <QShortcut>
 #include <QStyledItemDelegate>
@@ -16,6 +16,7 @@
 #include "ui/dialogs/prompter.h"
 #include "ui/dialogs/text_conversion.h"
 #include "ui/main/account_panel.h"
+#include "ui/main/lock_controller.h"
 #include "ui/main/main_window.h"
 
 namespace {
@@ -104,6 +105,13 @@ void GroupPanel::refillGroupList() {
     store_.deselectGroup();
   }
   setCurrentGroupRow(0);
+}
+
+void GroupPanel::clearGroupList() {
+  rebuilding_ = true;
+  list_.clear();
+  rebuilding_ = false;
+  shownRow_ = -1;
 }
 
 void GroupPanel::setCurrentGroupRow(int row) {
@@ -220,10 +228,9 @@ void GroupPanel::deleteSelectedGroup(CommandForm form) {
   AccountStore reader(store_);
   reader.selectGroup(row + 1);
   if (const int accounts = reader.presentAccountCount(); accounts > 0) {
-    const QString question =
-        QStringLiteral("确实要删除分组“%1”及其中的%2个帐号吗？\r\n\r\n注意：此操作无法恢复！")
-            .arg(list_.item(row)->text())
-            .arg(accounts);
+    const QString question = QStringLiteral("确实要删除分组“%1”及其中的%2个帐号吗？\r\n\r\n注意：此操作无法恢复！")
+                                 .arg(list_.item(row)->text())
+                                 .arg(accounts);
     if (prompter_.messageBox(question, QStringLiteral("删除分组"), PromptIcon::Question,
                              PromptButtons::YesNoDefaultNo) != PromptAnswer::Yes) {
       return;
@@ -250,4 +257,5 @@ void installMainPanels(MainWindow& window) {
   auto* groups = new GroupPanel(window, *accounts);
   groups->refillGroupList();
   accounts->refillAccountList();
+  new LockController(window, *groups, *accounts);
 }

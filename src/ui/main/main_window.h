@@ -50,6 +50,7 @@ enum class MainCommand {
   PopupAddAccount,    // 右键菜单_帐号 › 添加帐号(&A)
   PopupEditAccount,   // 右键菜单_帐号 › 编辑帐号(&E)
   PopupMoveAccounts,  // 右键菜单_帐号 › 移动帐号
+  Lock,               // 程序 › 锁定(&L), Ctrl+L
 };
 
 class MainWindow : public QMainWindow {
@@ -67,11 +68,15 @@ class MainWindow : public QMainWindow {
   ~MainWindow() override;
 
   // What the panels work with.
+  PasswordVault& vault() const { return vault_; }
   AccountStore& store() const { return store_; }
   Prompter& prompter() const { return prompter_; }
   QListWidget* groupList() const { return groupList_; }
   QTableWidget* accountList() const { return accountList_; }
   QAction* command(MainCommand which) const;
+
+  // The layout file, which holds the program's settings too (layout_file.h).
+  const Text& layoutPath() const { return layoutPath_; }
 
   // For tests, which look at the frame's parts: nothing in the program reads these.
   QWidget* clientArea() const { return client_; }
@@ -106,6 +111,10 @@ class MainWindow : public QMainWindow {
  signals:
   // A toolbar button was clicked.
   void toolbarClicked(ToolbarButton button);
+  // The program has just locked: the window is hidden and its lists are empty. Whatever keeps
+  // deciphered texts of its own (a search, a copy) drops them now; the lock brings the window back
+  // only after the master password was given again.
+  void locked();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
