@@ -9,9 +9,9 @@
 // the password box ends the start-up with no window open and nothing written, which ends the program.
 //
 // A data folder that cannot be created or written, whose interrupted command cannot be recovered, or
-// where the first run's verifier cannot be written, ends the start-up after one warning that names the folder and the system's reason; another program
-// holding the folder ends it after one warning that Quorvel is running already. Neither asks anything
-// or writes anything.
+// where the first run's verifier cannot be written, ends the start-up after one warning that names the folder and the
+// system's reason; another program holding the folder ends it after one warning that Quorvel is running already.
+// Neither asks anything or writes anything.
 //
 // The wizard it opens and the panels of the main window are replaceable, so tests can script them; by
 // default they are the real ChangePasswordWizard (modal) and the group and account panels. The main

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QSize kOuterSize(336, 246);
+const QSize kOuterSize(336, 256);
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect place) {
   auto* label = new QLabel(text, parent);
