@@ -277,6 +277,26 @@ TEST_F(LockCommandTest, TheAutomaticLockClosesWindowsThatHoldNothingTypedAndWait
   }
 }
 
+// A window of the program that is not modal (one a later feature may open beside the main window)
+// holds no command up: it closes with the lock instead of holding it back.
+TEST_F(LockCommandTest, AWindowOpenBesideTheMainOneClosesWithTheLock) {
+  openOnSecondGroup();
+  QWidget beside;
+  auto* shown = new QLineEdit(QStringLiteral("id-戊"), &beside);
+  shown->setObjectName("旁边的编辑框");
+  beside.show();
+  bool besideVisibleAtPrompt = true;
+  prompter.onPrompt = [&](const RecordedPrompt&) { besideVisibleAtPrompt = beside.isVisible(); };
+  prompter.answerPasswords({kMasterPassword});
+
+  lock->lockWhenAway();
+  settle();
+
+  EXPECT_TRUE(isLockBox(0, kLockedPrompt));
+  EXPECT_FALSE(besideVisibleAtPrompt);
+  EXPECT_TRUE(window->isVisible());
+}
+
 class IdleTimeTest : public LockTest {};
 
 TEST_F(IdleTimeTest, TheIdleTimeComesFromTheOptionsSectionOfConfigIni) {

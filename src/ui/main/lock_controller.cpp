@@ -118,8 +118,8 @@ void LockController::lockWhenAway() {
 LockController::Hold LockController::whatHoldsTheLock() const {
   Hold hold = Hold::Nothing;
   for (QWidget* window : openWindows(window_)) {
-    if (window->windowType() == Qt::Popup) {
-      continue;  // a pop-up menu or a drop-down list just closes
+    if (window->windowType() == Qt::Popup || !window->isModal()) {
+      continue;  // a pop-up menu, a drop-down list or a window beside the main one just closes
     }
     if (const auto* dialog = qobject_cast<AccountDialog*>(window)) {
       if (dialog->hasTypedChanges()) {
@@ -173,8 +173,9 @@ void LockController::lock() {
 }
 
 void LockController::askForPassword() {
-  // A dialog whose event loop has not yet returned still exists; the box waits a few passes for it.
-  if (!window_.findChildren<QDialog*>().isEmpty() && ++unwindWaits_ < 100) {
+  // An account dialog whose event loop has not yet returned still exists, with the texts it showed;
+  // the box waits a few passes for it to go.
+  if (!window_.findChildren<AccountDialog*>().isEmpty() && ++unwindWaits_ < 100) {
     QTimer::singleShot(0, this, &LockController::askForPassword);
     return;
   }

@@ -1,17 +1,18 @@
 // LockController: the lock of the running program, while a master password is set.
 //
-// 程序 › 锁定 (Ctrl+L, from the main window or an open account dialog) locks at once; the program
-// locks by itself after a time without keyboard or mouse input to any of its windows (the layout
-// file's options key "lock.minutes", 10 when not set, 0 for never) and when the desktop's screen
-// saver comes on. Locking closes the account dialogs, the move dialog and the About window, hides the
-// main window, empties both lists, drops the master password (its bytes overwritten), emits
-// MainWindow::locked for whatever else holds deciphered texts, and then asks for the password in the
-// password box. The right password brings the window back with the same group and selected
-// accounts; a wrong one says so and asks again; cancelling ends the program (MainWindow::exitProgram).
+// 程序 › 锁定 (Ctrl+L, from the main window or an open account dialog) locks at once; the program locks
+// by itself after a time without keyboard or mouse input to any of its windows (the layout file's
+// options key "lock.minutes", 10 when not set, 0 for never) and when the desktop's screen saver
+// comes on. Locking closes the account dialogs, the move dialog, the About window, pop-up menus and
+// any window open beside the main one (not modal), hides the main window, empties both lists, drops
+// the master password (its bytes overwritten), emits MainWindow::locked for whatever else holds
+// deciphered texts, and then asks for the password in the password box. The right password brings
+// the window back with the same group and selected accounts; a wrong one says so and asks again;
+// cancelling ends the program (MainWindow::exitProgram).
 //
 // What the user typed is never thrown away unasked: with an add or edit dialog holding changes the
 // manual lock asks first, and the automatic one waits until the dialog has closed. It waits as well
-// while any other window of the program is open in front (a message box, the change-password wizard,
+// while any other modal window of the program is open (a message box, the change-password wizard,
 // the password generator), since a command is running then.
 #pragma once
 

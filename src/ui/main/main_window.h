@@ -30,7 +30,8 @@ class QMenu;
 class QTableWidget;
 class SplitterBar;
 
-// The commands of the main window's menus: the menu bar's items, then the pop-up menus' items.
+// The commands of the main window's menus: the menu bar's items, then the pop-up menus' items, then
+// the items added later (their menu named beside each).
 enum class MainCommand {
   ChangePassword,     // 程序 › 修改密码
   Exit,               // 程序 › 退出(&Q)
