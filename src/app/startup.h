@@ -1,17 +1,20 @@
 // Startup: the start-up sequence and the password gate.
 //
-// run() first makes the process undumpable (platform/memory_privacy.h), so that no other process of the user can read
-// the passwords it will hold, then makes the data folder current (creating it when missing) and proves that it can be
-// written, takes the data folder's instance lock, finishes or throws away a command that a crash interrupted there,
-// asks the first-run question when no verifier file exists (Yes opens the change-password wizard, and asks again when
-// the wizard closed without setting a password; No sets the empty password), then admits the user only with the right
-// master password, and finally opens the main window. A master password that is empty is never asked for. Cancelling
-// the password box ends the start-up with no window open and nothing written, which ends the program.
+// run() makes the data folder current (creating it when missing) and proves that it can be written,
+// takes the data folder's instance lock, finishes or throws away a command that a crash interrupted
+// there, asks the first-run question when no verifier file exists (Yes opens the change-password
+// wizard, and asks again when the wizard closed without setting a password; No sets the empty
+// password), then admits the user only with the right master password, and
+// finally opens the main window. A master password that is empty is never asked for. Cancelling the
+// password box ends the start-up with no window open and nothing written, which ends the program.
+//
+// Before anything else, run() makes the process undumpable (platform/memory_privacy.h): no other
+// process of the user can read the passwords it will hold, and no core file is written.
 //
 // A data folder that cannot be created or written, whose interrupted command cannot be recovered, or
-// where the first run's verifier cannot be written, ends the start-up after one warning that names the folder and the
-// system's reason; another program holding the folder ends it after one warning that Quorvel is running already.
-// Neither asks anything or writes anything.
+// where the first run's verifier cannot be written, ends the start-up after one warning that names the folder and the system's reason; another program
+// holding the folder ends it after one warning that Quorvel is running already. Neither asks anything
+// or writes anything.
 //
 // The wizard it opens and the panels of the main window are replaceable, so tests can script them; by
 // default they are the real ChangePasswordWizard (modal) and the group and account panels. The main

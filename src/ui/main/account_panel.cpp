@@ -154,7 +154,8 @@ void AccountPanel::deleteSelectedAccounts() {
   }
   const QString question =
       QStringLiteral("确实要删除选定的%1个帐号吗？\r\n\r\n注意：此操作无法恢复！").arg(rows.size());
-  if (prompter_.messageBox(question, QStringLiteral("删除帐号"), PromptIcon::Question, PromptButtons::YesNoDefaultNo) !=
+  if (prompter_.messageBox(question, QStringLiteral("删除帐号"), PromptIcon::Question,
+                           PromptButtons::YesNoDefaultNo) !=
       PromptAnswer::Yes) {
     return;
   }

@@ -2,8 +2,8 @@
 
 #include <QAction>
 #include <QCursor>
-#include <QKeySequence>
 #include <QListWidget>
+#include <QKeySequence>
 #include <QMenu>
 #include <QShortcut>
 #include <QStyledItemDelegate>
@@ -228,9 +228,10 @@ void GroupPanel::deleteSelectedGroup(CommandForm form) {
   AccountStore reader(store_);
   reader.selectGroup(row + 1);
   if (const int accounts = reader.presentAccountCount(); accounts > 0) {
-    const QString question = QStringLiteral("确实要删除分组“%1”及其中的%2个帐号吗？\r\n\r\n注意：此操作无法恢复！")
-                                 .arg(list_.item(row)->text())
-                                 .arg(accounts);
+    const QString question =
+        QStringLiteral("确实要删除分组“%1”及其中的%2个帐号吗？\r\n\r\n注意：此操作无法恢复！")
+            .arg(list_.item(row)->text())
+            .arg(accounts);
     if (prompter_.messageBox(question, QStringLiteral("删除分组"), PromptIcon::Question,
                              PromptButtons::YesNoDefaultNo) != PromptAnswer::Yes) {
       return;
