@@ -36,7 +36,10 @@ class LockX11Test : public DataFolderTest {
     });
     poll.start(20);
     // Only a broken lock leaves the loop running this long; the test then fails instead of hanging.
-    QTimer::singleShot(std::chrono::seconds(120), [] { QApplication::exit(99); });
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [] { QApplication::exit(99); });
+    safety.start(std::chrono::seconds(120));
     QTimer::singleShot(0, [&] { window.command(MainCommand::Lock)->trigger(); });
     const int code = QApplication::exec();
     QApplication::setQuitOnLastWindowClosed(false);
