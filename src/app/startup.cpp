@@ -6,6 +6,7 @@
 #include "app/data_folder.h"
 #include "app/file_names.h"
 #include "platform/file_system.h"
+#include "platform/memory_privacy.h"
 #include "profile/file_transaction.h"
 #include "store/account_store.h"
 #include "ui/dialogs/change_password_wizard.h"
@@ -42,6 +43,10 @@ Startup::Startup(Text runDirectory, PasswordVault& vault, AccountStore& store, P
 Startup::~Startup() = default;
 
 void Startup::run() {
+  // Before any password or record enters the process: no other process of the user may read its
+  // memory, and no core file will hold it. A kernel that refuses leaves the program as usable as
+  // before, only less shielded, and the user could do nothing about it: nothing is said.
+  static_cast<void>(platform::keepMemoryPrivate());
   // Nothing reads the data folder before it is known to be usable, held by this program alone, and
   // back in the state of the last command that reached the disk whole.
   const Text dataFolder = runDirectory_ + "/data";

@@ -8,6 +8,9 @@
 // window. A master password that is empty is never asked for. Cancelling the password box ends the
 // start-up with no window open and nothing written, which ends the program.
 //
+// Before anything else, run() makes the process undumpable (platform/memory_privacy.h): no other
+// process of the user can read the passwords it will hold, and no core file is written.
+//
 // A data folder that cannot be created or written, whose interrupted command cannot be recovered, or
 // where the first run's verifier cannot be written, ends the start-up after one warning that names
 // the folder and the system's reason; another program holding the folder ends it after one warning

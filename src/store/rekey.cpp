@@ -1,13 +1,14 @@
 #include "store/rekey.h"
 
+#include "platform/memory_privacy.h"
 #include "profile/file_transaction.h"
 
 namespace store {
 
 Outcome changePassword(PasswordVault& vault, AccountStore& store, const Text& newPassword) {
   // Copies, since `newPassword` may be the vault's own password, which setPassword replaces below.
-  const Text oldPassword = vault.masterPassword();
-  const Text nextPassword = newPassword;  // NOLINT(performance-unnecessary-copy-initialization)
+  Text oldPassword = vault.masterPassword();
+  Text nextPassword = newPassword;  // NOLINT(performance-unnecessary-copy-initialization)
   vault.setPassword(nextPassword);
   // All of it reaches the disk at once or not at all: a process stopped half-way would otherwise
   // leave records under the old key that the verifier no longer lets anyone open.
@@ -44,6 +45,9 @@ Outcome changePassword(PasswordVault& vault, AccountStore& store, const Text& ne
     // The files still hold the old key everywhere; keep the password that opens them.
     vault.setPassword(oldPassword);
   }
+  // The copies go as the vault's own password goes when it is replaced: overwritten.
+  platform::wipe(oldPassword);
+  platform::wipe(nextPassword);
   return outcome;
 }
 

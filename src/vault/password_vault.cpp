@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/file_system.h"
+#include "platform/memory_privacy.h"
 #include "profile/file_operations.h"
 #include "profile/profile.h"
 #include "vault/rc4.h"
@@ -13,13 +14,20 @@ PasswordVault::PasswordVault(Text verifierPath) : verifierPath_(std::move(verifi
 
 PasswordVault::PasswordVault(const PasswordVault&) = default;
 
-PasswordVault::~PasswordVault() = default;
+PasswordVault::~PasswordVault() {
+  platform::wipe(masterPassword_);
+}
 
 bool PasswordVault::verifierExists() const {
   return profile::exists(verifierPath_);
 }
 
 void PasswordVault::setPassword(const Text& password) {
+  if (&password == &masterPassword_) {
+    return;
+  }
+  // Wiped first: the assignment below may reuse the buffer or give it back to the heap unwiped.
+  platform::wipe(masterPassword_);
   masterPassword_ = password;
 }
 

@@ -18,6 +18,8 @@ class PasswordVault {
 
   // True when any file-system entry (a folder included) exists at the verifier path.
   virtual bool verifierExists() const;
+  // The password held so far has its bytes overwritten before `password` takes its place; the
+  // destructor overwrites them too.
   virtual void setPassword(const Text& password);
   // True when the stored verifier entry deciphers to the verifier text under the current password.
   virtual bool checkPassword() const;

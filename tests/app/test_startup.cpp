@@ -3,6 +3,7 @@
 // under the empty password, a second program on the same data folder, and the message loop.
 #include <gtest/gtest.h>
 
+#include <sys/prctl.h>
 #include <filesystem>
 #include <vector>
 
@@ -190,6 +191,19 @@ TEST_F(StartupTest, WrongPasswordsGetTheRetryPromptUntilTheRightOne) {
   }
   EXPECT_TRUE(windowOpen());
   EXPECT_EQ(vault.masterPassword(), "right");
+}
+
+TEST_F(StartupTest, NoOtherProcessCanReadTheMemoryByTheTimeAPasswordIsAskedFor) {
+  // Made dumpable again here: an earlier test in this process may have run the start-up already.
+  ASSERT_EQ(prctl(PR_SET_DUMPABLE, 1, 0, 0, 0), 0);
+  prepareVerifier(QStringLiteral("right"));
+  prompter.answerPasswords({QStringLiteral("right")});
+  int dumpableAtGate = -1;
+  prompter.onPrompt = [&](const RecordedPrompt&) { dumpableAtGate = prctl(PR_GET_DUMPABLE, 0, 0, 0, 0); };
+  startup.run();
+  EXPECT_TRUE(windowOpen());
+  EXPECT_EQ(dumpableAtGate, 0);
+  EXPECT_EQ(prctl(PR_GET_DUMPABLE, 0, 0, 0, 0), 0);
 }
 
 TEST_F(StartupTest, CancellingAnyPasswordBoxEndsWithNoWindowAndNothingWritten) {

@@ -54,7 +54,7 @@ TEST_F(MainWindowFrameTest, MenuBarHoldsTheFourMenusWithTheirItems) {
     QString title;
     QStringList items;
   } expected[] = {
-      {"程序(&P)", {"修改密码", "-", "导出…", "导入…", "-", "退出(&Q)"}},
+      {"程序(&P)", {"修改密码", "锁定(&L)", "-", "导出…", "导入…", "-", "退出(&Q)"}},
       {"分组(&G)", {"增加(&A)", "重命名", "删除(&D)"}},
       {"帐号(&I)", {"查看(&R)", "-", "添加(&A)", "编辑(&E)", "删除(&D)", "-", "移动"}},
       {"帮助(&H)", {"关于 Quorvel(&A)"}},

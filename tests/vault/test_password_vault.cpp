@@ -184,4 +184,25 @@ TEST_F(Vault, CopyHoldsItsOwnTexts) {
   EXPECT_NE(copy.encryptText("t"), vault.encryptText("t"));
 }
 
+// The old password's bytes are gone from memory once another takes its place. Only observable where
+// the vault keeps its buffer for the new, shorter password (as the standard library here does); the
+// destructor's overwrite cannot be seen from outside at all.
+TEST_F(Vault, AReplacedPasswordLeavesNoByteBehind) {
+  const std::string old(40, 'K');
+  vault.setPassword(old);
+  const char* buffer = vault.masterPassword().data();
+  vault.setPassword("xy");
+  if (vault.masterPassword().data() != buffer) {
+    GTEST_SKIP() << "the password moved to a new buffer; the old one cannot be read safely";
+  }
+  EXPECT_EQ(std::string(buffer, 2), "xy");
+  EXPECT_TRUE(std::none_of(buffer + 2, buffer + old.size(), [](char c) { return c == 'K'; }));
+}
+
+TEST_F(Vault, SettingItsOwnPasswordKeepsIt) {
+  vault.setPassword(gbkPassword);
+  vault.setPassword(vault.masterPassword());
+  EXPECT_EQ(vault.masterPassword(), gbkPassword);
+}
+
 }  // namespace

@@ -2,15 +2,19 @@
 
 #include <limits>
 
+#include <QAction>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTextDocument>
+#include <memory>
 
 #include "store/account_commands.h"
 #include "store/account_store.h"
@@ -18,6 +22,7 @@
 #include "ui/dialogs/command_failure.h"
 #include "ui/dialogs/field_checker.h"
 #include "ui/dialogs/group_list_access.h"
+#include "ui/dialogs/password_generator_dialog.h"
 #include "ui/dialogs/prompter.h"
 #include "ui/dialogs/text_conversion.h"
 
@@ -143,6 +148,54 @@ void AccountDialog::setUpAddOrEdit(const QString& title) {
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, &AccountDialog::runOkAction);
   }
+  setUpPasswordGenerator();
+}
+
+void AccountDialog::setUpPasswordGenerator() {
+  generate_ = new QAction(QStringLiteral("生成密码(&G)..."), this);
+  generate_->setObjectName(QStringLiteral("菜单_生成密码"));
+  generate_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+  generate_->setShortcutContext(Qt::WindowShortcut);
+  addAction(generate_);
+  connect(generate_, &QAction::triggered, this, &AccountDialog::openPasswordGenerator);
+  password_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(password_, &QLineEdit::customContextMenuRequested, this, &AccountDialog::showPasswordMenu);
+}
+
+void AccountDialog::showPasswordMenu(const QPoint& pos) {
+  // The box's own menu (undo, cut, copy, paste…) with the generator below it.
+  const std::unique_ptr<QMenu> menu(password_->createStandardContextMenu());
+  menu->setObjectName(QStringLiteral("右键菜单_密码"));
+  menu->addSeparator();
+  menu->addAction(generate_);
+  menu->exec(password_->mapToGlobal(pos));
+}
+
+void AccountDialog::openPasswordGenerator() {
+  if (generate_ == nullptr || generating_) {
+    return;
+  }
+  generating_ = true;
+  PasswordGeneratorDialog generator(this);
+  if (generator.exec() == QDialog::Accepted && !generator.password().isEmpty()) {
+    password_->setText(generator.password());
+    password_->setCursorPosition(0);
+    password_->setModified(true);
+    password_->setFocus();
+  }
+  generating_ = false;
+}
+
+bool AccountDialog::hasTypedChanges() const {
+  if (mode_ == AccountDialogMode::View) {
+    return false;
+  }
+  for (const QLineEdit* edit : {name_, id_, password_, email_}) {
+    if (edit->isModified()) {
+      return true;
+    }
+  }
+  return info_->document()->isModified();
 }
 
 void AccountDialog::setUpView() {
@@ -175,7 +228,7 @@ void AccountDialog::loadRecord() {
 }
 
 void AccountDialog::runOkAction() {
-  if (okRunning_ || !isVisible()) {
+  if (okRunning_ || generating_ || !isVisible()) {
     return;
   }
   okRunning_ = true;

@@ -7,6 +7,9 @@
 // shows a warning with the reason and keeps the dialog open with everything typed. In add and edit
 // mode the dialog holds Ctrl+Enter system-wide for as long as it is open; where that cannot be had,
 // Ctrl+Enter still saves while the dialog has the keyboard focus.
+//
+// In add and edit mode Ctrl+G, and the item "生成密码(&G)" of the password box's pop-up menu, open
+// the password generator; the password it gives replaces what the password box held.
 #pragma once
 
 #include "ui/dialogs/fixed_size_dialog.h"
@@ -20,6 +23,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QAction;
 
 enum class AccountDialogMode { Add, Edit, View };
 
@@ -43,6 +47,16 @@ class AccountDialog : public FixedSizeDialog {
   // A call while an earlier one is still running (its message box open) is ignored.
   void runOkAction();
 
+  // Opens the password generator modally; an accepted password goes into the password box as if
+  // typed. Add and edit mode only.
+  void openPasswordGenerator();
+  // The action behind Ctrl+G and the pop-up item; nullptr in view mode.
+  QAction* generateAction() const { return generate_; }
+
+  // True when the user changed any box since the dialog was opened (typed, pasted, or took a
+  // generated password), even back to what it held; always false in view mode.
+  bool hasTypedChanges() const;
+
   void done(int result) override;
 
  protected:
@@ -52,6 +66,8 @@ class AccountDialog : public FixedSizeDialog {
   void buildControls();
   void setUpAddOrEdit(const QString& title);
   void setUpView();
+  void setUpPasswordGenerator();
+  void showPasswordMenu(const QPoint& pos);
   void loadRecord();
   bool saveRecord();
 
@@ -63,6 +79,9 @@ class AccountDialog : public FixedSizeDialog {
   platform::GlobalHotkey hotkey_;
   int hotkeyId_ = 0;
   bool okRunning_ = false;
+  // Set while the generator is open: Ctrl+Enter from another application must not save under it.
+  bool generating_ = false;
+  QAction* generate_ = nullptr;
 
   QLabel* notice_ = nullptr;
   QLineEdit* name_ = nullptr;

@@ -139,6 +139,8 @@ void AccountPanel::openAccountDialog(AccountDialogMode mode) {
   }
   accountDialogMode_ = mode;
   AccountDialog dialog(accountDialogMode_, prompter_, store_, *groups_, *this, &window_);
+  // Ctrl+L locks from the dialog too, which asks first when it holds typed changes.
+  dialog.addAction(window_.command(MainCommand::Lock));
   if (mode != AccountDialogMode::View) {
     hotkeyId_ = dialog.hotkeyId();
   }

@@ -17,6 +17,7 @@
 #include "ui/dialogs/text_conversion.h"
 #include "ui/main/account_panel.h"
 #include "ui/main/exchange_panel.h"
+#include "ui/main/lock_controller.h"
 #include "ui/main/main_window.h"
 
 namespace {
@@ -105,6 +106,13 @@ void GroupPanel::refillGroupList() {
     store_.deselectGroup();
   }
   setCurrentGroupRow(0);
+}
+
+void GroupPanel::clearGroupList() {
+  rebuilding_ = true;
+  list_.clear();
+  rebuilding_ = false;
+  shownRow_ = -1;
 }
 
 void GroupPanel::setCurrentGroupRow(int row) {
@@ -251,4 +259,5 @@ void installMainPanels(MainWindow& window) {
   new ExchangePanel(window, *groups);
   groups->refillGroupList();
   accounts->refillAccountList();
+  new LockController(window, *groups, *accounts);
 }

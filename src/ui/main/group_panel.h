@@ -37,6 +37,9 @@ class GroupPanel : public QObject, public GroupListAccess {
   // group left the store is left without a current group.
   void refillGroupList() override;
   void setCurrentGroupRow(int row) override;
+  // Removes every row without choosing a group or ending a rename with a write: for the lock, which
+  // must leave nothing on show. The store keeps its current group.
+  void clearGroupList();
 
   // The store's current group := the selected row's group; then the account list is refilled.
   void showSelectedGroup();
@@ -75,6 +78,6 @@ class GroupPanel : public QObject, public GroupListAccess {
   bool rebuilding_ = false;
 };
 
-// Builds both panels and the export and import commands on `window` and fills the lists: the main
-// window's PanelInstaller.
+// Builds both panels, the export and import commands and the lock (lock_controller.h) on `window`
+// and fills the lists: the main window's PanelInstaller.
 void installMainPanels(MainWindow& window);

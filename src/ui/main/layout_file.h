@@ -3,6 +3,9 @@
 // One section, "winfo", with nine integer pixel values, read and written in this order: the left
 // edges and widths of the lists and the splitter in client coordinates, then the window's outer
 // rectangle in screen coordinates.
+//
+// Settings of the program live in the same file in a section of their own, "options", which the
+// layout never reads or writes, so a copy of the program that knows only the layout leaves them be.
 #pragma once
 
 #include <optional>
@@ -28,3 +31,11 @@ std::optional<WindowLayout> readLayoutFile(const Text& path);
 // Writes all nine keys to the layout file at `path`, creating the file and the section when missing.
 // False when some value could not be written.
 [[nodiscard]] bool writeLayoutFile(const Text& path, const WindowLayout& layout);
+
+// The section of the layout file that holds the program's settings.
+inline constexpr const char* optionsSection = "options";
+
+// The whole number that `key` of the options section holds in the file at `path`: `fallback` when
+// the file or the key is missing, or the value is not a number made of decimal digits only (blanks
+// around it allowed) within minimum..maximum.
+int readOption(const Text& path, const Text& key, int fallback, int minimum, int maximum);

@@ -56,6 +56,7 @@ const CommandText kCommands[] = {
     {MainCommand::PopupAddAccount, "添加帐号(&A)", "右键菜单_帐号_添加"},
     {MainCommand::PopupEditAccount, "编辑帐号(&E)", "右键菜单_帐号_编辑"},
     {MainCommand::PopupMoveAccounts, "移动帐号", "右键菜单_帐号_移动"},
+    {MainCommand::Lock, "锁定(&L)", "菜单_锁定"},
 };
 
 // Black text on white, and a selection that looks the same whether or not the list has the focus.
@@ -120,6 +121,7 @@ void MainWindow::buildMenus() {
   QMenu* program = menuBar()->addMenu(QStringLiteral("程序(&P)"));
   program->setObjectName(QStringLiteral("菜单_程序"));
   program->addAction(command(MainCommand::ChangePassword));
+  program->addAction(command(MainCommand::Lock));
   program->addSeparator();
   program->addAction(command(MainCommand::ExportRecords));
   program->addAction(command(MainCommand::ImportRecords));
@@ -160,6 +162,9 @@ void MainWindow::buildMenus() {
   accountMenu_->addAction(command(MainCommand::PopupEditAccount));
   accountMenu_->addSeparator();
   accountMenu_->addAction(command(MainCommand::PopupMoveAccounts));
+
+  // What the lock does is the lock controller's (lock_controller.h); the key is the window's.
+  command(MainCommand::Lock)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
 
   connect(command(MainCommand::ChangePassword), &QAction::triggered, this, &MainWindow::openChangePasswordWizard);
   connect(command(MainCommand::Exit), &QAction::triggered, this, [this] { exitProgram(); });

@@ -30,7 +30,8 @@ class QMenu;
 class QTableWidget;
 class SplitterBar;
 
-// The commands of the main window's menus: the menu bar's items, then the pop-up menus' items.
+// The commands of the main window's menus: the menu bar's items, then the pop-up menus' items, then
+// the items added later (their menu named beside each).
 enum class MainCommand {
   ChangePassword,     // 程序 › 修改密码
   ExportRecords,      // 程序 › 导出…
@@ -52,6 +53,7 @@ enum class MainCommand {
   PopupAddAccount,    // 右键菜单_帐号 › 添加帐号(&A)
   PopupEditAccount,   // 右键菜单_帐号 › 编辑帐号(&E)
   PopupMoveAccounts,  // 右键菜单_帐号 › 移动帐号
+  Lock,               // 程序 › 锁定(&L), Ctrl+L
 };
 
 class MainWindow : public QMainWindow {
@@ -69,11 +71,15 @@ class MainWindow : public QMainWindow {
   ~MainWindow() override;
 
   // What the panels work with.
+  PasswordVault& vault() const { return vault_; }
   AccountStore& store() const { return store_; }
   Prompter& prompter() const { return prompter_; }
   QListWidget* groupList() const { return groupList_; }
   QTableWidget* accountList() const { return accountList_; }
   QAction* command(MainCommand which) const;
+
+  // The layout file, which holds the program's settings too (layout_file.h).
+  const Text& layoutPath() const { return layoutPath_; }
 
   // For tests, which look at the frame's parts: nothing in the program reads these.
   QWidget* clientArea() const { return client_; }
@@ -108,6 +114,10 @@ class MainWindow : public QMainWindow {
  signals:
   // A toolbar button was clicked.
   void toolbarClicked(ToolbarButton button);
+  // The program has just locked: the window is hidden and its lists are empty. Whatever keeps
+  // deciphered texts of its own (a search, a copy) drops them now; the lock brings the window back
+  // only after the master password was given again.
+  void locked();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
