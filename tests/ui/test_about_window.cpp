@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 
 #include "qt/widget_driver.h"
@@ -64,6 +65,20 @@ TEST_F(AboutWindowTest, TypedTextIsGoneAtTheNextShowingAndEscCloses) {
 
   ASSERT_TRUE(widget_driver::showActive(about));
   EXPECT_EQ(textBox(about).toPlainText(), AboutWindow::fixedText());
+}
+
+TEST_F(AboutWindowTest, NamesTheDataFolderInsideTheWindowWithoutMovingTheTextBox) {
+  AboutWindow about(QStringLiteral("/home/用户/.local/share/quorvel/data"));
+  ASSERT_TRUE(widget_driver::showActive(about));
+  auto* label = about.findChild<QLabel*>(QStringLiteral("标签_数据文件夹"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), QStringLiteral("数据文件夹：/home/用户/.local/share/quorvel/data"));
+  EXPECT_TRUE(about.rect().contains(label->geometry()));
+  EXPECT_EQ(textBox(about).geometry(), QRect(8, 8, 272, 135));
+  EXPECT_EQ(QApplication::focusWidget(), &textBox(about));
+
+  AboutWindow withoutFolder;
+  EXPECT_TRUE(withoutFolder.findChild<QLabel*>(QStringLiteral("标签_数据文件夹"))->text().isEmpty());
 }
 
 }  // namespace
