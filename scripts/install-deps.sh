@@ -7,7 +7,8 @@ PACKAGES="cmake ninja-build g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev libxcb1-dev libxcb-xtest0-dev libxcb-keysyms1-dev
   xvfb xauth fonts-wqy-zenhei
-  clang libclang-rt-14-dev"
+  clang libclang-rt-14-dev
+  librsvg2-bin desktop-file-utils appstream x11-utils file dpkg-dev lintian"
 
 missing=""
 for p in $PACKAGES; do
