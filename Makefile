@@ -8,6 +8,7 @@
 #   make install [PREFIX=/usr/local] [DESTDIR=]   build for PREFIX and install there (an installed
 #               copy keeps its data in ~/.local/share/quorvel)
 #   make package       build-pkg/packages/: quorvel_<version>_<arch>.deb and quorvel-<version>-portable.tar.gz
+#   make screenshots   redraw dist/screenshots/main-window.png (README's picture) under Xvfb
 #   make package-test  (root) install the .deb, run it to its first-run question, purge it; run the
 #               portable archive from a scratch folder; lintian; make test runs it when run as root
 BUILD        ?= build
@@ -24,7 +25,7 @@ GENERATOR    := -G Ninja
 export LSAN_OPTIONS := suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps build run test bench fuzz fuzz-build fuzz-smoke clean install package package-test
+.PHONY: deps build run test bench fuzz fuzz-build fuzz-smoke clean install package package-test screenshots
 
 deps:
 	@scripts/install-deps.sh
@@ -67,6 +68,14 @@ package-test: package
 	@lintian --fail-on error $(PKG_BUILD)/packages/*.deb >$(PKG_BUILD)/lintian.log 2>&1 \
 	  || { grep -v 'running with root privileges' $(PKG_BUILD)/lintian.log; echo "lintian found errors"; exit 1; }
 	@tests/install/package_test.sh $(PKG_BUILD)/packages/*.deb $(PKG_BUILD)/packages/*.tar.gz
+
+# Sample groups and accounts in a fresh folder, the main window on them, its image.
+screenshots: build
+	@cmake --build $(BUILD) --target quorvel_screenshot -- --quiet
+	@rm -rf $(BUILD)/screenshot-data && mkdir -p dist/screenshots
+	@xvfb-run -a -s "-screen 0 1280x1024x24" $(BUILD)/dist/quorvel_screenshot $(BUILD)/screenshot-data \
+	  dist/screenshots/main-window.png 2>/dev/null
+	@echo "dist/screenshots/main-window.png"
 
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DQUORVEL_UI=OFF -DQUORVEL_TESTS=OFF >/dev/null
