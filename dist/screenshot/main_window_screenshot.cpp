@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
   }
   const Text folder = argv[1];
   if (app::createFolderPath(folder + "/data") != 0) {
-    return fail("cannot make the data folder") ? 0 : 1;
+    fail("cannot make the data folder");
+    return 1;
   }
   QApplication application(argc, argv);
   application.setFont(programFont(9));
@@ -89,7 +90,8 @@ int main(int argc, char** argv) {
     QThread::msleep(25);
   }
   if (!window.grab().save(QString::fromLocal8Bit(argv[2]))) {
-    return fail("cannot save the picture") ? 0 : 1;
+    fail("cannot save the picture");
+    return 1;
   }
   return 0;
 }

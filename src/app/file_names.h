@@ -1,12 +1,13 @@
-// Where the program keeps its files, all beside its executable: the data folder with the group files
-// and the verifier, and the layout file. Start-up builds every path from these.
+// Where the program keeps its files inside its folder (the executable's own for a portable copy, the
+// user's for an installed one, or --data's: see data_location.h): the data folder with the group
+// files and the verifier, and the layout file. Start-up builds every path from these.
 #pragma once
 
 #include "platform/text.h"
 
 namespace app {
 
-// runDirectory + "/data/": the data folder, with its trailing separator.
+// runDirectory (the program's folder) + "/data/": the data folder, with its trailing separator.
 inline Text dataDirectoryOf(const Text& runDirectory) {
   return runDirectory + "/data/";
 }
