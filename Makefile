@@ -59,10 +59,10 @@ install: deps
 package: deps
 	@cmake -S . -B $(PKG_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
 	  -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=OFF >/dev/null
-	@cmake --build $(PKG_BUILD) -- --quiet
+	@out=$$(cmake --build $(PKG_BUILD) -- --quiet 2>&1) || { echo "$$out"; exit 1; }
 	@rm -rf $(PKG_BUILD)/packages
 	@cd $(PKG_BUILD) && cpack >cpack.log 2>&1 || { cat cpack.log; exit 1; }
-	@ls $(PKG_BUILD)/packages/*.deb $(PKG_BUILD)/packages/*.tar.gz
+	@echo "packages: $$(cd $(PKG_BUILD)/packages && echo *.deb *.tar.gz)"
 
 package-test: package
 	@lintian --fail-on error $(PKG_BUILD)/packages/*.deb >$(PKG_BUILD)/lintian.log 2>&1 \
