@@ -5,8 +5,17 @@
 #               each fuzz target for a few seconds
 #   make bench  build in Release and run the benchmarks
 #   make fuzz   run each fuzz target for FUZZ_SECONDS (default 120)
+#   make install [PREFIX=/usr/local] [DESTDIR=]   build for PREFIX and install there (an installed
+#               copy keeps its data in ~/.local/share/quorvel)
+#   make package       build-pkg/packages/: quorvel_<version>_<arch>.deb and quorvel-<version>-portable.tar.gz
+#   make screenshots   redraw dist/screenshots/main-window.png (README's picture) under Xvfb
+#   make package-test  (root) install the .deb, run it to its first-run question, purge it; run the
+#               portable archive from a scratch folder; lintian; make test runs it when run as root
 BUILD        ?= build
 TEST_BUILD   ?= build-test
+PKG_BUILD    ?= build-pkg
+PREFIX       ?= /usr/local
+DESTDIR      ?=
 BENCH_BUILD  ?= build-bench
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 120
@@ -16,7 +25,7 @@ GENERATOR    := -G Ninja
 export LSAN_OPTIONS := suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps build run test bench fuzz fuzz-build fuzz-smoke clean
+.PHONY: deps build run test bench fuzz fuzz-build fuzz-smoke clean install package package-test screenshots
 
 deps:
 	@scripts/install-deps.sh
@@ -36,6 +45,37 @@ test: deps
 	  ctest --test-dir $(TEST_BUILD) --rerun-failed --output-on-failure | grep -v '^ *Start '; exit 1; }
 	@sed -n '/tests passed/,$$p' $(TEST_BUILD)/ctest.log | grep -v '^ *$$\|Total Test time'
 	@$(MAKE) --no-print-directory fuzz-smoke
+	@if [ "$$(id -u)" -eq 0 ]; then $(MAKE) --no-print-directory package-test; \
+	else echo "package-test skipped: it installs a package and needs root"; fi
+
+# The prefix is built into the program: an executable in $(PREFIX)/bin is an installed copy.
+install: deps
+	@cmake -S . -B $(BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEL_TESTS=OFF \
+	  -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
+	@cmake --build $(BUILD) -- --quiet
+	@DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX) >/dev/null
+	@echo "installed into $(DESTDIR)$(PREFIX)"
+
+package: deps
+	@cmake -S . -B $(PKG_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DQUORVEL_TESTS=OFF -DQUORVEL_BENCH=OFF >/dev/null
+	@out=$$(cmake --build $(PKG_BUILD) -- --quiet 2>&1) || { echo "$$out"; exit 1; }
+	@rm -rf $(PKG_BUILD)/packages
+	@cd $(PKG_BUILD) && cpack >cpack.log 2>&1 || { cat cpack.log; exit 1; }
+	@echo "packages: $$(cd $(PKG_BUILD)/packages && echo *.deb *.tar.gz)"
+
+package-test: package
+	@lintian --fail-on error $(PKG_BUILD)/packages/*.deb >$(PKG_BUILD)/lintian.log 2>&1 \
+	  || { grep -v 'running with root privileges' $(PKG_BUILD)/lintian.log; echo "lintian found errors"; exit 1; }
+	@tests/install/package_test.sh $(PKG_BUILD)/packages/*.deb $(PKG_BUILD)/packages/*.tar.gz
+
+# Sample groups and accounts in a fresh folder, the main window on them, its image.
+screenshots: build
+	@cmake --build $(BUILD) --target quorvel_screenshot -- --quiet
+	@rm -rf $(BUILD)/screenshot-data && mkdir -p dist/screenshots
+	@xvfb-run -a -s "-screen 0 1280x1024x24" $(BUILD)/dist/quorvel_screenshot $(BUILD)/screenshot-data \
+	  dist/screenshots/main-window.png 2>/dev/null
+	@echo "dist/screenshots/main-window.png"
 
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DQUORVEL_UI=OFF -DQUORVEL_TESTS=OFF >/dev/null
@@ -66,4 +106,4 @@ fuzz: fuzz-build
 	$(call run-fuzzers,$(FUZZ_SECONDS))
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(PKG_BUILD)

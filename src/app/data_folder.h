@@ -1,8 +1,24 @@
-// The data folder at start-up: made current, created when missing, and proved writable before the
-// program takes its lock, recovers an interrupted command there and reads anything from it.
+// The data folder at start-up: its place found from the system (the executable's folder, the
+// environment, the home folder), its parents made, and the folder itself made current, created when
+// missing, and proved writable before the program takes its lock, recovers an interrupted command
+// there and reads anything from it.
 #pragma once
 
+#include "app/data_location.h"
 #include "platform/text.h"
+
+namespace app {
+
+// What chooseDataLocation needs, read from the running system: the working folder, the executable's
+// folder, the bindir this build installs to (resolved through symbolic links), XDG_DATA_HOME and the
+// home folder ($HOME, or the password database's entry when HOME is unset). `chosen` is --data's DIR.
+DataLocationInputs systemDataLocationInputs(const Text& chosen);
+
+// Creates `folder` and every missing folder above it, each with mode 0700; existing ones are left
+// as they are. Returns 0 on success, otherwise the errno of the first folder that could not be made.
+int createFolderPath(const Text& folder);
+
+}  // namespace app
 
 // Makes `folder` (given without its trailing "/") the current folder, or creates it (mode 0700) when
 // that fails, then proves that a file can be created in it. Returns 0 when the folder is usable,

@@ -1,6 +1,6 @@
-// Where the program keeps its files, all beside its executable: the data folder with the group files
-// and the verifier (named in store/data_folder_names.h, shared with the command-line tool), and the
-// layout file. Start-up builds every path from these.
+// Where the program keeps its files inside its folder (the executable's own for a portable copy, the
+// user's for an installed one, or --data's: see data_location.h): the data folder with the group
+// files and the verifier, and the layout file. Start-up builds every path from these.
 #pragma once
 
 #include "platform/text.h"

@@ -1,16 +1,37 @@
-// The program's entry: the window system, the two process-wide objects with their exit callback, the
-// start-up sequence, the message loop.
+// The program's entry: the command line and the data folder it names, the window system, the two
+// process-wide objects with their exit callback, the start-up sequence, the message loop.
 #include <QApplication>
+#include <cstdio>
 
+#include "app/data_folder.h"
+#include "app/data_location.h"
 #include "app/message_loop.h"
 #include "app/process_objects.h"
 #include "app/startup.h"
-#include "platform/run_directory.h"
 #include "ui/dialogs/dialog_look.h"
 #include "ui/dialogs/qt_prompter.h"
 
-int main() {
-  // The program reads no command line: Qt is given the program's name only.
+int main(int argc, char** argv) {
+  const app::CommandLine commandLine = app::parseCommandLine(argc, argv);
+  if (!commandLine.error.empty()) {
+    std::fprintf(stderr, "quorvel: %s\nTry 'quorvel --help'.\n", commandLine.error.c_str());
+    return 2;
+  }
+  const app::DataLocation location = app::chooseDataLocation(app::systemDataLocationInputs(commandLine.dataDirectory));
+  if (commandLine.help) {
+    std::fputs(app::helpText("quorvel", location).c_str(), stdout);
+    return 0;
+  }
+  // The folder's parents are made here; the folder's own troubles (a file in its place, no
+  // permission) are told by the start-up in a message box that names the folder.
+  if (location.folder.empty()) {
+    std::fputs("quorvel: no home folder to keep the data in; name one with --data DIR\n", stderr);
+    return 1;
+  }
+  // A failure here shows again, with its reason, when the start-up prepares the data folder inside.
+  static_cast<void>(app::createFolderPath(location.folder));
+
+  // Qt is given the program's name only: the options above are the program's own.
   int qtArgc = 1;
   char name[] = "quorvel";
   char* qtArgv[] = {name, nullptr};
@@ -18,12 +39,12 @@ int main() {
   // Windows closing during the start-up (the boxes, the wizard) must not end the program.
   application.setQuitOnLastWindowClosed(false);
   application.setFont(programFont(9));
+  application.setDesktopFileName(QStringLiteral("com.example.quorvel"));
 
-  const Text runDirectory = platform::runDirectory();
-  buildProcessObjects(runDirectory);
+  buildProcessObjects(location.folder);
 
   QtPrompter prompter;
-  Startup startup(runDirectory, processVault(), processStore(), prompter);
+  Startup startup(location.folder, processVault(), processStore(), prompter);
   startup.run();
   return runMessageLoop(application);
 }

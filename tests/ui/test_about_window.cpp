@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 
 #include "qt/widget_driver.h"
@@ -64,6 +65,28 @@ TEST_F(AboutWindowTest, TypedTextIsGoneAtTheNextShowingAndEscCloses) {
 
   ASSERT_TRUE(widget_driver::showActive(about));
   EXPECT_EQ(textBox(about).toPlainText(), AboutWindow::fixedText());
+}
+
+TEST_F(AboutWindowTest, NamesTheDataFolderInsideTheWindowWithoutMovingTheTextBox) {
+  const QString longFolder = QStringLiteral("/home/用户/.local/share/quorvel/data");
+  AboutWindow about(longFolder);
+  ASSERT_TRUE(widget_driver::showActive(about));
+  auto* label = about.findChild<QLabel*>(QStringLiteral("标签_数据文件夹"));
+  ASSERT_NE(label, nullptr);
+  // A folder too long for the line keeps its start and its end; the whole name is the tip.
+  EXPECT_TRUE(label->text().startsWith(QStringLiteral("数据文件夹：/home/")));
+  EXPECT_TRUE(label->text().endsWith(QStringLiteral("quorvel/data")));
+  EXPECT_EQ(label->toolTip(), longFolder);
+  EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+  EXPECT_TRUE(about.rect().contains(label->geometry()));
+  EXPECT_EQ(textBox(about).geometry(), QRect(8, 8, 272, 135));
+  EXPECT_EQ(QApplication::focusWidget(), &textBox(about));
+
+  AboutWindow shortFolder(QStringLiteral("/q/data"));
+  EXPECT_EQ(shortFolder.findChild<QLabel*>(QStringLiteral("标签_数据文件夹"))->text(),
+            QStringLiteral("数据文件夹：/q/data"));
+  AboutWindow withoutFolder;
+  EXPECT_TRUE(withoutFolder.findChild<QLabel*>(QStringLiteral("标签_数据文件夹"))->text().isEmpty());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "ui/dialogs/about_window.h"
 
+#include <QFontMetrics>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QStringList>
 
@@ -9,7 +11,7 @@ const QSize kOuterSize(286, 180);
 
 }  // namespace
 
-AboutWindow::AboutWindow() : FixedSizeDialog(kOuterSize) {
+AboutWindow::AboutWindow(const QString& dataFolder) : FixedSizeDialog(kOuterSize) {
   setObjectName(QStringLiteral("关于窗口"));
   setWindowTitle(QStringLiteral("关于 Quorvel"));
 
@@ -26,6 +28,18 @@ AboutWindow::AboutWindow() : FixedSizeDialog(kOuterSize) {
   text_->setPalette(palette);
   text_->document()->setDocumentMargin(0);
   text_->setPlainText(fixedText());
+
+  // The fixed text ends in two empty lines; the folder is printed over the last of them, so that it
+  // fits inside the window whatever the height of the window manager's title bar.
+  dataFolder_ = new QLabel(this);
+  dataFolder_->setObjectName(QStringLiteral("标签_数据文件夹"));
+  dataFolder_->setGeometry(8, 127, 272, 16);
+  dataFolder_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  if (!dataFolder.isEmpty()) {
+    const QString line = QStringLiteral("数据文件夹：") + dataFolder;
+    dataFolder_->setText(QFontMetrics(dataFolder_->font()).elidedText(line, Qt::ElideMiddle, 272));
+    dataFolder_->setToolTip(dataFolder);
+  }
 }
 
 QString AboutWindow::fixedText() {

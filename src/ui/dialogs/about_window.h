@@ -1,5 +1,6 @@
 // AboutWindow: the window of Help › "关于 Quorvel(&A)": the program's name, version, build date, author,
-// contact and web site, in one borderless edit box that reads like text printed on the window.
+// contact and web site, in one borderless edit box that reads like text printed on the window, and
+// below its last, empty line the data folder the program uses.
 //
 // The text can be changed by the user, but every showing starts from the fixed text again. It has no
 // parent window and is opened modally; Esc or the close box closes it.
@@ -7,13 +8,15 @@
 
 #include "ui/dialogs/fixed_size_dialog.h"
 
+class QLabel;
 class QPlainTextEdit;
 
 class AboutWindow : public FixedSizeDialog {
   Q_OBJECT
 
  public:
-  AboutWindow();
+  // `dataFolder` is shown as "数据文件夹：" and the folder; nothing is shown for an empty one.
+  explicit AboutWindow(const QString& dataFolder = QString());
 
   // The fixed text, its lines separated by "\n".
   static QString fixedText();
@@ -23,4 +26,5 @@ class AboutWindow : public FixedSizeDialog {
 
  private:
   QPlainTextEdit* text_;
+  QLabel* dataFolder_;
 };

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFile>
 #include <QHeaderView>
 #include <QListWidget>
 #include <QMenu>
@@ -12,6 +13,7 @@
 #include <QShortcut>
 #include <QTableWidget>
 
+#include "store/account_store.h"
 #include "ui/dialogs/about_window.h"
 #include "ui/dialogs/change_password_wizard.h"
 #include "ui/dialogs/dialog_look.h"
@@ -243,7 +245,13 @@ void MainWindow::openChangePasswordWizard() {
 }
 
 void MainWindow::openAboutWindow() {
-  AboutWindow about;
+  // The store's folder is the one in use: --data, the user's folder of an installed copy or the
+  // folder beside a portable one.
+  Text folder = store_.dataDirectory();
+  if (folder.size() > 1 && folder.back() == '/') {
+    folder.pop_back();
+  }
+  AboutWindow about(QFile::decodeName(QByteArray::fromStdString(folder)));
   about.exec();
 }
 
