@@ -12,11 +12,13 @@ rm -f "$stage.log"
 
 id=com.example.quorvel
 expected="usr/bin/quorvel
+usr/bin/quorvel-cli
 usr/share/applications/$id.desktop
 usr/share/doc/quorvel/changelog.gz
 usr/share/doc/quorvel/copyright
 usr/share/icons/hicolor/scalable/apps/$id.svg
 usr/share/man/man1/quorvel.1.gz
+usr/share/man/man1/quorvel-cli.1.gz
 usr/share/metainfo/$id.metainfo.xml"
 for size in 16 22 24 32 48 64 128 256; do
   expected="$expected
@@ -43,6 +45,7 @@ check() { # what, condition...
 }
 mode() { stat -c %a "$stage/$1"; }
 check "the program is executable by all" test "$(mode usr/bin/quorvel)" = 755
+check "the tool is executable by all" test "$(mode usr/bin/quorvel-cli)" = 755
 for f in $(printf '%s\n' "$expected" | grep -v '^usr/bin/'); do
   check "$f is 0644" test "$(mode "$f")" = 644
 done
