@@ -2,8 +2,8 @@
 
 #include <QAction>
 #include <QCursor>
-#include <QListWidget>
 #include <QKeySequence>
+#include <QListWidget>
 #include <QMenu>
 #include <QShortcut>
 #include <QStyledItemDelegate>
@@ -17,6 +17,7 @@
 #include "ui/dialogs/text_conversion.h"
 #include "ui/main/account_panel.h"
 #include "ui/main/main_window.h"
+#include "ui/main/search_panel.h"
 
 namespace {
 
@@ -220,10 +221,9 @@ void GroupPanel::deleteSelectedGroup(CommandForm form) {
   AccountStore reader(store_);
   reader.selectGroup(row + 1);
   if (const int accounts = reader.presentAccountCount(); accounts > 0) {
-    const QString question =
-        QStringLiteral("确实要删除分组“%1”及其中的%2个帐号吗？\r\n\r\n注意：此操作无法恢复！")
-            .arg(list_.item(row)->text())
-            .arg(accounts);
+    const QString question = QStringLiteral("确实要删除分组“%1”及其中的%2个帐号吗？\r\n\r\n注意：此操作无法恢复！")
+                                 .arg(list_.item(row)->text())
+                                 .arg(accounts);
     if (prompter_.messageBox(question, QStringLiteral("删除分组"), PromptIcon::Question,
                              PromptButtons::YesNoDefaultNo) != PromptAnswer::Yes) {
       return;
@@ -248,6 +248,7 @@ void GroupPanel::deleteSelectedGroup(CommandForm form) {
 void installMainPanels(MainWindow& window) {
   auto* accounts = new AccountPanel(window);
   auto* groups = new GroupPanel(window, *accounts);
+  new SearchPanel(window, *groups, *accounts);
   groups->refillGroupList();
   accounts->refillAccountList();
 }

@@ -75,5 +75,6 @@ class GroupPanel : public QObject, public GroupListAccess {
   bool rebuilding_ = false;
 };
 
-// Builds both panels on `window` and fills the lists: the main window's PanelInstaller.
+// Builds both panels and the search panel on `window` and fills the lists: the main window's
+// PanelInstaller.
 void installMainPanels(MainWindow& window);

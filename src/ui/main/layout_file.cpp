@@ -1,6 +1,7 @@
 #include "ui/main/layout_file.h"
 
 #include <array>
+#include <string_view>
 #include <utility>
 
 #include "profile/file_operations.h"
@@ -10,6 +11,7 @@
 namespace {
 
 const Text kSection = "winfo";
+const Text kSettingsSection = "options";
 
 using Field = int WindowLayout::*;
 
@@ -45,4 +47,22 @@ bool writeLayoutFile(const Text& path, const WindowLayout& layout) {
     written = profile::writeValue(path, kSection, key, store::decimalText(layout.*field)) && written;
   }
   return written;
+}
+
+int readSetting(const Text& path, const Text& key, int fallback) {
+  if (!profile::exists(path)) {
+    return fallback;
+  }
+  const Text value = profile::readValue(path, kSettingsSection, key);
+  std::string_view digits(value);
+  while (!digits.empty() && (digits.front() == ' ' || digits.front() == '\t')) {
+    digits.remove_prefix(1);
+  }
+  while (!digits.empty() && (digits.back() == ' ' || digits.back() == '\t')) {
+    digits.remove_suffix(1);
+  }
+  if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos) {
+    return fallback;
+  }
+  return store::parseDecimal(digits);
 }

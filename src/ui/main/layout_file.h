@@ -1,8 +1,11 @@
-// The layout file "config.ini": where the main window and its lists were when it was last closed.
+// The layout file "config.ini": where the main window and its lists were when it was last closed,
+// and the user's settings.
 //
-// One section, "winfo", with nine integer pixel values, read and written in this order: the left
-// edges and widths of the lists and the splitter in client coordinates, then the window's outer
-// rectangle in screen coordinates.
+// Section "winfo" holds nine integer pixel values, read and written in this order: the left edges and
+// widths of the lists and the splitter in client coordinates, then the window's outer rectangle in
+// screen coordinates. Section "options" holds settings the user writes by hand (the program only
+// reads them), each a whole number: "clipboard.seconds", how long a copied identifier or password
+// stays on the clipboard. Programs that know only "winfo" leave "options" as it is.
 #pragma once
 
 #include <optional>
@@ -28,3 +31,11 @@ std::optional<WindowLayout> readLayoutFile(const Text& path);
 // Writes all nine keys to the layout file at `path`, creating the file and the section when missing.
 // False when some value could not be written.
 [[nodiscard]] bool writeLayoutFile(const Text& path, const WindowLayout& layout);
+
+// The setting `key` of section "options" in the layout file at `path`: its value when it is a whole
+// number of at least 0 (blanks around it allowed), `fallback` when the file, the key or such a value
+// is missing.
+int readSetting(const Text& path, const Text& key, int fallback);
+
+inline const Text kClipboardSecondsKey = "clipboard.seconds";
+inline constexpr int kDefaultClipboardSeconds = 20;

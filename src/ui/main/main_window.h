@@ -11,6 +11,10 @@
 // layout is restored; they reach the lists, the pop-up menus and the commands through the accessors
 // below, answer toolbarClicked, and the group panel attaches itself for the change-password wizard.
 // Until then every group and account command does nothing.
+//
+// Beyond the design, the window has a search field (the search panel, search_panel.h), the copy
+// commands with the clipboard they copy to, and the notice "标签_剪贴板" in the toolbar's free space
+// that says for how long a copy stays; none of them moves or resizes a control of the design.
 #pragma once
 
 #include <functional>
@@ -25,9 +29,12 @@ class AccountStore;
 class MainToolBar;
 class PasswordVault;
 class Prompter;
+class QLabel;
 class QListWidget;
 class QMenu;
 class QTableWidget;
+class QTimer;
+class SecretClipboard;
 class SplitterBar;
 
 // The commands of the main window's menus: the menu bar's items, then the pop-up menus' items.
@@ -50,6 +57,11 @@ enum class MainCommand {
   PopupAddAccount,    // 右键菜单_帐号 › 添加帐号(&A)
   PopupEditAccount,   // 右键菜单_帐号 › 编辑帐号(&E)
   PopupMoveAccounts,  // 右键菜单_帐号 › 移动帐号
+  FindAccount,        // 帐号 › 查找(&F), Ctrl+F
+  CopyId,             // 帐号 › 复制帐号(&B), Ctrl+B
+  CopyPassword,       // 帐号 › 复制密码(&C), Ctrl+C
+  PopupCopyId,        // 右键菜单_帐号 › 复制帐号(&B)
+  PopupCopyPassword,  // 右键菜单_帐号 › 复制密码(&C)
 };
 
 class MainWindow : public QMainWindow {
@@ -72,6 +84,13 @@ class MainWindow : public QMainWindow {
   QListWidget* groupList() const { return groupList_; }
   QTableWidget* accountList() const { return accountList_; }
   QAction* command(MainCommand which) const;
+  // Where copied identifiers and passwords go; it empties the clipboard after the time set in the
+  // layout file's "clipboard.seconds" (20 by default, 0 for never) and when the window goes.
+  SecretClipboard& clipboard() const { return *clipboard_; }
+  // The free space of the toolbar right of its last button, in client coordinates, 8 pixels off the
+  // client area's right edge: where the search field and the clipboard notice go. It follows the
+  // window's width.
+  QRect toolbarFreeSpace() const;
 
   // For tests, which look at the frame's parts: nothing in the program reads these.
   QWidget* clientArea() const { return client_; }
@@ -79,6 +98,8 @@ class MainWindow : public QMainWindow {
   MainToolBar* toolBar() const { return toolBar_; }
   QMenu* groupMenu() const { return groupMenu_; }
   QMenu* accountMenu() const { return accountMenu_; }
+  // The notice "标签_剪贴板" that says for how long a copy stays on the clipboard.
+  QLabel* clipboardNotice() const { return clipboardNotice_; }
 
   // Shows a pop-up menu at the global mouse position `pos` moved 3 pixels right and down, and waits
   // until it has closed.
@@ -106,6 +127,8 @@ class MainWindow : public QMainWindow {
  signals:
   // A toolbar button was clicked.
   void toolbarClicked(ToolbarButton button);
+  // The client area changed its size, and with it the toolbar's free space.
+  void clientAreaResized();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -118,6 +141,8 @@ class MainWindow : public QMainWindow {
   void buildControls();
   void openChangePasswordWizard();
   void openAboutWindow();
+  void showClipboardNotice();
+  void placeClipboardNotice();
 
   // Layout helpers (main_window_layout.cpp).
   void resizeOuter(int width, int height);
@@ -143,6 +168,9 @@ class MainWindow : public QMainWindow {
   QMenu* groupMenu_ = nullptr;
   QMenu* accountMenu_ = nullptr;
   QList<QAction*> commands_;
+  SecretClipboard* clipboard_ = nullptr;
+  QLabel* clipboardNotice_ = nullptr;
+  QTimer* noticeTicker_ = nullptr;
   class OuterSizeKeeper* sizeKeeper_ = nullptr;
   int groupColumnWidth_ = 0;
   QRect lastNormalGeometry_;  // the outer rectangle of the last normal (not minimised) placement
