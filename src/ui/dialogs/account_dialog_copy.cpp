@@ -24,10 +24,12 @@ bool holdsSelection(const QObject* box) {
 }
 
 // A text box takes Ctrl+C for itself, selection or not. Without a selection there is nothing for it to
-// copy, and the key goes on to the dialog's copy-password command instead.
+// copy, and the key goes on to the dialog's copy-password command instead. A dialog that is shown
+// gives its first box the focus as the Tab key would, which selects the box's whole text: that
+// selection is taken away again, so that Ctrl+C right after opening copies the password.
 class CopyKeyFilter : public QObject {
  public:
-  using QObject::QObject;
+  CopyKeyFilter(QLineEdit& firstBox, QObject* parent) : QObject(parent), firstBox_(firstBox) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) &&
@@ -35,8 +37,15 @@ class CopyKeyFilter : public QObject {
       event->ignore();
       return true;
     }
+    if (event->type() == QEvent::Show && watched == parent()) {
+      // Queued: the dialog gives the focus only after this filter has seen the event.
+      QMetaObject::invokeMethod(&firstBox_, &QLineEdit::deselect, Qt::QueuedConnection);
+    }
     return false;
   }
+
+ private:
+  QLineEdit& firstBox_;
 };
 
 }  // namespace
@@ -70,8 +79,8 @@ void AccountDialog::offerCopies(SecretClipboard& clipboard) {
     });
   }
 
-  auto* filter = new CopyKeyFilter(this);
-  for (QWidget* box : std::initializer_list<QWidget*>{name_, id_, password_, email_, info_}) {
+  auto* filter = new CopyKeyFilter(*name_, this);
+  for (QWidget* box : std::initializer_list<QWidget*>{this, name_, id_, password_, email_, info_}) {
     box->installEventFilter(filter);
   }
   for (QWidget* target : std::initializer_list<QWidget*>{this, id_, password_}) {

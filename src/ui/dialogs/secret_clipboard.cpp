@@ -17,6 +17,8 @@ QClipboard* systemClipboard() {
 SecretClipboard::SecretClipboard(std::chrono::milliseconds keep, QObject* parent)
     : QObject(parent), keep_(std::max(keep, std::chrono::milliseconds(0))) {
   expiry_.setSingleShot(true);
+  // Never early: a coarse timer may fire a twentieth of its time before it is due.
+  expiry_.setTimerType(Qt::PreciseTimer);
   connect(&expiry_, &QTimer::timeout, this, &SecretClipboard::clearCopy);
   if (QClipboard* clipboard = systemClipboard()) {
     connect(clipboard, &QClipboard::dataChanged, this, &SecretClipboard::clipboardChanged);

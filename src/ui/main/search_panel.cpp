@@ -20,10 +20,12 @@
 
 namespace {
 
-const int kFieldWidth = 200;
+// The field spans the free space up to this width; the list is as wide, but never narrower than
+// kListWidth (covering part of the toolbar when the window is narrow).
+const int kFieldWidth = 320;
 const int kFieldHeight = 20;
 const int kFieldTop = 4;
-const int kListWidth = 320;
+const int kListWidth = 240;
 const int kVisibleRows = 12;
 const int kMargin = 8;
 // More matches than this are not listed: a list of thousands helps nobody, and filling it would
