@@ -6,7 +6,7 @@ set -eu
 PACKAGES="cmake ninja-build g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev libxcb1-dev libxcb-xtest0-dev libxcb-keysyms1-dev
-  xvfb xauth fonts-wqy-zenhei
+  xvfb xauth xclip fonts-wqy-zenhei
   clang libclang-rt-14-dev"
 
 missing=""
