@@ -172,6 +172,10 @@ TEST_F(AccountPanelTest, ViewAndEditOpenOnTheLowestSelectedRowAndEditSavesThere)
       {[&] { window->toolbarClicked(ToolbarButton::Edit); }, AccountDialogMode::Edit},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    // The window becomes active again in its own time after the dialog before, and only then do
+    // its keys reach it.
+    showActive(*window);
     selectAccountRows({3, 1, 4});
     EXPECT_TRUE(whileModal(c.command, [&](QWidget& modal) {
       auto* dialog = qobject_cast<AccountDialog*>(&modal);
