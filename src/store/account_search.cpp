@@ -39,8 +39,8 @@ void wipe(Text& text) {
   text.clear();
 }
 
-}  // namespace
-
+// The bytes of `text` with ASCII letters in lower case, every byte of a double-byte or four-byte
+// character kept as it is.
 Text foldedForSearch(std::string_view text) {
   Text folded(text);
   for (std::size_t at = 0; at < folded.size();) {
@@ -53,6 +53,8 @@ Text foldedForSearch(std::string_view text) {
   return folded;
 }
 
+// Whether `folded` (a text folded by foldedForSearch) holds `needle` (folded the same way) starting
+// at the beginning of a character.
 bool holdsAtCharacter(std::string_view folded, std::string_view needle) {
   if (needle.empty()) {
     return false;
@@ -70,6 +72,8 @@ bool holdsAtCharacter(std::string_view folded, std::string_view needle) {
   }
   return false;
 }
+
+}  // namespace
 
 AccountSearch::AccountSearch(const AccountStore& store) : reader_(store) {}
 

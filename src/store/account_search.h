@@ -88,12 +88,4 @@ class AccountSearch {
   std::vector<Entry> entries_;
 };
 
-// The bytes of `text` in the code page with ASCII letters in lower case, the bytes after a lead byte
-// kept as they are.
-Text foldedForSearch(std::string_view text);
-
-// Whether `folded` (a text folded by foldedForSearch) holds `needle` (folded the same way) starting
-// at the beginning of a character.
-bool holdsAtCharacter(std::string_view folded, std::string_view needle);
-
 }  // namespace store
