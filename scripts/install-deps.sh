@@ -6,7 +6,7 @@ set -eu
 PACKAGES="cmake ninja-build g++ make pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev libgl-dev libxcb1-dev libxcb-xtest0-dev libxcb-keysyms1-dev
-  xvfb xauth fonts-wqy-zenhei openbox dbus-daemon
+  xvfb xauth xclip fonts-wqy-zenhei openbox dbus-daemon
   clang libclang-rt-14-dev
   libcsv-dev keepassxc
   librsvg2-bin desktop-file-utils appstream x11-utils file dpkg-dev lintian"

@@ -1,9 +1,9 @@
 #include "store/account_store.h"
 
 #include <algorithm>
-#include <vector>
-
+#include <atomic>
 #include <utility>
+#include <vector>
 
 #include "profile/file_operations.h"
 #include "profile/profile.h"
@@ -13,9 +13,18 @@
 
 namespace {
 
+std::atomic<std::uint64_t> g_writes{0};
+
+// Every change the cursor makes to a group file passes through here, and is counted.
+void countWrite() {
+  g_writes.fetch_add(1, std::memory_order_relaxed);
+}
+
 // The cursor's writes run inside the transaction of the command that makes them: a write that fails
-// is recorded there and fails the commit, which the command reports. Nothing is left to do here.
+// is recorded there and fails the commit, which the command reports. Nothing is left to do here but
+// to count it.
 void recordedByTransaction(bool written) {
+  countWrite();
   static_cast<void>(written);
 }
 
@@ -27,6 +36,10 @@ AccountStore::AccountStore(Text dataDirectory, PasswordVault& vault)
 AccountStore::AccountStore(const AccountStore&) = default;
 
 AccountStore::~AccountStore() = default;
+
+std::uint64_t AccountStore::writeCount() {
+  return g_writes.load(std::memory_order_relaxed);
+}
 
 Text AccountStore::groupPath(int n) const {
   return dataDirectory_ + "data" + store::decimalText(n) + ".db";
@@ -215,6 +228,7 @@ void AccountStore::moveAccount(int to) {
   // The section is renamed where it stands: every key and byte of the record goes with it, and a
   // record already at `to` is never written over (the rename is refused, and fails the commit).
   const Text target = store::decimalText(to);
+  countWrite();
   if (!profile::renameSection(groupFile_, store::decimalText(accountNumber_), target)) {
     return;
   }

@@ -12,6 +12,8 @@
 // account_commands.h, re-keying in rekey.h.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/text.h"
 #include "store/account_record.h"
 #include "vault/password_vault.h"
@@ -74,6 +76,12 @@ class AccountStore {
   // The current group's number: the N of the file it points at, 0 when there is none, and 0 for a
   // file outside the numbering.
   int currentGroup() const;
+
+  // How many writes to group files the stores of this process have made so far: every write,
+  // deletion and rename of a group file or of a record counts, whether it reached the disk or its
+  // transaction was thrown away. Whatever keeps texts read from the group files (the search index)
+  // still matches them for as long as this number has not changed since it read them.
+  static std::uint64_t writeCount();
 
   const Text& dataDirectory() const { return dataDirectory_; }
   // The current group's file, empty until a group is first selected.

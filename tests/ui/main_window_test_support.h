@@ -97,6 +97,23 @@ class MainWindowTest : public DataFolderTest {
     QApplication::processEvents();
   }
 
+  // A double-click of the left button at `pos` of the list's viewport, delivered as the platform
+  // delivers it: two presses close enough in time and place.
+  static void doubleClick(QAbstractItemView& list, QPoint pos) {
+    QWindow* handle = list.window()->windowHandle();
+    const QPoint local = list.viewport()->mapTo(list.window(), pos);
+    const QPoint global = list.viewport()->mapToGlobal(pos);
+    static int timestamp = 1 << 28;
+    timestamp += 10000;
+    for (int press = 0; press < 2; ++press) {
+      qt_handleMouseEvent(handle, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
+                          Qt::NoModifier, timestamp + 2 * press);
+      qt_handleMouseEvent(handle, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
+                          Qt::NoModifier, timestamp + 2 * press + 1);
+    }
+    QApplication::processEvents();
+  }
+
   // Runs `command`, which opens a modal window; `inside` acts on that window while it is open and
   // must close it. Returns false when no modal window opened.
   static bool whileModal(const std::function<void()>& command, const std::function<void(QWidget&)>& inside) {

@@ -1,5 +1,6 @@
 // The account panel in the real main window on a data folder: the list, deleting after the question,
-// the selection prompt, which row view and edit work on, and saving through the account dialog.
+// the selection prompt, which row view (also by Enter and a double-click) and edit work on, and saving
+// through the account dialog.
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -159,11 +160,22 @@ TEST_F(AccountPanelTest, ViewAndEditOpenOnTheLowestSelectedRowAndEditSavesThere)
       {[&] { trigger(MainCommand::ViewAccount); }, AccountDialogMode::View},
       {[&] { trigger(MainCommand::PopupViewAccount); }, AccountDialogMode::View},
       {[&] { window->toolbarClicked(ToolbarButton::View); }, AccountDialogMode::View},
+      {[&] {
+         accountList().setFocus();
+         pressKey(accountList(), Qt::Key_Return);
+       },
+       AccountDialogMode::View},
+      {[&] { doubleClick(accountList(), accountList().visualItemRect(accountList().item(1, 1)).center()); },
+       AccountDialogMode::View},
       {[&] { trigger(MainCommand::EditAccount); }, AccountDialogMode::Edit},
       {[&] { trigger(MainCommand::PopupEditAccount); }, AccountDialogMode::Edit},
       {[&] { window->toolbarClicked(ToolbarButton::Edit); }, AccountDialogMode::Edit},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    // The window becomes active again in its own time after the dialog before, and only then do
+    // its keys reach it.
+    showActive(*window);
     selectAccountRows({3, 1, 4});
     EXPECT_TRUE(whileModal(c.command, [&](QWidget& modal) {
       auto* dialog = qobject_cast<AccountDialog*>(&modal);
@@ -257,7 +269,7 @@ TEST_F(AccountPanelTest, TheSourceGroupCannotBeChosenAndNoChoiceChangesNothing) 
   EXPECT_EQ(recordsOf(1).size(), 5u);
 }
 
-TEST_F(AccountPanelTest, ThePopUpMenuGreysViewEditAndMoveWithoutASelectionAndHasNoDelete) {
+TEST_F(AccountPanelTest, ThePopUpMenuGreysViewEditMoveAndCopyWithoutASelectionAndHasNoDelete) {
   openWithTwoGroups();
   for (bool selected : {true, false}) {
     SCOPED_TRACE(selected);
@@ -269,6 +281,8 @@ TEST_F(AccountPanelTest, ThePopUpMenuGreysViewEditAndMoveWithoutASelectionAndHas
                                     EXPECT_TRUE(window->command(MainCommand::PopupAddAccount)->isEnabled());
                                     EXPECT_EQ(window->command(MainCommand::PopupEditAccount)->isEnabled(), selected);
                                     EXPECT_EQ(window->command(MainCommand::PopupMoveAccounts)->isEnabled(), selected);
+                                    EXPECT_EQ(window->command(MainCommand::PopupCopyId)->isEnabled(), selected);
+                                    EXPECT_EQ(window->command(MainCommand::PopupCopyPassword)->isEnabled(), selected);
                                     for (QAction* action : menu.actions()) {
                                       EXPECT_FALSE(action->text().contains("删除")) << action->text().toStdString();
                                     }

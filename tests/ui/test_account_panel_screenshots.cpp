@@ -1,4 +1,5 @@
-// Pictures of the main window with two groups and of the account dialog in each mode, for looking at
+// Pictures of the main window with two groups (as it is, with a password copied, with a search open)
+// and of the account dialog in each mode, for looking at
 // the layout by eye. Disabled: run under a real X server with --gtest_also_run_disabled_tests; the
 // PNG files go to the folder named by QUORVEL_SCREENSHOTS (the current folder when unset).
 
@@ -37,6 +38,12 @@ TEST_F(ScreenshotTest, DISABLED_MainWindowAndAccountDialog) {
   openWindow();
   selectAccountRows({2});
   save(*window, "main_window");
+  pressKey(*window, Qt::Key_C, Qt::ControlModifier);
+  save(*window, "main_window_copied");
+  pressKey(*window, Qt::Key_F, Qt::ControlModifier);
+  widget_driver::typeText(*window, "a");
+  save(*window, "main_window_search");
+  pressKey(*window, Qt::Key_Escape);
 
   struct Shot {
     const char* name;

@@ -56,7 +56,9 @@ TEST_F(MainWindowFrameTest, MenuBarHoldsTheFourMenusWithTheirItems) {
   } expected[] = {
       {"程序(&P)", {"修改密码", "锁定(&L)", "-", "导出…", "导入…", "-", "退出(&Q)"}},
       {"分组(&G)", {"增加(&A)", "重命名", "删除(&D)"}},
-      {"帐号(&I)", {"查看(&R)", "-", "添加(&A)", "编辑(&E)", "删除(&D)", "-", "移动"}},
+      {"帐号(&I)",
+       {"查看(&R)", "-", "添加(&A)", "编辑(&E)", "删除(&D)", "-", "移动", "-", "复制帐号(&B)", "复制密码(&C)", "-",
+        "查找(&F)"}},
       {"帮助(&H)", {"关于 Quorvel(&A)"}},
   };
   for (int i = 0; i < 4; ++i) {
@@ -72,8 +74,9 @@ TEST_F(MainWindowFrameTest, PopUpMenusAreNamedAndStayOutOfTheMenuBar) {
   QMenu* accounts = window->findChild<QMenu*>(QStringLiteral("右键菜单_帐号"));
   ASSERT_EQ(groups, window->groupMenu());
   ASSERT_EQ(accounts, window->accountMenu());
-  EXPECT_EQ(captions(*groups), QStringList({"增加分组(&A)", "重命名分组", "删除分组((&D)"}));
-  EXPECT_EQ(captions(*accounts), QStringList({"查看帐号(&R)", "-", "添加帐号(&A)", "编辑帐号(&E)", "-", "移动帐号"}));
+  EXPECT_EQ(captions(*groups), QStringList({"增加分组(&A)", "重命名分组", "删除分组(&D)"}));
+  EXPECT_EQ(captions(*accounts), QStringList({"查看帐号(&R)", "-", "添加帐号(&A)", "编辑帐号(&E)", "-", "移动帐号", "-",
+                                              "复制帐号(&B)", "复制密码(&C)"}));
   for (const QAction* menu : window->menuBar()->actions()) {
     EXPECT_NE(menu->menu(), groups);
     EXPECT_NE(menu->menu(), accounts);

@@ -24,6 +24,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QAction;
+class SecretClipboard;
 
 enum class AccountDialogMode { Add, Edit, View };
 
@@ -58,6 +59,12 @@ class AccountDialog : public FixedSizeDialog {
   bool hasTypedChanges() const;
 
   void done(int result) override;
+
+  // View mode: Ctrl+B copies the identifier and Ctrl+C the password to `clipboard` (Ctrl+C copies
+  // the selected text instead while a box holds a selection), and the pop-up menu of the identifier
+  // and password boxes and of the dialog offers the same as "复制帐号(&B)" and "复制密码(&C)". A
+  // tooltip at the box says for how long the copy stays. `clipboard` must outlive the dialog.
+  void offerCopies(SecretClipboard& clipboard);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

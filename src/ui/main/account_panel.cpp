@@ -69,6 +69,21 @@ AccountPanel::AccountPanel(MainWindow& window)
   on(MainCommand::PopupAddAccount, [this] { openAccountDialog(AccountDialogMode::Add); });
   on(MainCommand::PopupEditAccount, [this] { openAccountDialog(AccountDialogMode::Edit); });
   on(MainCommand::PopupMoveAccounts, [this] { openMoveDialog(); });
+  on(MainCommand::CopyId, [this] { copySelected(SecretClipboard::Kind::Id, true); });
+  on(MainCommand::CopyPassword, [this] { copySelected(SecretClipboard::Kind::Password, true); });
+  on(MainCommand::PopupCopyId, [this] { copySelected(SecretClipboard::Kind::Id, false); });
+  on(MainCommand::PopupCopyPassword, [this] { copySelected(SecretClipboard::Kind::Password, false); });
+
+  // A double-click on a row, or Enter in the list, views the account as 查看 does.
+  connect(&list_, &QTableWidget::cellDoubleClicked, this, [this] { openAccountDialog(AccountDialogMode::View); });
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    auto* enter = new QShortcut(QKeySequence(key), &list_, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(enter, &QShortcut::activated, this, [this] {
+      if (lowestSelectedAccountRow() >= 0) {
+        openAccountDialog(AccountDialogMode::View);
+      }
+    });
+  }
 }
 
 AccountPanel::~AccountPanel() = default;
@@ -115,13 +130,38 @@ void AccountPanel::clearAccountList() {
   list_.setRowCount(0);
 }
 
+void AccountPanel::showAccountRow(int row) {
+  if (row < 0 || row >= list_.rowCount()) {
+    return;
+  }
+  const QModelIndex index = list_.model()->index(row, 0);
+  list_.selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  list_.scrollTo(index);
+  list_.setFocus(Qt::OtherFocusReason);
+}
+
 void AccountPanel::showAccountMenu(const QPoint& globalPos) {
   const bool selected = lowestSelectedAccountRow() >= 0;
   window_.command(MainCommand::PopupViewAccount)->setEnabled(selected);
   window_.command(MainCommand::PopupAddAccount)->setEnabled(true);
   window_.command(MainCommand::PopupEditAccount)->setEnabled(selected);
   window_.command(MainCommand::PopupMoveAccounts)->setEnabled(selected);
+  window_.command(MainCommand::PopupCopyId)->setEnabled(selected);
+  window_.command(MainCommand::PopupCopyPassword)->setEnabled(selected);
   window_.popUpAccountMenu(globalPos);
+}
+
+void AccountPanel::copySelected(SecretClipboard::Kind kind, bool promptWithoutSelection) {
+  const int row = lowestSelectedAccountRow();
+  if (row < 0) {
+    if (promptWithoutSelection) {
+      promptForSelection();
+    }
+    return;
+  }
+  store_.setCurrentAccount(row + 1);
+  const Text field = kind == SecretClipboard::Kind::Id ? store_.accountId() : store_.accountPassword();
+  window_.clipboard().copy(toQString(field), kind);
 }
 
 void AccountPanel::promptForSelection() {
@@ -143,6 +183,8 @@ void AccountPanel::openAccountDialog(AccountDialogMode mode) {
   dialog.addAction(window_.command(MainCommand::Lock));
   if (mode != AccountDialogMode::View) {
     hotkeyId_ = dialog.hotkeyId();
+  } else {
+    dialog.offerCopies(window_.clipboard());
   }
   dialog.exec();
 }

@@ -3,7 +3,9 @@
 //
 // Row r shows account r + 1 of the store's current group: its number, name and identifier. View,
 // add and edit open the account dialog, delete asks and deletes here, move opens the move-to-group
-// dialog. The dialogs reach the list through AccountListAccess.
+// dialog. The dialogs reach the list through AccountListAccess. A double-click or Enter on a row
+// views it. The copy commands (Ctrl+B the identifier, Ctrl+C the password, and the pop-up menu's
+// items) put a field of the selected account on the window's clipboard without showing it.
 #pragma once
 
 #include <QObject>
@@ -11,6 +13,7 @@
 
 #include "ui/dialogs/account_dialog.h"
 #include "ui/dialogs/account_list_access.h"
+#include "ui/dialogs/secret_clipboard.h"
 #include "ui/main/toolbar_button.h"
 
 class AccountStore;
@@ -36,8 +39,15 @@ class AccountPanel : public QObject, public AccountListAccess {
 
   // Removes every row, for when no group is left to show.
   void clearAccountList();
-  // The pop-up menu at `globalPos`, its view, edit and move items greyed when no row is selected.
+  // Makes row `row` the one selected row and the current one, scrolled into view, and gives the list
+  // the keyboard focus. Nothing for a row that does not exist.
+  void showAccountRow(int row);
+  // The pop-up menu at `globalPos`, its view, edit, move and copy items greyed when no row is
+  // selected.
   void showAccountMenu(const QPoint& globalPos);
+  // Copies the identifier or the password of the account of the lowest selected row to the clipboard.
+  // Without a selection the menu bar's form (and its key) prompts; the pop-up menu's form is greyed.
+  void copySelected(SecretClipboard::Kind kind, bool promptWithoutSelection);
   // Opens the account dialog modally. View and edit need a selected row and prompt without one.
   void openAccountDialog(AccountDialogMode mode);
   // Asks, then deletes the selected accounts and closes the gaps they leave, all in one change of the

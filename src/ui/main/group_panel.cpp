@@ -14,11 +14,13 @@
 #include "store/account_store.h"
 #include "ui/dialogs/command_failure.h"
 #include "ui/dialogs/prompter.h"
+#include "ui/dialogs/secret_clipboard.h"
 #include "ui/dialogs/text_conversion.h"
 #include "ui/main/account_panel.h"
 #include "ui/main/exchange_panel.h"
 #include "ui/main/lock_controller.h"
 #include "ui/main/main_window.h"
+#include "ui/main/search_panel.h"
 
 namespace {
 
@@ -257,7 +259,11 @@ void installMainPanels(MainWindow& window) {
   auto* accounts = new AccountPanel(window);
   auto* groups = new GroupPanel(window, *accounts);
   new ExchangePanel(window, *groups);
+  auto* search = new SearchPanel(window, *groups, *accounts);
   groups->refillGroupList();
   accounts->refillAccountList();
   new LockController(window, *groups, *accounts);
+  // A lock leaves no deciphered text behind: not in the search's index, not on the clipboard.
+  QObject::connect(&window, &MainWindow::locked, search, &SearchPanel::forget);
+  QObject::connect(&window, &MainWindow::locked, &window.clipboard(), &SecretClipboard::clearCopy);
 }

@@ -78,6 +78,6 @@ class GroupPanel : public QObject, public GroupListAccess {
   bool rebuilding_ = false;
 };
 
-// Builds both panels, the export and import commands and the lock (lock_controller.h) on `window`
-// and fills the lists: the main window's PanelInstaller.
+// Builds both panels, the search panel, the export and import commands and the lock
+// (lock_controller.h) on `window` and fills the lists: the main window's PanelInstaller.
 void installMainPanels(MainWindow& window);

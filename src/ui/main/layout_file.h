@@ -1,4 +1,5 @@
-// The layout file "config.ini": where the main window and its lists were when it was last closed.
+// The layout file "config.ini": where the main window and its lists were when it was last closed,
+// and the user's settings.
 //
 // One section, "winfo", with nine integer pixel values, read and written in this order: the left
 // edges and widths of the lists and the splitter in client coordinates, then the window's outer
@@ -6,6 +7,9 @@
 //
 // Settings of the program live in the same file in a section of their own, "options", which the
 // layout never reads or writes, so a copy of the program that knows only the layout leaves them be.
+// The user writes them by hand; the program only reads them: "clipboard.seconds", how long a copied
+// identifier or password stays on the clipboard, and "lock.minutes", the time without input after
+// which the program locks.
 #pragma once
 
 #include <optional>
@@ -39,3 +43,10 @@ inline constexpr const char* optionsSection = "options";
 // the file or the key is missing, or the value is not a number made of decimal digits only (blanks
 // around it allowed) within minimum..maximum.
 int readOption(const Text& path, const Text& key, int fallback, int minimum, int maximum);
+
+// The setting `key` of the options section: its value when it is a whole number of at least 0
+// (blanks around it allowed), `fallback` when the file, the key or such a value is missing.
+int readSetting(const Text& path, const Text& key, int fallback);
+
+inline const Text kClipboardSecondsKey = "clipboard.seconds";
+inline constexpr int kDefaultClipboardSeconds = 20;

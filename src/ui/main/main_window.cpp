@@ -1,5 +1,7 @@
 #include "ui/main/main_window.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <utility>
 
@@ -7,17 +9,21 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QTableWidget>
+#include <QTimer>
 
 #include "store/account_store.h"
 #include "ui/dialogs/about_window.h"
 #include "ui/dialogs/change_password_wizard.h"
 #include "ui/dialogs/dialog_look.h"
+#include "ui/dialogs/secret_clipboard.h"
 #include "ui/dialogs/window_frame.h"
+#include "ui/main/layout_file.h"
 #include "ui/main/main_toolbar.h"
 #include "ui/main/splitter_bar.h"
 
@@ -53,13 +59,34 @@ const CommandText kCommands[] = {
     {MainCommand::About, "关于 Quorvel(&A)", "菜单_关于"},
     {MainCommand::PopupAddGroup, "增加分组(&A)", "右键菜单_分组_增加"},
     {MainCommand::PopupRenameGroup, "重命名分组", "右键菜单_分组_重命名"},
-    {MainCommand::PopupDeleteGroup, "删除分组((&D)", "右键菜单_分组_删除"},
+    {MainCommand::PopupDeleteGroup, "删除分组(&D)", "右键菜单_分组_删除"},
     {MainCommand::PopupViewAccount, "查看帐号(&R)", "右键菜单_帐号_查看"},
     {MainCommand::PopupAddAccount, "添加帐号(&A)", "右键菜单_帐号_添加"},
     {MainCommand::PopupEditAccount, "编辑帐号(&E)", "右键菜单_帐号_编辑"},
     {MainCommand::PopupMoveAccounts, "移动帐号", "右键菜单_帐号_移动"},
     {MainCommand::Lock, "锁定(&L)", "菜单_锁定"},
+    {MainCommand::FindAccount, "查找(&F)", "菜单_查找帐号"},
+    {MainCommand::CopyId, "复制帐号(&B)", "菜单_复制帐号"},
+    {MainCommand::CopyPassword, "复制密码(&C)", "菜单_复制密码"},
+    {MainCommand::PopupCopyId, "复制帐号(&B)", "右键菜单_帐号_复制帐号"},
+    {MainCommand::PopupCopyPassword, "复制密码(&C)", "右键菜单_帐号_复制密码"},
 };
+
+// The keys of the commands that have one. The pop-up menu's items show theirs without taking them.
+const struct {
+  MainCommand command;
+  QKeySequence keys;
+  Qt::ShortcutContext context;
+} kCommandKeys[] = {
+    {MainCommand::FindAccount, QKeySequence(Qt::CTRL | Qt::Key_F), Qt::WindowShortcut},
+    {MainCommand::CopyId, QKeySequence(Qt::CTRL | Qt::Key_B), Qt::WindowShortcut},
+    {MainCommand::CopyPassword, QKeySequence(Qt::CTRL | Qt::Key_C), Qt::WindowShortcut},
+    {MainCommand::PopupCopyId, QKeySequence(Qt::CTRL | Qt::Key_B), Qt::WidgetShortcut},
+    {MainCommand::PopupCopyPassword, QKeySequence(Qt::CTRL | Qt::Key_C), Qt::WidgetShortcut},
+};
+
+// The space kept between the toolbar's free space and the last button or the client area's edge.
+const int kFreeSpaceMargin = 8;
 
 // Black text on white, and a selection that looks the same whether or not the list has the focus.
 void paintListColours(QAbstractItemView& list) {
@@ -97,7 +124,13 @@ MainWindow::MainWindow(PasswordVault& vault, AccountStore& store, Prompter& prom
   moveOuter(centred.x(), centred.y());
   rememberNormalGeometry();
 
+  clipboard_ = new SecretClipboard(
+      std::chrono::seconds(readSetting(layoutPath_, kClipboardSecondsKey, kDefaultClipboardSeconds)), this);
+  connect(clipboard_, &SecretClipboard::copied, this, &MainWindow::showClipboardNotice);
+  connect(clipboard_, &SecretClipboard::gone, this, &MainWindow::showClipboardNotice);
+
   restoreLayout();
+  placeClipboardNotice();
   if (installPanels) {
     installPanels(*this);
   }
@@ -145,6 +178,11 @@ void MainWindow::buildMenus() {
   accounts->addAction(command(MainCommand::DeleteAccounts));
   accounts->addSeparator();
   accounts->addAction(command(MainCommand::MoveAccounts));
+  accounts->addSeparator();
+  accounts->addAction(command(MainCommand::CopyId));
+  accounts->addAction(command(MainCommand::CopyPassword));
+  accounts->addSeparator();
+  accounts->addAction(command(MainCommand::FindAccount));
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
   help->setObjectName(QStringLiteral("菜单_帮助"));
@@ -164,12 +202,24 @@ void MainWindow::buildMenus() {
   accountMenu_->addAction(command(MainCommand::PopupEditAccount));
   accountMenu_->addSeparator();
   accountMenu_->addAction(command(MainCommand::PopupMoveAccounts));
+  accountMenu_->addSeparator();
+  accountMenu_->addAction(command(MainCommand::PopupCopyId));
+  accountMenu_->addAction(command(MainCommand::PopupCopyPassword));
+
+  for (const auto& key : kCommandKeys) {
+    command(key.command)->setShortcut(key.keys);
+    command(key.command)->setShortcutContext(key.context);
+  }
 
   // What the lock does is the lock controller's (lock_controller.h); the key is the window's.
   command(MainCommand::Lock)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
 
   connect(command(MainCommand::ChangePassword), &QAction::triggered, this, &MainWindow::openChangePasswordWizard);
-  connect(command(MainCommand::Exit), &QAction::triggered, this, [this] { exitProgram(); });
+  // The program ends at once, without closing the window: the copy goes from the clipboard first.
+  connect(command(MainCommand::Exit), &QAction::triggered, this, [this] {
+    clipboard_->clearCopy();
+    exitProgram();
+  });
   connect(command(MainCommand::About), &QAction::triggered, this, &MainWindow::openAboutWindow);
 }
 
@@ -229,6 +279,47 @@ void MainWindow::buildControls() {
   paintListColours(*accountList_);
 
   setGroupColumnWidth(groupListClientWidth());
+
+  clipboardNotice_ = new QLabel(client_);
+  clipboardNotice_->setObjectName(QStringLiteral("标签_剪贴板"));
+  clipboardNotice_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  clipboardNotice_->hide();
+  noticeTicker_ = new QTimer(this);
+  noticeTicker_->setInterval(1000);
+  connect(noticeTicker_, &QTimer::timeout, this, &MainWindow::showClipboardNotice);
+}
+
+QRect MainWindow::toolbarFreeSpace() const {
+  int left = toolBar_->x();
+  for (QAction* action : toolBar_->actions()) {
+    if (const QWidget* button = toolBar_->widgetForAction(action); button != nullptr && button->isVisibleTo(toolBar_)) {
+      left = std::max(left, toolBar_->x() + button->geometry().right() + 1);
+    }
+  }
+  left += kFreeSpaceMargin;
+  const int right = client_->width() - kFreeSpaceMargin;
+  return QRect(left, toolBar_->y(), std::max(0, right - left), toolBar_->height());
+}
+
+void MainWindow::showClipboardNotice() {
+  const QString notice = clipboard_->notice();
+  placeClipboardNotice();
+  clipboardNotice_->setText(notice);
+  clipboardNotice_->setToolTip(notice);
+  clipboardNotice_->setVisible(!notice.isEmpty());
+  if (notice.isEmpty() || clipboard_->remaining().count() == 0) {
+    noticeTicker_->stop();
+  } else if (!noticeTicker_->isActive()) {
+    noticeTicker_->start();
+  }
+}
+
+void MainWindow::placeClipboardNotice() {
+  // The bottom line of the free space, under the search field when that is open.
+  const QRect free = toolbarFreeSpace();
+  const int height = clipboardNotice_->fontMetrics().height() + 2;
+  clipboardNotice_->setGeometry(free.x(), free.bottom() + 1 - height - 2, free.width(), height);
+  clipboardNotice_->raise();
 }
 
 void MainWindow::popUpGroupMenu(const QPoint& pos) {
@@ -274,6 +365,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == client_ && event->type() == QEvent::Resize) {
     dockToolBar();
     fitToClientArea();
+    placeClipboardNotice();
+    emit clientAreaResized();
   }
   // The names' column follows the list's width however the list came by it, so that no name is cut
   // off while the list has room for it.

@@ -11,6 +11,10 @@
 // layout is restored; they reach the lists, the pop-up menus and the commands through the accessors
 // below, answer toolbarClicked, and the group panel attaches itself for the change-password wizard.
 // Until then every group and account command does nothing.
+//
+// Beyond the design, the window has a search field (the search panel, search_panel.h), the copy
+// commands with the clipboard they copy to, and the notice "标签_剪贴板" in the toolbar's free space
+// that says for how long a copy stays; none of them moves or resizes a control of the design.
 #pragma once
 
 #include <functional>
@@ -25,9 +29,12 @@ class AccountStore;
 class MainToolBar;
 class PasswordVault;
 class Prompter;
+class QLabel;
 class QListWidget;
 class QMenu;
 class QTableWidget;
+class QTimer;
+class SecretClipboard;
 class SplitterBar;
 
 // The commands of the main window's menus: the menu bar's items, then the pop-up menus' items, then
@@ -54,6 +61,11 @@ enum class MainCommand {
   PopupEditAccount,   // 右键菜单_帐号 › 编辑帐号(&E)
   PopupMoveAccounts,  // 右键菜单_帐号 › 移动帐号
   Lock,               // 程序 › 锁定(&L), Ctrl+L
+  FindAccount,        // 帐号 › 查找(&F), Ctrl+F
+  CopyId,             // 帐号 › 复制帐号(&B), Ctrl+B
+  CopyPassword,       // 帐号 › 复制密码(&C), Ctrl+C
+  PopupCopyId,        // 右键菜单_帐号 › 复制帐号(&B)
+  PopupCopyPassword,  // 右键菜单_帐号 › 复制密码(&C)
 };
 
 class MainWindow : public QMainWindow {
@@ -77,6 +89,13 @@ class MainWindow : public QMainWindow {
   QListWidget* groupList() const { return groupList_; }
   QTableWidget* accountList() const { return accountList_; }
   QAction* command(MainCommand which) const;
+  // Where copied identifiers and passwords go; it empties the clipboard after the time set in the
+  // layout file's "clipboard.seconds" (20 by default, 0 for never) and when the window goes.
+  SecretClipboard& clipboard() const { return *clipboard_; }
+  // The free space of the toolbar right of its last button, in client coordinates, 8 pixels off the
+  // client area's right edge: where the search field and the clipboard notice go. It follows the
+  // window's width.
+  QRect toolbarFreeSpace() const;
 
   // The layout file, which holds the program's settings too (layout_file.h).
   const Text& layoutPath() const { return layoutPath_; }
@@ -87,6 +106,8 @@ class MainWindow : public QMainWindow {
   MainToolBar* toolBar() const { return toolBar_; }
   QMenu* groupMenu() const { return groupMenu_; }
   QMenu* accountMenu() const { return accountMenu_; }
+  // The notice "标签_剪贴板" that says for how long a copy stays on the clipboard.
+  QLabel* clipboardNotice() const { return clipboardNotice_; }
 
   // Shows a pop-up menu at the global mouse position `pos` moved 3 pixels right and down, and waits
   // until it has closed.
@@ -119,6 +140,9 @@ class MainWindow : public QMainWindow {
   // only after the master password was given again.
   void locked();
 
+  // The client area changed its size, and with it the toolbar's free space.
+  void clientAreaResized();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
@@ -130,6 +154,8 @@ class MainWindow : public QMainWindow {
   void buildControls();
   void openChangePasswordWizard();
   void openAboutWindow();
+  void showClipboardNotice();
+  void placeClipboardNotice();
 
   // Layout helpers (main_window_layout.cpp).
   void resizeOuter(int width, int height);
@@ -156,6 +182,9 @@ class MainWindow : public QMainWindow {
   QMenu* groupMenu_ = nullptr;
   QMenu* accountMenu_ = nullptr;
   QList<QAction*> commands_;
+  SecretClipboard* clipboard_ = nullptr;
+  QLabel* clipboardNotice_ = nullptr;
+  QTimer* noticeTicker_ = nullptr;
   class OuterSizeKeeper* sizeKeeper_ = nullptr;
   int groupColumnWidth_ = 0;
   QRect lastNormalGeometry_;  // the outer rectangle of the last normal (not minimised) placement

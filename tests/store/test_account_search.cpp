@@ -1,0 +1,204 @@
+// The account search: which texts match (case, Chinese text, the bytes of double-byte and four-byte
+// characters, which fields), what a hit tells, and that a search after any command of the program
+// shows the data as the command left it, never what the index read before.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "failing_operations.h"
+#include "store/account_commands.h"
+#include "store/account_search.h"
+#include "store/rekey.h"
+#include "store_fixture.h"
+
+namespace {
+
+// Code-page texts used below: 中国银行, 银行, 工作.
+const std::string kBankOfChina = "\xD6\xD0\xB9\xFA\xD2\xF8\xD0\xD0";
+const std::string kBank = "\xD2\xF8\xD0\xD0";
+const std::string kWork = "\xB9\xA4\xD7\xF7";
+
+// Each hit as "group/account group-name name id".
+std::vector<std::string> described(const std::vector<store::SearchHit>& hits) {
+  std::vector<std::string> lines;
+  for (const store::SearchHit& hit : hits) {
+    lines.push_back(std::to_string(hit.group) + "/" + std::to_string(hit.account) + " " + std::string(hit.groupName) +
+                    " " + std::string(hit.name) + " " + std::string(hit.id));
+  }
+  return lines;
+}
+
+using AccountSearchTest = StoreFixture;
+
+// A data folder of its own for each case of a table.
+struct Folder {
+  Folder() { std::filesystem::create_directory(data); }
+
+  TempFolder folder;
+  const std::string data = folder.path() + "/data/";
+  PasswordVault vault{data + "bsFsSs.EDU"};
+  AccountStore store{data, vault};
+};
+
+TEST_F(AccountSearchTest, MatchesAnyPartOfTheFourFieldsAsWholeCharacters) {
+  enum Field { Name, Id, Password, Email, Info };
+  const struct {
+    const char* what;
+    Field field;
+    std::string stored;
+    std::string typed;
+    bool matches;
+  } cases[] = {
+      {"lower case finds upper case", Name, "Alice Smith", "alice", true},
+      {"upper case finds lower case", Name, "alice", "ALICE", true},
+      {"any part of the identifier", Id, "User42", "ER4", true},
+      {"the e-mail address", Email, "bob@Example.COM", "example.com", true},
+      {"the notes, past a line break", Info, "line one\r\nline two", "two", true},
+      {"Chinese text inside a name", Name, kBankOfChina, kBank, true},
+      {"ASCII after a double-byte character still folds", Name, kBank + "ABC",
+       "\xD0\xD0"
+       "abc",
+       true},
+      {"ASCII after a four-byte character still folds", Name, "x\x81\x30\x81\x30Y", "\x81\x30\x81\x30y", true},
+      {"a double-byte character matches itself", Name, "\x81\x41", "\x81\x41", true},
+      {"the password is not searched", Password, "secretword", "secretword", false},
+      {"a text across two characters is no match", Name, "\xB0\xA1\xB0\xA1", "\xA1\xB0", false},
+      {"an ASCII letter is no match for a second byte", Name, "\x81\x61", "a", false},
+      {"second bytes are never folded", Name, "\x81\x41", "\x81\x61", false},
+      {"second bytes are never folded, the other way", Name, "\x81\x61", "\x81\x41", false},
+      {"a four-byte character is one character", Name, "\x81\x31\x81\x30\x81\x30\x82\x30", "\x81\x30\x81\x30", false},
+      {"a match never spans two fields", Name, "ab", "b-", false},
+      {"longer than the field", Id, "abc", "abcd", false},
+  };
+  store.addGroup("g");
+  for (const auto& c : cases) {
+    std::string fields[5] = {"-", "-", "-", "-", "-"};
+    fields[c.field] = c.stored;
+    store.addAccount(fields[0], fields[1], fields[2], fields[3], fields[4]);
+  }
+  store::AccountSearch search(store);
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    bool found = false;
+    for (const store::SearchHit& hit : search.find(cases[k].typed)) {
+      found = found || hit.account == static_cast<int>(k) + 1;
+    }
+    EXPECT_EQ(found, cases[k].matches) << cases[k].what;
+  }
+}
+
+TEST_F(AccountSearchTest, HitsNameTheirGroupAndRowInOrderAndLeaveTheCursorAlone) {
+  store.addGroup(kWork);
+  store.addAccount("mail", "me@work", "pw", "", "");
+  store.addAccount("wiki", "me", "pw", "", "see mail");
+  store.addGroup("home");
+  store.addAccount("bank", "me", "pw", "mail@home", "");
+  store.addAccount("shop", "me", "pw", "", "");
+  store.selectGroup(1);
+  store.setCurrentAccount(2);
+
+  store::AccountSearch search(store);
+  EXPECT_EQ(
+      described(search.find("MAIL")),
+      (std::vector<std::string>{"1/1 " + kWork + " mail me@work", "1/2 " + kWork + " wiki me", "2/1 home bank me"}));
+  EXPECT_TRUE(search.find("").empty());
+  EXPECT_TRUE(search.find("nowhere").empty());
+  EXPECT_EQ(store.currentGroup(), 1);
+  EXPECT_EQ(store.currentAccount(), 2);
+}
+
+TEST_F(AccountSearchTest, FollowsEveryChangeTheProgramMakes) {
+  const struct {
+    const char* what;
+    std::function<void(Folder&)> change;
+    std::string typed;
+    std::vector<std::string> hits;
+  } cases[] = {
+      {"add an account",
+       [](Folder& f) {
+         ASSERT_TRUE(store::addAccount(f.store, 2, {"anna", "id-anna", "pw", "", ""}));
+       },
+       "anna",
+       {"2/2 g2 anna id-anna"}},
+      {"edit an account",
+       [](Folder& f) {
+         ASSERT_TRUE(store::updateAccount(f.store, 1, 2, {"bobby", "new-id", "pw", "bob@example.com", ""}));
+       },
+       "b",
+       {"1/2 g1 bobby new-id"}},
+      {"edit only the notes",
+       [](Folder& f) {
+         ASSERT_TRUE(store::updateAccount(f.store, 1, 1, {"alice", "id-alice", "pw", "", "zebra"}));
+       },
+       "zebra",
+       {"1/1 g1 alice id-alice"}},
+      {"delete an account",
+       [](Folder& f) { ASSERT_TRUE(store::deleteAccounts(f.store, 1, {1})); },
+       "i",
+       {"1/1 g1 bob id-bob", "2/1 g2 carol id-carol"}},
+      {"move an account",
+       [](Folder& f) { ASSERT_TRUE(store::moveAccounts(f.store, 1, {1}, 2)); },
+       "alice",
+       {"2/2 g2 alice id-alice"}},
+      {"rename a group",
+       [](Folder& f) { ASSERT_TRUE(store::renameGroup(f.store, 2, kWork)); },
+       "carol",
+       {"2/1 " + kWork + " carol id-carol"}},
+      {"delete a group",
+       [](Folder& f) { ASSERT_TRUE(store::deleteGroup(f.store, 1)); },
+       "i",
+       {"1/1 g2 carol id-carol"}},
+      {"change the master password",
+       [](Folder& f) { ASSERT_TRUE(store::changePassword(f.vault, f.store, "new")); },
+       "id-",
+       {"1/1 g1 alice id-alice", "1/2 g1 bob id-bob", "2/1 g2 carol id-carol"}},
+      {"a write through another store",
+       [](Folder& f) {
+         AccountStore other(f.data, f.vault);
+         ASSERT_TRUE(store::addAccount(other, 1, {"dave", "id-dave", "pw", "", ""}));
+       },
+       "dave",
+       {"1/3 g1 dave id-dave"}},
+      {"an edit that does not reach the disk",
+       [](Folder& f) {
+         const FailingOperations failing(ENOSPC, "write");
+         ASSERT_FALSE(store::updateAccount(f.store, 1, 1, {"alison", "id-alison", "pw", "", ""}));
+       },
+       "ali",
+       {"1/1 g1 alice id-alice"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Folder f;
+    f.vault.setPassword("old");
+    ASSERT_TRUE(f.vault.writeVerifier());
+    ASSERT_TRUE(store::addGroup(f.store, "g1"));
+    ASSERT_TRUE(store::addAccount(f.store, 1, {"alice", "id-alice", "pw", "alice@example.com", ""}));
+    ASSERT_TRUE(store::addAccount(f.store, 1, {"bob", "id-bob", "pw", "bob@example.com", ""}));
+    ASSERT_TRUE(store::addGroup(f.store, "g2"));
+    ASSERT_TRUE(store::addAccount(f.store, 2, {"carol", "id-carol", "pw", "", ""}));
+    store::AccountSearch search(f.store);
+    // Every record is in the index before the change.
+    ASSERT_EQ(search.find("id-").size(), 3U);
+
+    c.change(f);
+    EXPECT_EQ(described(search.find(c.typed)), c.hits);
+  }
+}
+
+TEST_F(AccountSearchTest, ClearDropsTheIndexAndTheNextSearchReadsItAgain) {
+  store.addGroup("g");
+  store.addAccount("alice", "id-alice", "pw", "", "");
+  store::AccountSearch search(store);
+  ASSERT_EQ(search.find("ali").size(), 1U);
+  ASSERT_TRUE(search.holdsIndex());
+
+  search.clear();
+  EXPECT_FALSE(search.holdsIndex());
+  EXPECT_EQ(described(search.find("ALI")), std::vector<std::string>{"1/1 g alice id-alice"});
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+// Copying without showing, in the real main window: Ctrl+B and Ctrl+C, the 帐号 menu's and the pop-up
+// menu's items and the view dialog's keys and menu put the identifier or the password on the clipboard
+// with the password-manager hint; the notice says for how long, as config.ini's [options] sets it;
+// the copy goes when its time is up and when the program ends, and another copy made meanwhile stays.
+// (What another X client sees is in test_clipboard_x11.cpp.)
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+
+#include "main_window_test_support.h"
+#include "qt/prompt_check.h"
+#include "ui/dialogs/secret_clipboard.h"
+
+namespace {
+
+using namespace ui_test;
+
+QClipboard& clipboard() {
+  return *QGuiApplication::clipboard();
+}
+
+class CopyCommandsTest : public MainWindowTest {
+ protected:
+  CopyCommandsTest() { clipboard().clear(); }
+
+  // Group 1 with accounts A, B and C.
+  void openWithAGroup() {
+    addGroup("一", {"A", "B", "C"});
+    openWindow();
+  }
+  void writeConfig(const std::string& bytes) { TempFolder::write(app::layoutPathOf(folder.path()), bytes); }
+  QString notice() const {
+    const QLabel* label = window->clipboardNotice();
+    return label->isVisible() ? label->text() : QString();
+  }
+  static QByteArray hint() { return clipboard().mimeData()->data(kPasswordManagerHint); }
+};
+
+TEST_F(CopyCommandsTest, KeysAndMenuItemsCopyTheLowestSelectedAccountsIdOrPasswordWithTheHint) {
+  openWithAGroup();
+  const struct {
+    const char* what;
+    std::function<void()> copy;
+    QString copied;
+    QString notice;
+  } cases[] = {
+      {"Ctrl+B", [&] { pressKey(*window, Qt::Key_B, Qt::ControlModifier); }, "id-B", "帐号已复制，20 秒后从剪贴板清除"},
+      {"Ctrl+C", [&] { pressKey(*window, Qt::Key_C, Qt::ControlModifier); }, "pw-B", "密码已复制，20 秒后从剪贴板清除"},
+      {"帐号 › 复制帐号", [&] { trigger(MainCommand::CopyId); }, "id-B", "帐号已复制，20 秒后从剪贴板清除"},
+      {"pop-up 复制密码", [&] { trigger(MainCommand::PopupCopyPassword); }, "pw-B", "密码已复制，20 秒后从剪贴板清除"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    clipboard().setText("before");
+    selectAccountRows({2, 1});
+    accountList().setFocus();
+    c.copy();
+    EXPECT_EQ(clipboard().text(), c.copied);
+    EXPECT_EQ(hint(), "secret");
+    EXPECT_EQ(notice(), c.notice);
+    EXPECT_EQ(window->clipboardNotice()->toolTip(), c.notice);
+  }
+  EXPECT_TRUE(prompter.prompts().empty());
+}
+
+TEST_F(CopyCommandsTest, WithoutASelectionTheKeysAndTheMenuBarPromptAndCopyNothing) {
+  openWithAGroup();
+  clipboard().setText("before");
+  for (const auto& copy : std::vector<std::function<void()>>{[&] { pressKey(*window, Qt::Key_C, Qt::ControlModifier); },
+                                                             [&] { pressKey(*window, Qt::Key_B, Qt::ControlModifier); },
+                                                             [&] { trigger(MainCommand::CopyPassword); }}) {
+    prompter.clear();
+    copy();
+    ASSERT_EQ(prompter.prompts().size(), 1U);
+    EXPECT_TRUE(
+        isMessageBox(prompter.prompts()[0], "请选择一个帐号！", "警告", PromptIcon::Warning, PromptButtons::Ok));
+  }
+  EXPECT_EQ(clipboard().text(), "before");
+  EXPECT_EQ(notice(), QString());
+}
+
+TEST_F(CopyCommandsTest, TheKeepingTimeComesFromTheOptionsOfConfigIniWhichAClosingLeavesAlone) {
+  const struct {
+    const char* config;
+    long long seconds;
+    QString notice;
+  } cases[] = {
+      {nullptr, 20, "密码已复制，20 秒后从剪贴板清除"},
+      {"[options]\r\nclipboard.seconds=5\r\n", 5, "密码已复制，5 秒后从剪贴板清除"},
+      {"[options]\r\nclipboard.seconds= 45 \r\n", 45, "密码已复制，45 秒后从剪贴板清除"},
+      {"[options]\r\nclipboard.seconds=0\r\n", 0, "密码已复制"},
+      {"[options]\r\nclipboard.seconds=-3\r\n", 20, "密码已复制，20 秒后从剪贴板清除"},
+      {"[options]\r\nclipboard.seconds=soon\r\n", 20, "密码已复制，20 秒后从剪贴板清除"},
+      {"[winfo]\r\nclipboard.seconds=5\r\n", 20, "密码已复制，20 秒后从剪贴板清除"},
+  };
+  addGroup("一", {"A"});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.config != nullptr ? c.config : "no config.ini");
+    std::filesystem::remove(app::layoutPathOf(folder.path()));
+    if (c.config != nullptr) {
+      writeConfig(c.config);
+    }
+    openWindow();
+    EXPECT_EQ(window->clipboard().keep(), std::chrono::seconds(c.seconds));
+    selectAccountRows({0});
+    pressKey(*window, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(notice(), c.notice);
+    window->close();
+    if (c.config != nullptr) {
+      EXPECT_NE(TempFolder::read(app::layoutPathOf(folder.path())).find(c.config), std::string::npos);
+    }
+    window.reset();
+  }
+}
+
+TEST_F(CopyCommandsTest, TheCopyGoesWhenItsTimeIsUpAndTheNoticeWithIt) {
+  writeConfig("[options]\r\nclipboard.seconds=1\r\n");
+  openWithAGroup();
+  selectAccountRows({0});
+  QElapsedTimer sinceCopy;
+  sinceCopy.start();
+  pressKey(*window, Qt::Key_C, Qt::ControlModifier);
+  ASSERT_EQ(clipboard().text(), "pw-A");
+  EXPECT_EQ(notice(), "密码已复制，1 秒后从剪贴板清除");
+  const QDeadlineTimer deadline(std::chrono::seconds(30));
+  while (!clipboard().text().isEmpty() && !deadline.hasExpired()) {
+    QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  }
+  EXPECT_EQ(clipboard().text(), "");
+  EXPECT_GE(sinceCopy.elapsed(), 1000) << "not before its time";
+  EXPECT_EQ(notice(), QString());
+}
+
+TEST_F(CopyCommandsTest, TheCopyGoesWithTheProgramButAnotherCopyStays) {
+  addGroup("一", {"A"});
+  const struct {
+    const char* what;
+    bool copiedAgain;
+    std::function<void()> end;
+  } cases[] = {
+      {"the window goes", false, [&] { window.reset(); }},
+      {"程序 › 退出", false, [&] { trigger(MainCommand::Exit); }},
+      {"the window goes after another copy", true, [&] { window.reset(); }},
+      {"程序 › 退出 after another copy", true, [&] { trigger(MainCommand::Exit); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    openWindow();
+    selectAccountRows({0});
+    pressKey(*window, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_EQ(clipboard().text(), "pw-A");
+    if (c.copiedAgain) {
+      clipboard().setText("copied by the user");
+      EXPECT_EQ(notice(), QString());
+    }
+    c.end();
+    window.reset();
+    EXPECT_EQ(clipboard().text(), c.copiedAgain ? "copied by the user" : "");
+  }
+}
+
+TEST_F(CopyCommandsTest, TheViewDialogCopiesByKeyAndByItsMenuAndLeavesSelectedTextToTheBox) {
+  openWithAGroup();
+  selectAccountRows({1});
+  EXPECT_TRUE(whileModal([&] { trigger(MainCommand::ViewAccount); },
+                         [&](QWidget& dialog) {
+                           auto* name = dialog.findChild<QLineEdit*>("编辑框_名称");
+                           auto* id = dialog.findChild<QLineEdit*>("编辑框_帐号");
+                           ASSERT_TRUE(widget_driver::showActive(dialog));
+                           QApplication::processEvents();
+                           ASSERT_EQ(QApplication::focusWidget(), name);
+                           pressKey(dialog, Qt::Key_B, Qt::ControlModifier);
+                           EXPECT_EQ(clipboard().text(), "id-B");
+                           pressKey(dialog, Qt::Key_C, Qt::ControlModifier);
+                           EXPECT_EQ(clipboard().text(), "pw-B");
+                           EXPECT_EQ(hint(), "secret");
+                           EXPECT_EQ(notice(), "密码已复制，20 秒后从剪贴板清除");
+
+                           // A selection is the box's to copy, as anywhere else.
+                           name->selectAll();
+                           pressKey(dialog, Qt::Key_C, Qt::ControlModifier);
+                           EXPECT_EQ(clipboard().text(), "B");
+
+                           const bool shown = whilePopUp(
+                               [&] {
+                                 QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                                         id->mapToGlobal(QPoint(5, 5)));
+                                 QApplication::sendEvent(id, &event);
+                               },
+                               [&](QMenu& menu) {
+                                 EXPECT_EQ(menu.objectName(), "右键菜单_查看");
+                                 QStringList captions;
+                                 for (QAction* action : menu.actions()) {
+                                   captions.push_back(action->text());
+                                 }
+                                 EXPECT_EQ(captions, (QStringList{"复制帐号(&B)", "复制密码(&C)"}));
+                                 menu.actions().at(0)->trigger();
+                               });
+                           EXPECT_TRUE(shown);
+                           EXPECT_EQ(clipboard().text(), "id-B");
+                           dialog.close();
+                         }));
+}
+
+}  // namespace
