@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <fstream>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 #include "lock_test_support.h"
@@ -14,6 +17,8 @@
 #include "ui/dialogs/account_dialog.h"
 #include "ui/dialogs/move_dialog.h"
 #include "ui/main/screen_saver_watch.h"
+#include "ui/main/search_panel.h"
+#include "ui/dialogs/secret_clipboard.h"
 
 namespace {
 
@@ -157,6 +162,36 @@ TEST_F(LockCommandTest, AfterALockNoWidgetHoldsAnyDecipheredText) {
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(recordsOf(1), std::vector<Record>{secret});
   }
+}
+
+// The search keeps deciphered fields of every group, and a copied password sits on the clipboard:
+// a lock drops both before it asks for the password.
+TEST_F(LockCommandTest, ALockDropsTheSearchAndOurClipboardCopy) {
+  const Record secret{"保密帐号名", "秘密帐号甲", "秘密口令乙", "secret-mail@example.com", "秘密备注丙"};
+  addGroup("工作");
+  addRecord(secret);
+  openLockedWindow();
+  auto* search = window->findChild<SearchPanel*>();
+  ASSERT_NE(search, nullptr);
+  search->open();
+  search->field()->setText("秘密");
+  settle();
+  ASSERT_GT(search->matchList()->count(), 0);
+  window->clipboard().copy(secret.password, SecretClipboard::Kind::Password);
+  ASSERT_TRUE(window->clipboard().holdsCopy());
+
+  bool searchHeld = true;
+  bool clipboardHeld = true;
+  prompter.onPrompt = [&](const RecordedPrompt&) {
+    searchHeld = !search->field()->text().isEmpty() || search->matchList()->count() > 0;
+    clipboardHeld = window->clipboard().holdsCopy() ||
+                    QGuiApplication::clipboard()->text() == secret.password;
+  };
+  prompter.answerPasswords({kMasterPassword});
+  trigger(MainCommand::Lock);
+  settle();
+  EXPECT_FALSE(searchHeld);
+  EXPECT_FALSE(clipboardHeld);
 }
 
 TEST_F(LockCommandTest, TypedChangesAreThrownAwayOnlyWhenTheUserSaysSo) {
