@@ -16,9 +16,9 @@
 #include "qt/prompt_check.h"
 #include "ui/dialogs/account_dialog.h"
 #include "ui/dialogs/move_dialog.h"
+#include "ui/dialogs/secret_clipboard.h"
 #include "ui/main/screen_saver_watch.h"
 #include "ui/main/search_panel.h"
-#include "ui/dialogs/secret_clipboard.h"
 
 namespace {
 
@@ -184,8 +184,7 @@ TEST_F(LockCommandTest, ALockDropsTheSearchAndOurClipboardCopy) {
   bool clipboardHeld = true;
   prompter.onPrompt = [&](const RecordedPrompt&) {
     searchHeld = !search->field()->text().isEmpty() || search->matchList()->count() > 0;
-    clipboardHeld = window->clipboard().holdsCopy() ||
-                    QGuiApplication::clipboard()->text() == secret.password;
+    clipboardHeld = window->clipboard().holdsCopy() || QGuiApplication::clipboard()->text() == secret.password;
   };
   prompter.answerPasswords({kMasterPassword});
   trigger(MainCommand::Lock);
