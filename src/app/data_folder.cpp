@@ -59,46 +59,6 @@ int prepareDataFolder(const Text& folder) {
 
 namespace app {
 
-namespace {
-
-Text environment(const char* name) {
-  const char* value = std::getenv(name);
-  return value == nullptr ? Text() : Text(value);
-}
-
-Text homeFolder() {
-  Text home = environment("HOME");
-  if (home.empty()) {
-    if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr) {
-      home = entry->pw_dir;
-    }
-  }
-  return home;
-}
-
-Text workingDirectory() {
-  char buffer[PATH_MAX];
-  return ::getcwd(buffer, sizeof buffer) == nullptr ? Text() : Text(buffer);
-}
-
-// The bindir as /proc/self/exe would name it: /bin and /usr/bin are one folder on merged systems.
-Text installedBindir() {
-#ifdef QUORVEL_INSTALLED_BINDIR
-  const Text bindir = QUORVEL_INSTALLED_BINDIR;
-  char resolved[PATH_MAX];
-  return ::realpath(bindir.c_str(), resolved) == nullptr ? bindir : Text(resolved);
-#else
-  return Text();
-#endif
-}
-
-}  // namespace
-
-DataLocationInputs systemDataLocationInputs(const Text& chosen) {
-  return {chosen,      workingDirectory(), platform::runDirectory(), installedBindir(), environment("XDG_DATA_HOME"),
-          homeFolder()};
-}
-
 int createFolderPath(const Text& folder) {
   if (folder.empty()) {
     return ENOENT;

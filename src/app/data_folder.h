@@ -4,15 +4,9 @@
 // there and reads anything from it.
 #pragma once
 
-#include "app/data_location.h"
 #include "platform/text.h"
 
 namespace app {
-
-// What chooseDataLocation needs, read from the running system: the working folder, the executable's
-// folder, the bindir this build installs to (resolved through symbolic links), XDG_DATA_HOME and the
-// home folder ($HOME, or the password database's entry when HOME is unset). `chosen` is --data's DIR.
-DataLocationInputs systemDataLocationInputs(const Text& chosen);
 
 // Creates `folder` and every missing folder above it, each with mode 0700; existing ones are left
 // as they are. Returns 0 on success, otherwise the errno of the first folder that could not be made.

@@ -4,59 +4,6 @@
 
 namespace app {
 
-namespace {
-
-// Drops trailing "/" (but keeps a lone "/") so that folders compare and join the same way.
-Text withoutTrailingSlash(Text path) {
-  while (path.size() > 1 && path.back() == '/') {
-    path.pop_back();
-  }
-  return path;
-}
-
-bool isAbsolute(const Text& path) {
-  return !path.empty() && path.front() == '/';
-}
-
-Text joined(const Text& folder, const Text& name) {
-  const Text base = withoutTrailingSlash(folder);
-  return base == "/" ? "/" + name : base + "/" + name;
-}
-
-}  // namespace
-
-DataLocation chooseDataLocation(const DataLocationInputs& in) {
-  if (!in.chosen.empty()) {
-    const Text folder = isAbsolute(in.chosen) ? in.chosen : joined(in.workingDirectory, in.chosen);
-    return {DataLocationKind::Chosen, withoutTrailingSlash(folder)};
-  }
-  const bool installed =
-      !in.installedBindir.empty() && withoutTrailingSlash(in.runDirectory) == withoutTrailingSlash(in.installedBindir);
-  if (!installed) {
-    return {DataLocationKind::Portable, withoutTrailingSlash(in.runDirectory)};
-  }
-  // Relative values of XDG_DATA_HOME are to be ignored, as if it were unset.
-  if (isAbsolute(in.xdgDataHome)) {
-    return {DataLocationKind::Installed, joined(in.xdgDataHome, "quorvel")};
-  }
-  if (isAbsolute(in.home)) {
-    return {DataLocationKind::Installed, joined(joined(in.home, ".local/share"), "quorvel")};
-  }
-  return {DataLocationKind::Installed, Text()};
-}
-
-const char* describeKind(DataLocationKind kind) {
-  switch (kind) {
-    case DataLocationKind::Chosen:
-      return "chosen with --data";
-    case DataLocationKind::Installed:
-      return "installed copy: the user's data folder";
-    case DataLocationKind::Portable:
-      return "portable copy: beside the program";
-  }
-  return "";
-}
-
 CommandLine parseCommandLine(int argc, const char* const* argv) {
   CommandLine result;
   bool dataGiven = false;
@@ -88,7 +35,7 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   return result;
 }
 
-Text helpText(const Text& program, const DataLocation& location) {
+Text helpText(const Text& program, const store::DataLocation& location) {
   Text text = "Usage: " + program + " [--data DIR]\n" +
               "Quorvel keeps account records: names, identifiers, passwords, e-mail addresses and notes.\n"
               "\n"
@@ -99,7 +46,7 @@ Text helpText(const Text& program, const DataLocation& location) {
               "in $XDG_DATA_HOME/quorvel (~/.local/share/quorvel by default).\n"
               "\n";
   text += "Data folder: " + (location.folder.empty() ? Text("(none: no home folder)") : location.folder) + " (" +
-          describeKind(location.kind) + ")\n";
+          store::describeKind(location.kind) + ")\n";
   return text;
 }
 

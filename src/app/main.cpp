@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quorvel: %s\nTry 'quorvel --help'.\n", commandLine.error.c_str());
     return 2;
   }
-  const app::DataLocation location = app::chooseDataLocation(app::systemDataLocationInputs(commandLine.dataDirectory));
+  const store::DataLocation location =
+      store::chooseDataLocation(store::systemDataLocationInputs(commandLine.dataDirectory));
   if (commandLine.help) {
     std::fputs(app::helpText("quorvel", location).c_str(), stdout);
     return 0;

@@ -6,6 +6,8 @@
 #include "exchange/formats.h"
 #include "platform/code_page.h"
 #include "platform/file_system.h"
+#include "store/data_folder_names.h"
+#include "store/data_location.h"
 #include "store/password_generator.h"
 
 namespace cli {
@@ -54,7 +56,14 @@ int runCli(const std::vector<std::string>& args, CliIo& io) {
       return exitFailure;
     }
   }
-  CliSession session(options.dataDirectory ? platform::fromUtf8(*options.dataDirectory) : defaultDataDirectory());
+  // The same folder the window program would use with the same --data: DIR holds data/.
+  const store::DataLocation location = store::chooseDataLocation(
+      store::systemDataLocationInputs(options.dataDirectory ? platform::fromUtf8(*options.dataDirectory) : Text()));
+  if (location.folder.empty()) {
+    io.err << "quorvel-cli: no folder for Quorvel's data: neither XDG_DATA_HOME nor HOME names one\n";
+    return exitFailure;
+  }
+  CliSession session(store::dataDirectoryOf(location.folder));
   if (const std::optional<std::string> problem = session.open(writes(options.command), io)) {
     io.err << "quorvel-cli: " << *problem << "\n";
     return exitFailure;

@@ -39,10 +39,6 @@ CliSession::CliSession(const Text& dataDirectory)
       vault_(store::verifierPathIn(dataDirectory_)),
       store_(dataDirectory_, vault_) {}
 
-Text defaultDataDirectory() {
-  return store::dataDirectoryOf(platform::runDirectory());
-}
-
 std::optional<std::string> CliSession::open(bool forWriting, CliIo& io) {
   if (std::optional<std::string> problem = hold(forWriting)) {
     return problem;

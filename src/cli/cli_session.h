@@ -45,7 +45,4 @@ class CliSession {
   platform::InstanceLock lock_;
 };
 
-// The data folder quorvel-cli uses without --data: the one the window program beside it uses.
-Text defaultDataDirectory();
-
 }  // namespace cli

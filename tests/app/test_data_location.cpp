@@ -11,11 +11,11 @@
 
 namespace {
 
-using app::DataLocationKind;
+using store::DataLocationKind;
 
 struct LocationCase {
   const char* what;
-  app::DataLocationInputs in;
+  store::DataLocationInputs in;
   DataLocationKind kind;
   const char* folder;
 };
@@ -67,7 +67,7 @@ TEST(DataLocation, ChoosesChosenInstalledOrPortableFolder) {
       {"--data relative, started in /", {"q", "/", "/usr/bin", "/usr/bin", "", ""}, DataLocationKind::Chosen, "/q"},
   };
   for (const LocationCase& c : cases) {
-    const app::DataLocation location = app::chooseDataLocation(c.in);
+    const store::DataLocation location = store::chooseDataLocation(c.in);
     EXPECT_EQ(location.kind, c.kind) << c.what;
     EXPECT_EQ(location.folder, c.folder) << c.what;
   }

@@ -24,14 +24,14 @@ class CliFixture : public testing::Test {
     std::string err;
   };
 
-  // Runs quorvel-cli --data <data> args…, with `input` as standard input (not a terminal: secrets
+  // Runs quorvel-cli --data <the folder holding data/> args…, with `input` as standard input (not a terminal: secrets
   // are read as its lines).
   Run run(std::vector<std::string> args, const std::string& input = "") {
     std::istringstream in(input);
     std::ostringstream out;
     std::ostringstream err;
     cli::CliIo io{in, out, err, [&](const std::string&) { return cli::readLine(in); }};
-    args.insert(args.begin(), {"--data", data});
+    args.insert(args.begin(), {"--data", folder.path()});
     Run result;
     result.status = cli::runCli(args, io);
     result.out = out.str();

@@ -58,25 +58,25 @@ TEST_F(KeePassXcRoundTrip, EveryRecordComesBackByteForByte) {
   lay(original, master);
 
   // What a user's script does: the master password piped in, the export on standard output.
-  ASSERT_TRUE(sh("echo \"$PW\" | \"$CLI\" --data data export --format xml > out.xml"));
+  ASSERT_TRUE(sh("echo \"$PW\" | \"$CLI\" --data . export --format xml > out.xml"));
   ASSERT_TRUE(sh("printf \"kp\\nkp\\n\" | keepassxc-cli import -q -p -t 100 out.xml db.kdbx"));
   ASSERT_TRUE(sh("echo kp | keepassxc-cli export -q -f xml db.kdbx > back.xml"));
   ASSERT_TRUE(sh("echo kp | keepassxc-cli export -q -f csv db.kdbx > back.csv"));
 
-  emptyFolderWithMaster(folder.file("from-xml"));
+  emptyFolderWithMaster(folder.file("from-xml/data"));
   ASSERT_TRUE(sh("echo \"$PW\" | \"$CLI\" --data from-xml import --format xml back.xml > xml.txt"));
   EXPECT_TRUE(
       TempFolder::read(folder.file("xml.txt")).starts_with("Imported 1000 records into 10 groups (10 created).\n"))
       << TempFolder::read(folder.file("xml.txt"));
-  const ExchangeGroups fromXml = contentsOf(folder.file("from-xml"));
+  const ExchangeGroups fromXml = contentsOf(folder.file("from-xml/data"));
   EXPECT_TRUE(fromXml == original);
   // Written the same way under the same password, the group files are the same bytes too.
-  FolderSnapshot originalFiles = snapshotOf(data), xmlFiles = snapshotOf(folder.file("from-xml"));
+  FolderSnapshot originalFiles = snapshotOf(data), xmlFiles = snapshotOf(folder.file("from-xml/data"));
   originalFiles.erase("quorvel.lock");
   xmlFiles.erase("quorvel.lock");
   EXPECT_TRUE(xmlFiles == originalFiles);
 
-  emptyFolderWithMaster(folder.file("from-csv"));
+  emptyFolderWithMaster(folder.file("from-csv/data"));
   ASSERT_TRUE(sh("echo \"$PW\" | \"$CLI\" --data from-csv import --format csv back.csv > /dev/null"));
   ExchangeGroups withoutEmail = original;
   for (exchange::ExchangeGroup& group : withoutEmail) {
@@ -84,7 +84,7 @@ TEST_F(KeePassXcRoundTrip, EveryRecordComesBackByteForByte) {
       record.email.clear();
     }
   }
-  EXPECT_TRUE(contentsOf(folder.file("from-csv")) == withoutEmail);
+  EXPECT_TRUE(contentsOf(folder.file("from-csv/data")) == withoutEmail);
 }
 
 }  // namespace

@@ -1,0 +1,107 @@
+#include "store/data_location.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/run_directory.h"
+
+namespace store {
+
+namespace {
+
+// Drops trailing "/" (but keeps a lone "/") so that folders compare and join the same way.
+Text withoutTrailingSlash(Text path) {
+  while (path.size() > 1 && path.back() == '/') {
+    path.pop_back();
+  }
+  return path;
+}
+
+bool isAbsolute(const Text& path) {
+  return !path.empty() && path.front() == '/';
+}
+
+Text joined(const Text& folder, const Text& name) {
+  const Text base = withoutTrailingSlash(folder);
+  return base == "/" ? "/" + name : base + "/" + name;
+}
+
+}  // namespace
+
+DataLocation chooseDataLocation(const DataLocationInputs& in) {
+  if (!in.chosen.empty()) {
+    const Text folder = isAbsolute(in.chosen) ? in.chosen : joined(in.workingDirectory, in.chosen);
+    return {DataLocationKind::Chosen, withoutTrailingSlash(folder)};
+  }
+  const bool installed =
+      !in.installedBindir.empty() && withoutTrailingSlash(in.runDirectory) == withoutTrailingSlash(in.installedBindir);
+  if (!installed) {
+    return {DataLocationKind::Portable, withoutTrailingSlash(in.runDirectory)};
+  }
+  // Relative values of XDG_DATA_HOME are to be ignored, as if it were unset.
+  if (isAbsolute(in.xdgDataHome)) {
+    return {DataLocationKind::Installed, joined(in.xdgDataHome, "quorvel")};
+  }
+  if (isAbsolute(in.home)) {
+    return {DataLocationKind::Installed, joined(joined(in.home, ".local/share"), "quorvel")};
+  }
+  return {DataLocationKind::Installed, Text()};
+}
+
+const char* describeKind(DataLocationKind kind) {
+  switch (kind) {
+    case DataLocationKind::Chosen:
+      return "chosen with --data";
+    case DataLocationKind::Installed:
+      return "installed copy: the user's data folder";
+    case DataLocationKind::Portable:
+      return "portable copy: beside the program";
+  }
+  return "";
+}
+
+namespace {
+
+Text environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? Text() : Text(value);
+}
+
+Text homeFolder() {
+  Text home = environment("HOME");
+  if (home.empty()) {
+    if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr) {
+      home = entry->pw_dir;
+    }
+  }
+  return home;
+}
+
+Text workingDirectory() {
+  char buffer[PATH_MAX];
+  return ::getcwd(buffer, sizeof buffer) == nullptr ? Text() : Text(buffer);
+}
+
+// The bindir as /proc/self/exe would name it: /bin and /usr/bin are one folder on merged systems.
+Text installedBindir() {
+#ifdef QUORVEL_INSTALLED_BINDIR
+  const Text bindir = QUORVEL_INSTALLED_BINDIR;
+  char resolved[PATH_MAX];
+  return ::realpath(bindir.c_str(), resolved) == nullptr ? bindir : Text(resolved);
+#else
+  return Text();
+#endif
+}
+
+}  // namespace
+
+DataLocationInputs systemDataLocationInputs(const Text& chosen) {
+  return {chosen,      workingDirectory(), platform::runDirectory(), installedBindir(), environment("XDG_DATA_HOME"),
+          homeFolder()};
+}
+
+}  // namespace store
