@@ -1,11 +1,11 @@
 #include "store/password_generator.h"
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/memory_privacy.h"
@@ -129,23 +129,18 @@ Outcome generatePassword(int length, Text& password) {
     return Outcome::failure(EINVAL, "password length");
   }
   constexpr unsigned alphabetSize = sizeof(generatedAlphabet) - 1;
-  // The bytes at or above the largest multiple of the alphabet's size are thrown away: taking them
-  // modulo the size would favour the first characters.
-  constexpr unsigned acceptedBelow = 256 / alphabetSize * alphabetSize;
-  Text made;
-  made.reserve(static_cast<std::size_t>(length));
-  std::array<unsigned char, 64> pool{};
-  while (made.size() < static_cast<std::size_t>(length)) {
-    if (Outcome drawn = platform::randomBytes(pool.data(), pool.size()); !drawn) {
-      return drawn;
+  RandomPool pool;
+  Text made(static_cast<std::size_t>(length), '\0');
+  for (char& c : made) {
+    const std::optional<unsigned> index = pool.below(alphabetSize);
+    if (!index) {
+      // The pool leaves errno as the system's random source set it.
+      const int error = errno;
+      platform::wipe(made);
+      return Outcome::failure(error, "random generator");
     }
-    for (const unsigned char byte : pool) {
-      if (byte < acceptedBelow && made.size() < static_cast<std::size_t>(length)) {
-        made.push_back(generatedAlphabet[byte % alphabetSize]);
-      }
-    }
+    c = generatedAlphabet[*index];
   }
-  explicit_bzero(pool.data(), pool.size());
   password = std::move(made);
   return Outcome::success();
 }

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <string>
 
 #include "failing_operations.h"
+#include "folder_snapshot.h"
 #include "store/account_commands.h"
 #include "store/account_store.h"
 #include "store/rekey.h"
@@ -18,8 +18,6 @@
 #include "vault/password_vault.h"
 
 namespace {
-
-using Files = std::map<std::string, std::string>;
 
 // A data folder under the password "old": group 1 with a gap where its account 2 was deleted
 // without a compaction, group 2 with one account, group 3 empty.
@@ -39,13 +37,7 @@ struct DataFolder {
     store.addGroup("g3");
   }
 
-  Files files() const {
-    Files all;
-    for (const auto& entry : std::filesystem::directory_iterator(data)) {
-      all[entry.path().filename().string()] = TempFolder::read(entry.path().string());
-    }
-    return all;
-  }
+  FolderSnapshot files() const { return snapshotOf(data); }
 
   TempFolder folder;
   const std::string data = folder.path() + "/data/";
@@ -85,7 +77,7 @@ TEST(CommandFailures, EveryCommandGivesTheErrorAndChangesNothing) {
       SCOPED_TRACE(std::string(command.what) + ", \"" + failure.operation + "\" failing with " +
                    std::strerror(failure.error));
       DataFolder f;
-      const Files before = f.files();
+      const FolderSnapshot before = f.files();
       Outcome outcome;
       {
         FailingOperations failing(failure.error, failure.operation);

@@ -14,16 +14,9 @@
 #include <cstdlib>
 #include <utility>
 
-namespace {
+#include "ui/hotkey/qt_x11_connection.h"
 
-xcb_connection_t* qtConnection() {
-  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-  if (app == nullptr) {
-    return nullptr;
-  }
-  auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 != nullptr ? x11->connection() : nullptr;
-}
+namespace {
 
 // The atom _NET_FRAME_EXTENTS on `connection`, asked of the server once.
 xcb_atom_t frameExtentsAtom(xcb_connection_t* connection) {
@@ -61,7 +54,7 @@ class FrameExtentsWatcher : public QObject, public QAbstractNativeEventFilter {
     }
     const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
     const WId native = window_->internalWinId();
-    xcb_connection_t* connection = qtConnection();
+    xcb_connection_t* connection = qtXcbConnection();
     if (native == 0 || notify->window != xcb_window_t(native) || connection == nullptr ||
         notify->atom != frameExtentsAtom(connection)) {
       return false;
@@ -79,7 +72,7 @@ class FrameExtentsWatcher : public QObject, public QAbstractNativeEventFilter {
 }  // namespace
 
 std::optional<QMargins> frameExtentsFromWindowManager(QWidget& window) {
-  xcb_connection_t* connection = qtConnection();
+  xcb_connection_t* connection = qtXcbConnection();
   const WId native = window.internalWinId();
   if (connection == nullptr || native == 0) {
     return std::nullopt;
@@ -100,7 +93,7 @@ std::optional<QMargins> frameExtentsFromWindowManager(QWidget& window) {
 }
 
 void watchFrameExtents(QWidget& window, QObject& owner, std::function<void()> changed) {
-  if (qtConnection() != nullptr) {
+  if (qtXcbConnection() != nullptr) {
     new FrameExtentsWatcher(window, owner, std::move(changed));
   }
 }

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "ui/hotkey/qt_x11_connection.h"
+
 namespace platform {
 namespace {
 
@@ -24,15 +26,6 @@ constexpr xcb_keysym_t kNumLockKeysym = 0xff7f;  // XK_Num_Lock
 constexpr std::uint16_t kFallbackNumLock = XCB_MOD_MASK_2;
 
 int nextRegistrationId = 1;
-
-xcb_connection_t* qtConnection() {
-  auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
-  if (app == nullptr) {
-    return nullptr;
-  }
-  auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
-  return x11 != nullptr ? x11->connection() : nullptr;
-}
 
 // Every keycode that produces `keysym` in the current keyboard map.
 std::vector<xcb_keycode_t> keycodesOf(xcb_key_symbols_t* symbols, xcb_keysym_t keysym) {
@@ -214,7 +207,7 @@ int GlobalHotkey::registerCtrlEnter() {
   if (grab_ != nullptr) {
     return grab_->id;
   }
-  xcb_connection_t* connection = qtConnection();
+  xcb_connection_t* connection = qtXcbConnection();
   if (connection == nullptr || xcb_connection_has_error(connection) != 0) {
     return 0;
   }

@@ -69,7 +69,3 @@ int readOption(const Text& path, const Text& key, int fallback, int minimum, int
   }
   return number;
 }
-
-int readSetting(const Text& path, const Text& key, int fallback) {
-  return readOption(path, key, fallback, 0, 999999999);
-}

@@ -44,9 +44,6 @@ inline constexpr const char* optionsSection = "options";
 // around it allowed) within minimum..maximum.
 int readOption(const Text& path, const Text& key, int fallback, int minimum, int maximum);
 
-// The setting `key` of the options section: its value when it is a whole number of at least 0
-// (blanks around it allowed), `fallback` when the file, the key or such a value is missing.
-int readSetting(const Text& path, const Text& key, int fallback);
-
 inline const Text kClipboardSecondsKey = "clipboard.seconds";
 inline constexpr int kDefaultClipboardSeconds = 20;
+inline constexpr int kMaximumClipboardSeconds = 999999999;

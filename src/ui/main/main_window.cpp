@@ -124,8 +124,10 @@ MainWindow::MainWindow(PasswordVault& vault, AccountStore& store, Prompter& prom
   moveOuter(centred.x(), centred.y());
   rememberNormalGeometry();
 
-  clipboard_ = new SecretClipboard(
-      std::chrono::seconds(readSetting(layoutPath_, kClipboardSecondsKey, kDefaultClipboardSeconds)), this);
+  clipboard_ =
+      new SecretClipboard(std::chrono::seconds(readOption(layoutPath_, kClipboardSecondsKey, kDefaultClipboardSeconds,
+                                                          0, kMaximumClipboardSeconds)),
+                          this);
   connect(clipboard_, &SecretClipboard::copied, this, &MainWindow::showClipboardNotice);
   connect(clipboard_, &SecretClipboard::gone, this, &MainWindow::showClipboardNotice);
 
