@@ -9,7 +9,7 @@ PACKAGES="cmake ninja-build g++ make pkg-config
   xvfb xauth xclip fonts-wqy-zenhei openbox dbus-daemon
   clang libclang-rt-14-dev
   libcsv-dev keepassxc
-  librsvg2-bin desktop-file-utils appstream x11-utils file dpkg-dev lintian"
+  qt6-l10n-tools qt6-translations-l10n librsvg2-bin desktop-file-utils appstream x11-utils file dpkg-dev lintian"
 
 missing=""
 for p in $PACKAGES; do

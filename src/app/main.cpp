@@ -1,5 +1,6 @@
-// The program's entry: the command line and the data folder it names, the window system, the two
-// process-wide objects with their exit callback, the start-up sequence, the message loop.
+// The program's entry: the command line and the data folder it names, the window system and the
+// language, the two process-wide objects with their exit callback, the start-up sequence, the message
+// loop.
 #include <QApplication>
 #include <cstdio>
 
@@ -9,6 +10,7 @@
 #include "app/process_objects.h"
 #include "app/startup.h"
 #include "ui/dialogs/dialog_look.h"
+#include "ui/dialogs/language.h"
 #include "ui/dialogs/qt_prompter.h"
 
 int main(int argc, char** argv) {
@@ -41,6 +43,8 @@ int main(int argc, char** argv) {
   application.setQuitOnLastWindowClosed(false);
   application.setFont(programFont(9));
   application.setDesktopFileName(QStringLiteral("com.example.quorvel"));
+  // English for an English locale, the program's own Chinese for every other; before any widget.
+  const InstalledLanguage language(languageFromEnvironment());
 
   buildProcessObjects(location.folder);
 
