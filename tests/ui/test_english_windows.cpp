@@ -1,0 +1,302 @@
+// The program's windows under English: every window, menu, pop-up menu and toolbar that the user can
+// open speaks English only, every English text fits the fixed place the design gives its control,
+// and access keys stay usable: none shared within a menu or a window, none lost where the Chinese
+// text had one.
+#include <cstdlib>
+#include <map>
+#include <set>
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "qt/shown_texts.h"
+#include "ui/dialogs/language.h"
+#include "window_tour.h"
+
+namespace {
+
+using namespace ui_test;
+
+// These tests run without a session bus, whatever the machine has: the lock's screen-saver watch
+// would otherwise talk to the desktop's.
+const bool withoutSessionBus = [] {
+  unsetenv("DBUS_SESSION_BUS_ADDRESS");
+  unsetenv("XDG_RUNTIME_DIR");
+  return true;
+}();
+
+// The texts of every view of the tour, in the order visited.
+using TourTexts = std::vector<std::pair<QString, std::vector<ShownText>>>;
+
+TourTexts textsOfTour() {
+  TourTexts texts;
+  ProgramSetting setting;
+  tourWindows(setting, [&](const QString& view, QWidget& window) { texts.emplace_back(view, shownTexts(window)); });
+  return texts;
+}
+
+std::string joined(const QStringList& lines) {
+  return ("\n  " + lines.join(QStringLiteral("\n  "))).toStdString();
+}
+
+TEST(EnglishWindows, NoWindowMenuOrToolbarShowsAChineseText) {
+  widget_driver::application();
+  const InstalledLanguage english(UiLanguage::English);
+  ASSERT_TRUE(english.loaded());
+  const TourTexts tour = textsOfTour();
+  ASSERT_FALSE(tour.empty());
+  for (const auto& [view, texts] : tour) {
+    QStringList chinese;
+    for (const ShownText& text : texts) {
+      if (holdsCjk(text.text)) {
+        chinese << describe(text);
+      }
+    }
+    EXPECT_TRUE(chinese.isEmpty()) << view.toStdString() << ": " << chinese.size() << " Chinese texts"
+                                   << joined(chinese);
+  }
+}
+
+// What a text needs and what its control gives it, in pixels.
+struct Room {
+  int needed;
+  int given;
+};
+
+bool placedByHand(const QWidget& widget) {
+  return widget.parentWidget() != nullptr && widget.parentWidget()->layout() == nullptr;
+}
+
+// Whether `sibling` draws over part of `widget`: a visible control of the same parent whose rectangle
+// meets the widget's (a label without text draws nothing).
+bool covers(const QWidget& sibling, const QWidget& widget) {
+  if (&sibling == &widget || !sibling.isVisible() || !sibling.geometry().intersects(widget.geometry())) {
+    return false;
+  }
+  const auto* label = qobject_cast<const QLabel*>(&sibling);
+  return label == nullptr || !label->text().isEmpty();
+}
+
+// How far a text may run from the left, or down from the top, of `widget` before a sibling covers it.
+int roomBeforeCovered(const QWidget& widget, Qt::Orientation direction) {
+  int room = direction == Qt::Horizontal ? widget.width() : widget.height();
+  for (const QObject* object : widget.parentWidget()->children()) {
+    const auto* sibling = qobject_cast<const QWidget*>(object);
+    if (sibling == nullptr || !covers(*sibling, widget)) {
+      continue;
+    }
+    if (direction == Qt::Horizontal && sibling->x() > widget.x()) {
+      room = std::min(room, sibling->x() - widget.x());
+    } else if (direction == Qt::Vertical && sibling->y() > widget.y()) {
+      room = std::min(room, sibling->y() - widget.y());
+    }
+  }
+  return room;
+}
+
+// The width a label's text has: a left-aligned one runs under a control placed over its right part.
+int labelWidth(const QLabel& label) {
+  const QMargins margins = label.contentsMargins();
+  const int frame = margins.left() + margins.right() + 2 * label.margin() + std::max(0, label.indent());
+  const bool leftAligned = !(label.alignment() & (Qt::AlignRight | Qt::AlignHCenter));
+  return (leftAligned ? roomBeforeCovered(label, Qt::Horizontal) : label.width()) - frame;
+}
+
+int widestLine(const QFontMetrics& metrics, const QString& text) {
+  int widest = 0;
+  for (const QString& line : text.split(QLatin1Char('\n'))) {
+    widest = std::max(widest, metrics.horizontalAdvance(line));
+  }
+  return widest;
+}
+
+// The lines a plain text box lays its text out in, once shown, up to its last line that holds text.
+int laidOutLines(const QPlainTextEdit& box) {
+  int lines = 0;
+  int lastWithText = 0;
+  for (QTextBlock block = box.document()->firstBlock(); block.isValid(); block = block.next()) {
+    lines += std::max(1, block.layout()->lineCount());
+    if (!block.text().isEmpty()) {
+      lastWithText = lines;
+    }
+  }
+  return lastWithText;
+}
+
+// Every text of `window` that does not fit its place: "where "text": needs N px, has M".
+QStringList misfitsIn(QWidget& window) {
+  QStringList misfits;
+  const auto check = [&](const QObject& control, const QString& text, const Room& room, const char* unit) {
+    if (room.needed > room.given) {
+      misfits << QStringLiteral("%1 \"%2\": needs %3 %5, has %4")
+                     .arg(pathOf(window, control), text)
+                     .arg(room.needed)
+                     .arg(room.given)
+                     .arg(QString::fromLatin1(unit));
+    }
+  };
+  for (QWidget* widget : window.findChildren<QWidget*>()) {
+    if (!widget->isVisibleTo(&window)) {
+      continue;
+    }
+    QStyle* style = widget->style();
+    if (auto* label = qobject_cast<QLabel*>(widget); label != nullptr && placedByHand(*label)) {
+      const QString text = label->text();
+      if (text.isEmpty()) {
+        continue;
+      }
+      if (label->wordWrap()) {
+        check(*label, text, {label->heightForWidth(label->width()), label->height()}, "px of height");
+      } else {
+        check(*label, text, {widestLine(label->fontMetrics(), text), labelWidth(*label)}, "px");
+      }
+    } else if (auto* button = qobject_cast<QPushButton*>(widget); button != nullptr && placedByHand(*button)) {
+      // Not sizeHint(): the style widens every captioned button to at least 80 pixels, wider than the
+      // design's buttons of 60. The text needs its width and the button's margins and frame.
+      const int margins = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+                          2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+      const QString text = withoutAccessKeyMarks(button->text());
+      check(*button, text, {button->fontMetrics().horizontalAdvance(text) + margins, button->width()}, "px");
+    } else if (auto* box = qobject_cast<QAbstractButton*>(widget);
+               box != nullptr && (qobject_cast<QCheckBox*>(box) || qobject_cast<QRadioButton*>(box)) &&
+               placedByHand(*box)) {
+      check(*box, box->text(), {box->sizeHint().width(), box->width()}, "px");
+    } else if (auto* line = qobject_cast<QLineEdit*>(widget); line != nullptr && placedByHand(*line)) {
+      // The frame on either side and the two pixels the edit keeps between frame and text.
+      const int margins = 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, line) + 4;
+      const QString text = line->placeholderText();
+      if (!text.isEmpty()) {
+        check(*line, text, {line->fontMetrics().horizontalAdvance(text) + margins, line->width()}, "px");
+      }
+    } else if (auto* text = qobject_cast<QPlainTextEdit*>(widget);
+               text != nullptr && text->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) {
+      // Without a scroll bar, what does not fit is never seen; nor is what a control placed below covers.
+      const int height = std::min(text->viewport()->height(), roomBeforeCovered(*text, Qt::Vertical));
+      check(*text, text->toPlainText().section(QLatin1Char('\n'), 0, 0) + QStringLiteral("…"),
+            {laidOutLines(*text) * text->fontMetrics().lineSpacing(), height}, "px of height");
+    } else if (auto* toolBar = qobject_cast<QToolBar*>(widget)) {
+      // Every button in the toolbar itself, none pushed into its overflow menu.
+      for (QAction* action : toolBar->actions()) {
+        QWidget* item = toolBar->widgetForAction(action);
+        if (action->isSeparator() || item == nullptr) {
+          continue;
+        }
+        const int right = item->isVisible() ? item->geometry().right() + 1 : toolBar->width() + 1;
+        check(*action, action->text(), {right, toolBar->width()}, "px of the toolbar");
+      }
+    } else if (auto* bar = qobject_cast<QMenuBar*>(widget)) {
+      for (QAction* action : bar->actions()) {
+        const QRect place = bar->actionGeometry(action);
+        const int right = place.isEmpty() ? bar->width() + 1 : place.right() + 1;
+        const QObject& item = action->menu() != nullptr ? static_cast<const QObject&>(*action->menu()) : *action;
+        check(item, action->text(), {right, bar->width()}, "px of the menu bar");
+      }
+    } else if (auto* table = qobject_cast<QTableWidget*>(widget)) {
+      QHeaderView* header = table->horizontalHeader();
+      const int margins = 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+      for (int c = 0; c < table->columnCount(); ++c) {
+        if (const QTableWidgetItem* item = table->horizontalHeaderItem(c)) {
+          check(*header, item->text(),
+                {header->fontMetrics().horizontalAdvance(item->text()) + margins, header->sectionSize(c)}, "px");
+        }
+      }
+    }
+  }
+  return misfits;
+}
+
+QStringList misfitsOfTour() {
+  QStringList misfits;
+  ProgramSetting setting;
+  tourWindows(setting, [&](const QString& view, QWidget& window) {
+    for (const QString& misfit : misfitsIn(window)) {
+      misfits << view + QStringLiteral(": ") + misfit;
+    }
+  });
+  return misfits;
+}
+
+// The measure itself is shown right by the design's own texts, which were made for these places.
+TEST(EnglishWindows, EveryTextFitsThePlaceOfItsControlAsTheChineseOneDoes) {
+  widget_driver::application();
+  const QStringList chinese = misfitsOfTour();
+  EXPECT_TRUE(chinese.isEmpty()) << "the design's own texts do not fit:" << joined(chinese);
+
+  const InstalledLanguage english(UiLanguage::English);
+  ASSERT_TRUE(english.loaded());
+  const QStringList misfits = misfitsOfTour();
+  EXPECT_TRUE(misfits.isEmpty()) << misfits.size() << " English texts do not fit:" << joined(misfits);
+}
+
+// The items that share access keys in each view, by view and scope.
+using KeyedItems = std::map<std::pair<QString, QString>, std::vector<ShownText>>;
+
+KeyedItems keyedItems(const TourTexts& tour) {
+  KeyedItems items;
+  for (const auto& [view, texts] : tour) {
+    for (const ShownText& text : texts) {
+      if (!text.keyScope.isEmpty() && text.shown) {
+        items[{view, text.keyScope}].push_back(text);
+      }
+    }
+  }
+  return items;
+}
+
+TEST(EnglishWindows, NoTwoItemsOfAMenuOrWindowShareAnAccessKeyAndNoneIsLost) {
+  widget_driver::application();
+  const KeyedItems chinese = keyedItems(textsOfTour());
+  const InstalledLanguage english(UiLanguage::English);
+  ASSERT_TRUE(english.loaded());
+  const KeyedItems translated = keyedItems(textsOfTour());
+  ASSERT_FALSE(translated.empty());
+
+  for (const auto& [scope, items] : translated) {
+    const QString where = scope.first + QStringLiteral(": ") + scope.second;
+    std::map<QChar, std::vector<const ShownText*>> byKey;
+    for (const ShownText& item : items) {
+      if (const QChar key = accessKeyOf(item.text); !key.isNull()) {
+        byKey[key].push_back(&item);
+      }
+    }
+    for (const auto& [key, sharing] : byKey) {
+      QStringList names;
+      for (const ShownText* item : sharing) {
+        names << describe(*item);
+      }
+      EXPECT_EQ(sharing.size(), 1u) << where.toStdString() << ": the access key " << QString(key).toStdString()
+                                    << " is shared by" << joined(names);
+    }
+  }
+
+  for (const auto& [scope, items] : chinese) {
+    const auto found = translated.find(scope);
+    for (const ShownText& item : items) {
+      if (accessKeyOf(item.text).isNull() || item.fromQt) {
+        continue;
+      }
+      const ShownText* english = nullptr;
+      if (found != translated.end()) {
+        for (const ShownText& candidate : found->second) {
+          if (candidate.where == item.where && candidate.kind == item.kind) {
+            english = &candidate;
+          }
+        }
+      }
+      EXPECT_TRUE(english != nullptr && !accessKeyOf(english->text).isNull())
+          << scope.first.toStdString() << ": " << describe(item).toStdString() << " has an access key, its English "
+          << (english != nullptr ? "\"" + english->text.toStdString() + "\"" : std::string("text is missing"))
+          << " has none";
+    }
+  }
+}
+
+}  // namespace
