@@ -9,6 +9,8 @@
 #               copy keeps its data in ~/.local/share/quorvel)
 #   make package       build-pkg/packages/: quorvel_<version>_<arch>.deb and quorvel-<version>-portable.tar.gz
 #   make screenshots   redraw dist/screenshots/main-window.png (README's picture) under Xvfb
+#   make translations  gather the texts of src/ui and src/app into translations/quorvel_en.ts with
+#               Qt's lupdate; new texts come in unfinished, for their English to be written there
 #   make package-test  (root) install the .deb, run it to its first-run question, purge it; run the
 #               portable archive from a scratch folder; lintian; make test runs it when run as root
 BUILD        ?= build
@@ -25,7 +27,8 @@ GENERATOR    := -G Ninja
 export LSAN_OPTIONS := suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps build run test bench fuzz fuzz-build fuzz-smoke clean install package package-test screenshots
+.PHONY: deps build run test bench fuzz fuzz-build fuzz-smoke clean install package package-test screenshots \
+        translations
 
 deps:
 	@scripts/install-deps.sh
@@ -68,6 +71,11 @@ package-test: package
 	@lintian --fail-on error $(PKG_BUILD)/packages/*.deb >$(PKG_BUILD)/lintian.log 2>&1 \
 	  || { grep -v 'running with root privileges' $(PKG_BUILD)/lintian.log; echo "lintian found errors"; exit 1; }
 	@tests/install/package_test.sh $(PKG_BUILD)/packages/*.deb $(PKG_BUILD)/packages/*.tar.gz
+
+LUPDATE ?= /usr/lib/qt6/bin/lupdate
+translations: deps
+	@$(LUPDATE) -silent -I src -locations none -no-obsolete src/ui src/app -ts translations/quorvel_en.ts
+	@echo "translations/quorvel_en.ts: $$(grep -c 'type="unfinished"' translations/quorvel_en.ts) texts to translate"
 
 # Sample groups and accounts in a fresh folder, the main window on them, its image.
 screenshots: build
