@@ -8,7 +8,10 @@
 #   make install [PREFIX=/usr/local] [DESTDIR=]   build for PREFIX and install there (an installed
 #               copy keeps its data in ~/.local/share/quorvel)
 #   make package       build-pkg/packages/: quorvel_<version>_<arch>.deb and quorvel-<version>-portable.tar.gz
-#   make screenshots   redraw dist/screenshots/main-window.png (README's picture) under Xvfb
+#   make screenshots   redraw dist/screenshots/main-window.png (README's picture) and its English
+#               twin main-window-en.png under Xvfb
+#   make translations  gather the texts of src/ui and src/app into translations/quorvel_en.ts with
+#               Qt's lupdate; new texts come in unfinished, for their English to be written there
 #   make package-test  (root) install the .deb, run it to its first-run question, purge it; run the
 #               portable archive from a scratch folder; lintian; make test runs it when run as root
 BUILD        ?= build
@@ -25,7 +28,8 @@ GENERATOR    := -G Ninja
 export LSAN_OPTIONS := suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS := print_stacktrace=1:halt_on_error=1
 
-.PHONY: deps build run test bench fuzz fuzz-build fuzz-smoke clean install package package-test screenshots
+.PHONY: deps build run test bench fuzz fuzz-build fuzz-smoke clean install package package-test screenshots \
+        translations
 
 deps:
 	@scripts/install-deps.sh
@@ -69,13 +73,20 @@ package-test: package
 	  || { grep -v 'running with root privileges' $(PKG_BUILD)/lintian.log; echo "lintian found errors"; exit 1; }
 	@tests/install/package_test.sh $(PKG_BUILD)/packages/*.deb $(PKG_BUILD)/packages/*.tar.gz
 
+LUPDATE ?= /usr/lib/qt6/bin/lupdate
+translations: deps
+	@$(LUPDATE) -silent -I src -locations none -no-obsolete src/ui src/app -ts translations/quorvel_en.ts
+	@echo "translations/quorvel_en.ts: $$(grep -c 'type="unfinished"' translations/quorvel_en.ts) texts to translate"
+
 # Sample groups and accounts in a fresh folder, the main window on them, its image.
 screenshots: build
 	@cmake --build $(BUILD) --target quorvel_screenshot -- --quiet
-	@rm -rf $(BUILD)/screenshot-data && mkdir -p dist/screenshots
-	@xvfb-run -a -s "-screen 0 1280x1024x24" $(BUILD)/dist/quorvel_screenshot $(BUILD)/screenshot-data \
-	  dist/screenshots/main-window.png 2>/dev/null
-	@echo "dist/screenshots/main-window.png"
+	@rm -rf $(BUILD)/screenshot-data $(BUILD)/screenshot-data-en && mkdir -p dist/screenshots
+	@LANGUAGE= LC_ALL= LC_MESSAGES= LANG=C xvfb-run -a -s "-screen 0 1280x1024x24" \
+	  $(BUILD)/dist/quorvel_screenshot $(BUILD)/screenshot-data dist/screenshots/main-window.png 2>/dev/null
+	@LANGUAGE= LC_ALL= LC_MESSAGES= LANG=en_US.UTF-8 xvfb-run -a -s "-screen 0 1280x1024x24" \
+	  $(BUILD)/dist/quorvel_screenshot $(BUILD)/screenshot-data-en dist/screenshots/main-window-en.png 2>/dev/null
+	@echo "dist/screenshots/main-window.png dist/screenshots/main-window-en.png"
 
 bench: deps
 	@cmake -S . -B $(BENCH_BUILD) $(GENERATOR) -DCMAKE_BUILD_TYPE=Release -DQUORVEL_UI=OFF -DQUORVEL_TESTS=OFF >/dev/null

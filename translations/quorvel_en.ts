@@ -1,4 +1,759 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
+<context>
+    <name>AboutWindow</name>
+    <message>
+        <source>关于 Quorvel</source>
+        <translation>About Quorvel</translation>
+    </message>
+    <message>
+        <source>数据文件夹：</source>
+        <translation>Data folder: </translation>
+    </message>
+    <message>
+        <source>软件名：Quorvel</source>
+        <translation>Program: Quorvel</translation>
+    </message>
+    <message>
+        <source>版本：1.1</source>
+        <translation>Version: 1.1</translation>
+    </message>
+    <message>
+        <source>编译日期：2010.8.14</source>
+        <translation>Built: 2010.8.14</translation>
+    </message>
+    <message>
+        <source>作者：Hevlin</source>
+        <translation>Author: Hevlin</translation>
+    </message>
+    <message>
+        <source>联系作者：im.hevlin@example.com（即时通讯） 邮箱：hevlin@example.com</source>
+        <translation>Contact: im.hevlin@example.com (instant messaging)  E-mail: hevlin@example.com</translation>
+    </message>
+    <message>
+        <source>网站：http://www.example.com/quorvel/</source>
+        <translation>Website: http://www.example.com/quorvel/</translation>
+    </message>
+</context>
+<context>
+    <name>AccountDialog</name>
+    <message>
+        <source>提示：按 Ctrl+Enter 组合键即可保存</source>
+        <translation>Tip: press Ctrl+Enter to save</translation>
+    </message>
+    <message>
+        <source>编辑帐号</source>
+        <translation>Edit Account</translation>
+    </message>
+    <message>
+        <source>添加帐号</source>
+        <translation>Add Account</translation>
+    </message>
+    <message>
+        <source>注意：带*号的项目必须填写，其余可选填</source>
+        <translation>Note: fields marked * must be filled in</translation>
+    </message>
+    <message>
+        <source>名称：</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>帐号：</source>
+        <translation>Login:</translation>
+    </message>
+    <message>
+        <source>密码：</source>
+        <translation>Pass:</translation>
+    </message>
+    <message>
+        <source>邮箱：</source>
+        <translation>E-mail:</translation>
+    </message>
+    <message>
+        <source>补充信息：</source>
+        <translation>Notes:</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>生成密码(&amp;G)...</source>
+        <translation>&amp;Generate Password...</translation>
+    </message>
+    <message>
+        <source>提示：查看模式下，不能更改任何内容。</source>
+        <translation>Note: viewing only, nothing can be changed.</translation>
+    </message>
+    <message>
+        <source>查看帐号</source>
+        <translation>View Account</translation>
+    </message>
+    <message>
+        <source>提示：按 Esc 键即可快速关闭窗口</source>
+        <translation>Tip: press Esc to close this window</translation>
+    </message>
+    <message>
+        <source>数据已保存！</source>
+        <translation>The data has been saved!</translation>
+    </message>
+    <message>
+        <source>名称、帐号、密码 三个项必须填写，不能为空！</source>
+        <translation>Name, login and password must all be filled in; none may be empty!</translation>
+    </message>
+    <message>
+        <source>请先选择一个分组，再保存帐号！</source>
+        <translation>Please select a group before saving the account!</translation>
+    </message>
+    <message>
+        <source>帐号没有保存</source>
+        <translation>The account was not saved</translation>
+    </message>
+    <message>
+        <source>复制帐号(&amp;B)</source>
+        <translation>Copy &amp;Login</translation>
+    </message>
+    <message>
+        <source>复制密码(&amp;C)</source>
+        <translation>&amp;Copy Password</translation>
+    </message>
+</context>
+<context>
+    <name>AccountPanel</name>
+    <message>
+        <source>请选择一个帐号！</source>
+        <translation>Please select an account!</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>确实要删除选定的%1个帐号吗？<byte value="xd"/>
+<byte value="xd"/>
+注意：此操作无法恢复！</source>
+        <translation>Do you really want to delete the selected accounts (%1)?<byte value="xd"/>
+<byte value="xd"/>
+Note: this cannot be undone!</translation>
+    </message>
+    <message>
+        <source>删除帐号</source>
+        <translation>Delete Accounts</translation>
+    </message>
+    <message>
+        <source>帐号没有删除</source>
+        <translation>The accounts were not deleted</translation>
+    </message>
+</context>
+<context>
+    <name>ChangePasswordWizard</name>
+    <message>
+        <source>下一步(&amp;N)</source>
+        <translation>&amp;Next</translation>
+    </message>
+    <message>
+        <source>取消(&amp;C)</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>第一步：设置密码</source>
+        <translation>1. New password</translation>
+    </message>
+    <message>
+        <source>第二步：转换数据</source>
+        <translation>2. Convert data</translation>
+    </message>
+    <message>
+        <source>新密码：</source>
+        <translation>Password:</translation>
+    </message>
+    <message>
+        <source>再次输入密码：</source>
+        <translation>Confirm:</translation>
+    </message>
+    <message>
+        <source>为空则清除密码</source>
+        <translation>Leave empty to remove the password</translation>
+    </message>
+    <message>
+        <source>密码已改变，正在转换数据，请稍等。</source>
+        <translation>The password has changed; converting the data, please wait.</translation>
+    </message>
+    <message>
+        <source>输入正确：两次密码输入一致</source>
+        <translation>Correct: the two entries match</translation>
+    </message>
+    <message>
+        <source>输入错误：两次密码输入不一致</source>
+        <translation>Error: the two entries do not match</translation>
+    </message>
+    <message>
+        <source>两次输入的密码不一致，请重新输入。</source>
+        <translation>The two passwords do not match; please enter them again.</translation>
+    </message>
+    <message>
+        <source>修改密码</source>
+        <translation>Change Password</translation>
+    </message>
+    <message>
+        <source>完成(&amp;F)</source>
+        <translation>&amp;Finish</translation>
+    </message>
+    <message>
+        <source>数据转换完毕！</source>
+        <translation>The data has been converted!</translation>
+    </message>
+    <message>
+        <source>数据转换失败，密码没有改变：</source>
+        <translation>Converting the data failed, the password was not changed: </translation>
+    </message>
+</context>
+<context>
+    <name>CommandFailure</name>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ExchangePanel</name>
+    <message>
+        <source>导出</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>略过了 %1 个旧版本（历史记录）。</source>
+        <translation>Old versions (history) skipped: %1.</translation>
+    </message>
+    <message>
+        <source>略过了 %1 个附件。</source>
+        <translation>Attachments skipped: %1.</translation>
+    </message>
+    <message>
+        <source>略过了回收站中的 %1 条记录。</source>
+        <translation>Records in the recycle bin skipped: %1.</translation>
+    </message>
+    <message>
+        <source>有 %1 项内容没有对应的字段（网址、TOTP、自定义字段），已添加到备注中。</source>
+        <translation>Items without a matching field (URL, TOTP, custom fields) added to the notes: %1.</translation>
+    </message>
+    <message>
+        <source>有 %1 个名称中的换行已换成空格。</source>
+        <translation>Names whose line breaks became spaces: %1.</translation>
+    </message>
+    <message>
+        <source>有 %1 段文字含有 GBK 无法表示的字符，已按 GB18030 保存；旧版本的程序会把这些字符显示错。</source>
+        <translation>Texts with characters GBK cannot hold, saved as GB18030: %1. Older versions of the program show these characters wrongly.</translation>
+    </message>
+    <message>
+        <source>导出的文件以明文保存所有密码，任何能读到这个文件的人都能看到它们。<byte value="xd"/>
+文件只有您本人可以读取；导入到其它密码管理器以后，请删除这个文件。<byte value="xd"/>
+<byte value="xd"/>
+是否继续导出？</source>
+        <translation>The exported file holds every password as plain text: anyone who can read the file can see them.<byte value="xd"/>
+Only you can read the file; please delete it once it has been imported into another password manager.<byte value="xd"/>
+<byte value="xd"/>
+Go on with the export?</translation>
+    </message>
+    <message>
+        <source>记录没有导出</source>
+        <translation>The records were not exported</translation>
+    </message>
+    <message>
+        <source>已导出 %1 个分组的 %2 条记录：<byte value="xd"/>
+%3</source>
+        <translation>Exported groups: %1, records: %2, to:<byte value="xd"/>
+%3</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+<byte value="xd"/>
+有 %1 段文字含有 XML 不能保存的控制字符，这些字符没有导出（CSV 格式可以保存它们）。</source>
+        <translation><byte value="xd"/>
+<byte value="xd"/>
+Texts with control characters XML cannot hold: %1. These characters were not exported (the CSV format can hold them).</translation>
+    </message>
+    <message>
+        <source>记录没有导入，无法读取文件：%1<byte value="xd"/>
+%2</source>
+        <translation>The records were not imported, the file cannot be read: %1<byte value="xd"/>
+%2</translation>
+    </message>
+    <message>
+        <source>记录没有导入，文件第 %1 行有误：<byte value="xd"/>
+%2</source>
+        <translation>The records were not imported, line %1 of the file is wrong:<byte value="xd"/>
+%2</translation>
+    </message>
+    <message>
+        <source>记录没有导入</source>
+        <translation>The records were not imported</translation>
+    </message>
+    <message>
+        <source>已导入 %1 条记录，放入 %2 个分组（其中 %3 个是新建的）。</source>
+        <translation>Records imported: %1, into groups: %2 (new ones among them: %3).</translation>
+    </message>
+</context>
+<context>
+    <name>GroupPanel</name>
+    <message>
+        <source>分组%1</source>
+        <translation>Group %1</translation>
+    </message>
+    <message>
+        <source>分组没有增加</source>
+        <translation>The group was not added</translation>
+    </message>
+    <message>
+        <source>增加分组</source>
+        <translation>Add Group</translation>
+    </message>
+    <message>
+        <source>请选中要进行重命名操作的分组！</source>
+        <translation>Please select the group to rename!</translation>
+    </message>
+    <message>
+        <source>重命名分组</source>
+        <translation>Rename Group</translation>
+    </message>
+    <message>
+        <source>分组没有重命名</source>
+        <translation>The group was not renamed</translation>
+    </message>
+    <message>
+        <source>请选中要进行删除的分组！</source>
+        <translation>Please select the group to delete!</translation>
+    </message>
+    <message>
+        <source>删除分组</source>
+        <translation>Delete Group</translation>
+    </message>
+    <message>
+        <source>确实要删除分组“%1”及其中的%2个帐号吗？<byte value="xd"/>
+<byte value="xd"/>
+注意：此操作无法恢复！</source>
+        <translation>Do you really want to delete the group “%1” and the accounts in it (%2)?<byte value="xd"/>
+<byte value="xd"/>
+Note: this cannot be undone!</translation>
+    </message>
+    <message>
+        <source>分组没有删除</source>
+        <translation>The group was not deleted</translation>
+    </message>
+</context>
+<context>
+    <name>LockController</name>
+    <message>
+        <source>锁定</source>
+        <translation>Lock</translation>
+    </message>
+    <message>
+        <source>Quorvel已锁定</source>
+        <translation>Quorvel Is Locked</translation>
+    </message>
+    <message>
+        <source>Quorvel已锁定，请输入密码解锁。<byte value="xd"/>
+<byte value="xd"/>
+如果不输入并关闭此对话框，程序将会结束。</source>
+        <translation>Quorvel is locked; enter the password to unlock it.<byte value="xd"/>
+<byte value="xd"/>
+If you close this box without entering it, the program ends.</translation>
+    </message>
+    <message>
+        <source>密码错误！请重新输入。<byte value="xd"/>
+<byte value="xd"/>
+如果不输入并关闭此对话框，程序将会结束。</source>
+        <translation>Wrong password! Please enter it again.<byte value="xd"/>
+<byte value="xd"/>
+If you close this box without entering it, the program ends.</translation>
+    </message>
+    <message>
+        <source>没有设置密码，无法锁定。<byte value="xd"/>
+<byte value="xd"/>
+请先通过“修改密码”设置密码。</source>
+        <translation>No password is set, so Quorvel cannot be locked.<byte value="xd"/>
+<byte value="xd"/>
+Set one first with “Change Password”.</translation>
+    </message>
+    <message>
+        <source>帐号窗口中有尚未保存的内容，锁定后这些内容将会丢失。<byte value="xd"/>
+<byte value="xd"/>
+确实要锁定吗？</source>
+        <translation>The account window holds changes that are not saved; locking loses them.<byte value="xd"/>
+<byte value="xd"/>
+Do you really want to lock?</translation>
+    </message>
+</context>
+<context>
+    <name>MainToolBar</name>
+    <message>
+        <source>查看</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>查看选定账号的信息</source>
+        <translation>View the selected account</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>添加一个账号</source>
+        <translation>Add an account</translation>
+    </message>
+    <message>
+        <source>编辑</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>编辑选定账号的信息</source>
+        <translation>Edit the selected account</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>删除选中的账号</source>
+        <translation>Delete the selected accounts</translation>
+    </message>
+    <message>
+        <source>移动</source>
+        <translation>Move</translation>
+    </message>
+    <message>
+        <source>移动选中的帐号到其它分组</source>
+        <translation>Move the selected accounts to another group</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>修改密码</source>
+        <translation>Change Password</translation>
+    </message>
+    <message>
+        <source>导出…</source>
+        <translation>Export…</translation>
+    </message>
+    <message>
+        <source>导入…</source>
+        <translation>Import…</translation>
+    </message>
+    <message>
+        <source>退出(&amp;Q)</source>
+        <translation>&amp;Quit</translation>
+    </message>
+    <message>
+        <source>增加(&amp;A)</source>
+        <translation>&amp;Add</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>删除(&amp;D)</source>
+        <translation>&amp;Delete</translation>
+    </message>
+    <message>
+        <source>查看(&amp;R)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>添加(&amp;A)</source>
+        <translation>&amp;Add</translation>
+    </message>
+    <message>
+        <source>编辑(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>移动</source>
+        <translation>Move</translation>
+    </message>
+    <message>
+        <source>关于 Quorvel(&amp;A)</source>
+        <translation>&amp;About Quorvel</translation>
+    </message>
+    <message>
+        <source>增加分组(&amp;A)</source>
+        <translation>&amp;Add Group</translation>
+    </message>
+    <message>
+        <source>重命名分组</source>
+        <translation>Rename Group</translation>
+    </message>
+    <message>
+        <source>删除分组(&amp;D)</source>
+        <translation>&amp;Delete Group</translation>
+    </message>
+    <message>
+        <source>查看帐号(&amp;R)</source>
+        <translation>&amp;View Account</translation>
+    </message>
+    <message>
+        <source>添加帐号(&amp;A)</source>
+        <translation>&amp;Add Account</translation>
+    </message>
+    <message>
+        <source>编辑帐号(&amp;E)</source>
+        <translation>&amp;Edit Account</translation>
+    </message>
+    <message>
+        <source>移动帐号</source>
+        <translation>Move Accounts</translation>
+    </message>
+    <message>
+        <source>锁定(&amp;L)</source>
+        <translation>&amp;Lock</translation>
+    </message>
+    <message>
+        <source>查找(&amp;F)</source>
+        <translation>&amp;Find</translation>
+    </message>
+    <message>
+        <source>复制帐号(&amp;B)</source>
+        <translation>Copy &amp;Login</translation>
+    </message>
+    <message>
+        <source>复制密码(&amp;C)</source>
+        <translation>&amp;Copy Password</translation>
+    </message>
+    <message>
+        <source>程序(&amp;P)</source>
+        <translation>&amp;Program</translation>
+    </message>
+    <message>
+        <source>分组(&amp;G)</source>
+        <translation>&amp;Groups</translation>
+    </message>
+    <message>
+        <source>帐号(&amp;I)</source>
+        <translation>&amp;Accounts</translation>
+    </message>
+    <message>
+        <source>帮助(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>帐号</source>
+        <translation>Login</translation>
+    </message>
+</context>
+<context>
+    <name>MoveDialog</name>
+    <message>
+        <source>移动到分组...</source>
+        <translation>Move to Group...</translation>
+    </message>
+    <message>
+        <source>移动到分组：</source>
+        <translation>To group:</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>帐号没有移动</source>
+        <translation>The accounts were not moved</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordBox</name>
+    <message>
+        <source>确认输入(&amp;O)</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>取消(&amp;C)</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordGeneratorDialog</name>
+    <message>
+        <source>生成密码</source>
+        <translation>Generate Password</translation>
+    </message>
+    <message>
+        <source>长度：</source>
+        <translation>Length:</translation>
+    </message>
+    <message>
+        <source>（8 至 128 个字符）</source>
+        <translation>(8 to 128 characters)</translation>
+    </message>
+    <message>
+        <source>小写字母 a-z</source>
+        <translation>Lower case a-z</translation>
+    </message>
+    <message>
+        <source>大写字母 A-Z</source>
+        <translation>Upper case A-Z</translation>
+    </message>
+    <message>
+        <source>数字 0-9</source>
+        <translation>Digits 0-9</translation>
+    </message>
+    <message>
+        <source>符号 !#$%&amp;&amp;*@…</source>
+        <translation>Symbols !#$%&amp;&amp;*@…</translation>
+    </message>
+    <message>
+        <source>排除容易看错的字符 0O1lI|</source>
+        <translation>Leave out look-alikes 0O1lI|</translation>
+    </message>
+    <message>
+        <source>密码：</source>
+        <translation>Pass:</translation>
+    </message>
+    <message>
+        <source>按熵公式 长度 × log2(可选字符数) 估算</source>
+        <translation>Estimated as length × log2(alphabet size)</translation>
+    </message>
+    <message>
+        <source>重新生成(&amp;R)</source>
+        <translation>&amp;Regenerate</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>请至少选择一种字符。</source>
+        <translation>Choose at least one kind of character.</translation>
+    </message>
+    <message>
+        <source>无法取得系统的随机数，不能生成密码。</source>
+        <translation>The system gives no random numbers; no password can be made.</translation>
+    </message>
+    <message>
+        <source>强度：约 %1 位</source>
+        <translation>Strength: about %1 bits</translation>
+    </message>
+</context>
+<context>
+    <name>QtPrompter</name>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>是(&amp;Y)</source>
+        <translation>&amp;Yes</translation>
+    </message>
+    <message>
+        <source>否(&amp;N)</source>
+        <translation>&amp;No</translation>
+    </message>
+</context>
+<context>
+    <name>SearchPanel</name>
+    <message>
+        <source>查找名称、帐号、邮箱、补充信息</source>
+        <translation>Find in names, logins, e-mails, notes</translation>
+    </message>
+    <message>
+        <source>在所有分组中查找帐号：回车选中，Esc 关闭</source>
+        <translation>Find accounts in every group: Enter selects, Esc closes</translation>
+    </message>
+    <message>
+        <source>没有找到匹配的帐号</source>
+        <translation>No account matches</translation>
+    </message>
+    <message>
+        <source>共找到 %1 个帐号，只列出前 %2 个</source>
+        <translation>Accounts found: %1, the first %2 listed</translation>
+    </message>
+</context>
+<context>
+    <name>SecretClipboard</name>
+    <message>
+        <source>帐号</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>%1已复制</source>
+        <translation>%1 copied</translation>
+    </message>
+    <message>
+        <source>%1已复制，%2 秒后从剪贴板清除</source>
+        <translation>%1 copied; cleared from the clipboard in %2 s</translation>
+    </message>
+</context>
+<context>
+    <name>Startup</name>
+    <message>
+        <source>密码验证</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>请输入密码。<byte value="xd"/>
+<byte value="xd"/>
+如果不输入并关闭此对话框，程序将会结束。</source>
+        <translation>Please enter the password.<byte value="xd"/>
+<byte value="xd"/>
+If you close this box without entering it, the program ends.</translation>
+    </message>
+    <message>
+        <source>密码错误！请重新输入。<byte value="xd"/>
+<byte value="xd"/>
+如果不输入并关闭此对话框，程序将会结束。</source>
+        <translation>Wrong password! Please enter it again.<byte value="xd"/>
+<byte value="xd"/>
+If you close this box without entering it, the program ends.</translation>
+    </message>
+    <message>
+        <source>Quorvel已经在运行，同一份数据不能同时由两个Quorvel打开。</source>
+        <translation>Quorvel is already running; the same data cannot be open in two Quorvels at once.</translation>
+    </message>
+    <message>
+        <source>无法使用数据文件夹：%1<byte value="xd"/>
+%2<byte value="xd"/>
+<byte value="xd"/>
+程序将会结束。</source>
+        <translation>The data folder cannot be used: %1<byte value="xd"/>
+%2<byte value="xd"/>
+<byte value="xd"/>
+The program ends.</translation>
+    </message>
+    <message>
+        <source>看样子，您是首次运行Quorvel。<byte value="xd"/>
+Quorvel还没有设置密码。设置密码可以提高您的安全性，防止储存于Quorvel的数据被偷窥。<byte value="xd"/>
+<byte value="xd"/>
+是否设置密码？</source>
+        <translation>It looks like you are running Quorvel for the first time.<byte value="xd"/>
+Quorvel has no password yet. A password keeps the data stored in Quorvel from prying eyes.<byte value="xd"/>
+<byte value="xd"/>
+Set a password now?</translation>
+    </message>
+    <message>
+        <source>首次运行</source>
+        <translation>First Run</translation>
+    </message>
+</context>
 </TS>

@@ -1,7 +1,8 @@
 // Makes the README's picture of the main window: a few sample groups and accounts written through
 // the store's own commands into a scratch data folder, the real main window with both panels shown
 // on them, and the window's image saved as a PNG. Run under an X server (xvfb-run) so the fonts and
-// the style are those of a desktop.  Usage: quorvel_screenshot DATA_FOLDER OUTPUT.png
+// the style are those of a desktop. The locale chooses the language as it does for the program, and
+// the samples are written in it.  Usage: quorvel_screenshot DATA_FOLDER OUTPUT.png
 #include <QApplication>
 #include <QListWidget>
 #include <QThread>
@@ -12,6 +13,7 @@
 #include "store/account_commands.h"
 #include "store/account_store.h"
 #include "ui/dialogs/dialog_look.h"
+#include "ui/dialogs/language.h"
 #include "ui/dialogs/qt_prompter.h"
 #include "ui/dialogs/text_conversion.h"
 #include "ui/main/group_panel.h"
@@ -34,20 +36,27 @@ bool fail(const char* what) {
   return false;
 }
 
-bool writeSamples(AccountStore& store, PasswordVault& vault) {
+bool writeSamples(AccountStore& store, PasswordVault& vault, UiLanguage language) {
   vault.setPassword(Text());
   if (!vault.writeVerifier()) {
     return fail("cannot write the verifier");
   }
-  const Sample samples[] = {
+  const std::vector<Sample> chinese = {
       {"网站",
        {record("论坛", "hevlin", "hevlin@example.com"), record("网上银行", "6222 0000 1234", "hevlin@example.com"),
         record("购物", "hevlin2010", "shop@example.com"), record("博客", "hevlin", "blog@example.com")}},
       {"邮箱", {record("工作邮箱", "hevlin@example.com", "hevlin@example.com")}},
       {"游戏", {record("对战平台", "hevlin_pk", "game@example.com")}},
   };
+  const std::vector<Sample> english = {
+      {"Websites",
+       {record("Forum", "hevlin", "hevlin@example.com"), record("Bank", "6222 0000 1234", "hevlin@example.com"),
+        record("Shop", "hevlin2010", "shop@example.com"), record("Blog", "hevlin", "blog@example.com")}},
+      {"Mail", {record("Work mail", "hevlin@example.com", "hevlin@example.com")}},
+      {"Games", {record("Game server", "hevlin_pk", "game@example.com")}},
+  };
   int group = 0;
-  for (const Sample& sample : samples) {
+  for (const Sample& sample : language == UiLanguage::English ? english : chinese) {
     ++group;
     if (!store::addGroup(store, toText(QString::fromUtf8(sample.group)))) {
       return fail("cannot add a group");
@@ -75,10 +84,11 @@ int main(int argc, char** argv) {
   }
   QApplication application(argc, argv);
   application.setFont(programFont(9));
-
+  const UiLanguage language = languageFromEnvironment();
+  const InstalledLanguage installed(language);
   PasswordVault vault(app::verifierPathOf(folder));
   AccountStore store(app::dataDirectoryOf(folder), vault);
-  if (!writeSamples(store, vault)) {
+  if (!writeSamples(store, vault, language)) {
     return 1;
   }
   QtPrompter prompter;

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <utility>
 
+#include <QCoreApplication>
+
 #include "app/data_folder.h"
 #include "app/file_names.h"
 #include "platform/file_system.h"
@@ -18,9 +20,18 @@
 
 namespace {
 
-const QString kGateCaption = QStringLiteral("密码验证");
-const QString kFirstPrompt = QStringLiteral("请输入密码。\r\n\r\n如果不输入并关闭此对话框，程序将会结束。");
-const QString kRetryPrompt = QStringLiteral("密码错误！请重新输入。\r\n\r\n如果不输入并关闭此对话框，程序将会结束。");
+QString gateCaption() {
+  return QCoreApplication::translate("Startup", "密码验证");
+}
+
+QString firstPrompt() {
+  return QCoreApplication::translate("Startup", "请输入密码。\r\n\r\n如果不输入并关闭此对话框，程序将会结束。");
+}
+
+QString retryPrompt() {
+  return QCoreApplication::translate("Startup",
+                                     "密码错误！请重新输入。\r\n\r\n如果不输入并关闭此对话框，程序将会结束。");
+}
 
 }  // namespace
 
@@ -79,8 +90,8 @@ bool Startup::holdDataDirectory() {
     return true;
   }
   if (locked.error == EWOULDBLOCK) {
-    prompter_.messageBox(QStringLiteral("Quorvel已经在运行，同一份数据不能同时由两个Quorvel打开。"),
-                         QStringLiteral("Quorvel"), PromptIcon::Warning, PromptButtons::Ok);
+    prompter_.messageBox(tr("Quorvel已经在运行，同一份数据不能同时由两个Quorvel打开。"), QStringLiteral("Quorvel"),
+                         PromptIcon::Warning, PromptButtons::Ok);
     return false;
   }
   reportUnusableDataFolder(locked.error);
@@ -90,16 +101,15 @@ bool Startup::holdDataDirectory() {
 void Startup::reportUnusableDataFolder(int error) {
   const Text path = runDirectory_ + "/data";
   const Text reason = platform::errorText(error != 0 ? error : EIO);
-  prompter_.messageBox(
-      QStringLiteral("无法使用数据文件夹：%1\r\n%2\r\n\r\n程序将会结束。").arg(toQString(path), toQString(reason)),
-      QStringLiteral("Quorvel"), PromptIcon::Warning, PromptButtons::Ok);
+  prompter_.messageBox(tr("无法使用数据文件夹：%1\r\n%2\r\n\r\n程序将会结束。").arg(toQString(path), toQString(reason)),
+                       QStringLiteral("Quorvel"), PromptIcon::Warning, PromptButtons::Ok);
 }
 
 bool Startup::askFirstRunQuestion() {
-  const PromptAnswer answer = prompter_.messageBox(
-      QStringLiteral("看样子，您是首次运行Quorvel。\r\nQuorvel还没有设置密码。设置密码可以提高您的安全性，"
-                     "防止储存于Quorvel的数据被偷窥。\r\n\r\n是否设置密码？"),
-      QStringLiteral("首次运行"), PromptIcon::Question, PromptButtons::YesNo);
+  const PromptAnswer answer =
+      prompter_.messageBox(tr("看样子，您是首次运行Quorvel。\r\nQuorvel还没有设置密码。设置密码可以提高您的安全性，"
+                              "防止储存于Quorvel的数据被偷窥。\r\n\r\n是否设置密码？"),
+                           tr("首次运行"), PromptIcon::Question, PromptButtons::YesNo);
   if (answer == PromptAnswer::Yes) {
     openWizard();
     // A wizard closed before it set a password leaves no verifier, and the gate would then refuse
@@ -120,15 +130,15 @@ bool Startup::passGate() {
   if (tryPassword(vault_, Text())) {
     return true;
   }
-  QString prompt = kFirstPrompt;
+  QString prompt = firstPrompt();
   for (;;) {
-    const std::optional<QString> entered = prompter_.passwordBox(kGateCaption, prompt);
+    const std::optional<QString> entered = prompter_.passwordBox(gateCaption(), prompt);
     if (!entered) {
       return false;
     }
     if (tryPassword(vault_, toText(*entered))) {
       return true;
     }
-    prompt = kRetryPrompt;
+    prompt = retryPrompt();
   }
 }

@@ -21,6 +21,7 @@
 // window is shown and owned by the Startup.
 #pragma once
 
+#include <QCoreApplication>
 #include <functional>
 #include <memory>
 
@@ -37,6 +38,8 @@ class Prompter;
 bool tryPassword(PasswordVault& vault, const Text& candidate);
 
 class Startup {
+  Q_DECLARE_TR_FUNCTIONS(Startup)
+
  public:
   // Nothing given is owned; all must outlive the Startup. Files are looked for in runDirectory.
   Startup(Text runDirectory, PasswordVault& vault, AccountStore& store, Prompter& prompter);

@@ -2,7 +2,8 @@
 # The packages as a user gets them. The portable archive, unpacked into a scratch folder, runs from
 # there to its first-run question with its data beside it. The Debian package, installed with dpkg -i,
 # runs to the same question with HOME pointed at a scratch folder and its data in the XDG folder
-# there; purged, it leaves no file behind but that data. The programs run on a private X server.
+# there, asking in Chinese or, under an English locale, in English; purged, it leaves no file behind
+# but that data. The programs run on a private X server.
 # Needs root; refuses to touch a system where a package named quorvel is installed already.
 # Usage: package_test.sh PACKAGE.deb PORTABLE.tar.gz
 set -eu
@@ -42,22 +43,23 @@ for _ in $(seq 50); do [ -s "$scratch/display" ] && break; sleep 0.1; done
 display=:$(head -n1 "$scratch/display")
 [ "$display" != ":" ] || fail "Xvfb did not start"
 
-# Starts `program` with HOME at the scratch home and waits until its first-run question is on the
-# screen, then ends it.
+# Starts `program` with HOME at the scratch home and LANG at `locale` (the other locale variables
+# unset) and waits until its first-run question is on the screen under the caption `caption` (the
+# language the locale asks for), then ends it.
 run_to_first_question() {
-  (cd "$scratch" && exec env -u XDG_DATA_HOME HOME="$home" DISPLAY="$display" QT_QPA_PLATFORM=xcb \
-    "$1" >"$scratch/quorvel.log" 2>&1) &
+  (cd "$scratch" && exec env -u XDG_DATA_HOME -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG="$2" HOME="$home" \
+    DISPLAY="$display" QT_QPA_PLATFORM=xcb "$1" >"$scratch/quorvel.log" 2>&1) &
   program_pid=$!
   asked=""
   for _ in $(seq 150); do
-    if xwininfo -display "$display" -root -tree 2>/dev/null | grep -q '首次运行'; then
+    if xwininfo -display "$display" -root -tree 2>/dev/null | grep -qF "\"$3\""; then
       asked=yes
       break
     fi
     kill -0 "$program_pid" 2>/dev/null || break
     sleep 0.2
   done
-  [ -n "$asked" ] || { cat "$scratch/quorvel.log"; fail "$1 did not ask the first-run question"; }
+  [ -n "$asked" ] || { cat "$scratch/quorvel.log"; fail "$1 did not ask the first-run question \"$3\" under LANG=$2"; }
   kill "$program_pid"
   wait "$program_pid" 2>/dev/null || true
   program_pid=""
@@ -67,7 +69,7 @@ mkdir "$scratch/unpacked"
 tar -xzf "$archive" -C "$scratch/unpacked"
 portable=$(find "$scratch/unpacked" -mindepth 2 -maxdepth 2 -name quorvel -type f)
 [ -n "$portable" ] || fail "no program in $archive"
-run_to_first_question "$portable"
+run_to_first_question "$portable" C 首次运行
 [ -d "$(dirname "$portable")/data" ] || fail "the portable copy keeps no data beside itself"
 [ -z "$(ls -A "$home")" ] || fail "the portable copy wrote into the home folder"
 
@@ -79,7 +81,9 @@ env -u XDG_DATA_HOME HOME="$home" /usr/bin/quorvel --help >"$scratch/help" || fa
 grep -qF "Data folder: $data (installed copy" "$scratch/help" || { cat "$scratch/help"; fail "--help names another folder"; }
 
 # As root too, the program's data goes to the home folder's XDG folder and never beside /usr/bin.
-run_to_first_question /usr/bin/quorvel
+run_to_first_question /usr/bin/quorvel zh_CN.UTF-8 首次运行
+# The installed program speaks English to an English locale.
+run_to_first_question /usr/bin/quorvel en_US.UTF-8 "First Run"
 [ -d "$data/data" ] || fail "no data folder $data/data"
 [ "$(stat -c %a "$data")" = 700 ] || fail "$data is not readable by its owner only"
 [ "$(stat -c %a "$data/data")" = 700 ] || fail "$data/data is not readable by its owner only"

@@ -13,7 +13,7 @@ const QSize kOuterSize(286, 180);
 
 AboutWindow::AboutWindow(const QString& dataFolder) : FixedSizeDialog(kOuterSize) {
   setObjectName(QStringLiteral("关于窗口"));
-  setWindowTitle(QStringLiteral("关于 Quorvel"));
+  setWindowTitle(tr("关于 Quorvel"));
 
   text_ = new QPlainTextEdit(this);
   text_->setObjectName(QStringLiteral("编辑框1"));
@@ -36,7 +36,7 @@ AboutWindow::AboutWindow(const QString& dataFolder) : FixedSizeDialog(kOuterSize
   dataFolder_->setGeometry(8, 127, 272, 16);
   dataFolder_->setAttribute(Qt::WA_TransparentForMouseEvents);
   if (!dataFolder.isEmpty()) {
-    const QString line = QStringLiteral("数据文件夹：") + dataFolder;
+    const QString line = tr("数据文件夹：") + dataFolder;
     dataFolder_->setText(QFontMetrics(dataFolder_->font()).elidedText(line, Qt::ElideMiddle, 272));
     dataFolder_->setToolTip(dataFolder);
   }
@@ -44,12 +44,12 @@ AboutWindow::AboutWindow(const QString& dataFolder) : FixedSizeDialog(kOuterSize
 
 QString AboutWindow::fixedText() {
   return QStringList{
-      QStringLiteral("软件名：Quorvel"),
-      QStringLiteral("版本：1.1"),
-      QStringLiteral("编译日期：2010.8.14"),
-      QStringLiteral("作者：Hevlin"),
-      QStringLiteral("联系作者：im.hevlin@example.com（即时通讯） 邮箱：hevlin@example.com"),
-      QStringLiteral("网站：http://www.example.com/quorvel/"),
+      tr("软件名：Quorvel"),
+      tr("版本：1.1"),
+      tr("编译日期：2010.8.14"),
+      tr("作者：Hevlin"),
+      tr("联系作者：im.hevlin@example.com（即时通讯） 邮箱：hevlin@example.com"),
+      tr("网站：http://www.example.com/quorvel/"),
       QString(),
       QString(),
   }

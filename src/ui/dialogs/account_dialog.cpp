@@ -16,6 +16,8 @@
 #include <QTextDocument>
 #include <memory>
 
+#include <QCoreApplication>
+
 #include "store/account_commands.h"
 #include "store/account_store.h"
 #include "ui/dialogs/account_list_access.h"
@@ -29,7 +31,9 @@
 namespace {
 
 const QSize kOuterSize(369, 392);
-const QString kSaveHint = QStringLiteral("提示：按 Ctrl+Enter 组合键即可保存");
+QString saveHint() {
+  return QCoreApplication::translate("AccountDialog", "提示：按 Ctrl+Enter 组合键即可保存");
+}
 
 QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, QRect place) {
   auto* label = new QLabel(text, parent);
@@ -79,10 +83,10 @@ AccountDialog::AccountDialog(AccountDialogMode mode, Prompter& prompter, Account
   if (mode_ == AccountDialogMode::View) {
     setUpView();
   } else if (mode_ == AccountDialogMode::Edit) {
-    setUpAddOrEdit(QStringLiteral("编辑帐号"));
+    setUpAddOrEdit(tr("编辑帐号"));
     loadRecord();
   } else {
-    setUpAddOrEdit(QStringLiteral("添加帐号"));
+    setUpAddOrEdit(tr("添加帐号"));
   }
 }
 
@@ -91,9 +95,8 @@ AccountDialog::~AccountDialog() = default;
 void AccountDialog::buildControls() {
   setObjectName(QStringLiteral("帐号窗口"));
 
-  notice_ =
-      makeLabel(this, "标签_注意事项", QStringLiteral("注意：带*号的项目必须填写，其余可选填"), QRect(8, 8, 248, 20));
-  makeLabel(this, "标签5", QStringLiteral("名称："), QRect(8, 32, 40, 20));
+  notice_ = makeLabel(this, "标签_注意事项", tr("注意：带*号的项目必须填写，其余可选填"), QRect(8, 8, 248, 20));
+  makeLabel(this, "标签5", tr("名称："), QRect(8, 32, 40, 20));
   makeAsterisk(this, "标签10", 32);
   name_ = makeLine(this, "编辑框_名称", 32);
 
@@ -103,15 +106,15 @@ void AccountDialog::buildControls() {
   line->setFrameShape(QFrame::HLine);
   line->setFrameShadow(QFrame::Sunken);
 
-  makeLabel(this, "标签1", QStringLiteral("帐号："), QRect(8, 72, 40, 20));
+  makeLabel(this, "标签1", tr("帐号："), QRect(8, 72, 40, 20));
   makeAsterisk(this, "标签11", 72);
   id_ = makeLine(this, "编辑框_帐号", 72);
-  makeLabel(this, "标签3", QStringLiteral("密码："), QRect(8, 96, 40, 20));
+  makeLabel(this, "标签3", tr("密码："), QRect(8, 96, 40, 20));
   makeAsterisk(this, "标签12", 96);
   password_ = makeLine(this, "编辑框_密码", 96);
-  makeLabel(this, "标签6", QStringLiteral("邮箱："), QRect(8, 128, 40, 20));
+  makeLabel(this, "标签6", tr("邮箱："), QRect(8, 128, 40, 20));
   email_ = makeLine(this, "编辑框_邮箱", 128);
-  makeLabel(this, "标签2", QStringLiteral("补充信息："), QRect(8, 160, 62, 20));
+  makeLabel(this, "标签2", tr("补充信息："), QRect(8, 160, 62, 20));
 
   info_ = new QPlainTextEdit(this);
   info_->setObjectName(QStringLiteral("编辑框_补充信息"));
@@ -122,8 +125,8 @@ void AccountDialog::buildControls() {
   info_->setTabChangesFocus(true);
 
   hint_ = makeLabel(this, "标签_提示", QString(), QRect(8, 330, 232, 20));
-  ok_ = makeButton(this, "按钮_确定", QStringLiteral("确定"), QPoint(224, 329));
-  cancel_ = makeButton(this, "按钮_取消", QStringLiteral("取消"), QPoint(292, 329));
+  ok_ = makeButton(this, "按钮_确定", tr("确定"), QPoint(224, 329));
+  cancel_ = makeButton(this, "按钮_取消", tr("取消"), QPoint(292, 329));
 
   setTabOrder(name_, id_);
   setTabOrder(id_, password_);
@@ -139,7 +142,7 @@ void AccountDialog::buildControls() {
 
 void AccountDialog::setUpAddOrEdit(const QString& title) {
   setWindowTitle(title);
-  hint_->setText(kSaveHint);
+  hint_->setText(saveHint());
   hotkeyId_ = hotkey_.registerCtrlEnter();
   // While the dialog has the focus Ctrl+Enter saves even without the system-wide key: when the key
   // is held, the X server hands the press to the grab instead, so it never saves twice.
@@ -152,7 +155,7 @@ void AccountDialog::setUpAddOrEdit(const QString& title) {
 }
 
 void AccountDialog::setUpPasswordGenerator() {
-  generate_ = new QAction(QStringLiteral("生成密码(&G)..."), this);
+  generate_ = new QAction(tr("生成密码(&G)..."), this);
   generate_->setObjectName(QStringLiteral("菜单_生成密码"));
   generate_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
   generate_->setShortcutContext(Qt::WindowShortcut);
@@ -204,11 +207,11 @@ void AccountDialog::setUpView() {
   }
   info_->setReadOnly(true);
   info_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  notice_->setText(QStringLiteral("提示：查看模式下，不能更改任何内容。"));
+  notice_->setText(tr("提示：查看模式下，不能更改任何内容。"));
   cancel_->hide();
   ok_->move(cancel_->pos());
-  setWindowTitle(QStringLiteral("查看帐号"));
-  hint_->setText(QStringLiteral("提示：按 Esc 键即可快速关闭窗口"));
+  setWindowTitle(tr("查看帐号"));
+  hint_->setText(tr("提示：按 Esc 键即可快速关闭窗口"));
   loadRecord();
 }
 
@@ -235,7 +238,7 @@ void AccountDialog::runOkAction() {
   if (mode_ == AccountDialogMode::View) {
     accept();
   } else if (saveRecord()) {
-    prompter_.messageBox(QStringLiteral("数据已保存！"), windowTitle(), PromptIcon::Information, PromptButtons::Ok);
+    prompter_.messageBox(tr("数据已保存！"), windowTitle(), PromptIcon::Information, PromptButtons::Ok);
     accounts_.refillAccountList();
     accept();
   }
@@ -250,15 +253,14 @@ bool AccountDialog::saveRecord() {
                                          {this, QStringLiteral("编辑框_帐号")},
                                          {this, QStringLiteral("编辑框_密码")}});
   if (!filled) {
-    prompter_.messageBox(QStringLiteral("名称、帐号、密码 三个项必须填写，不能为空！"), windowTitle(),
-                         PromptIcon::Warning, PromptButtons::Ok);
+    prompter_.messageBox(tr("名称、帐号、密码 三个项必须填写，不能为空！"), windowTitle(), PromptIcon::Warning,
+                         PromptButtons::Ok);
     return false;
   }
   // Without a chosen group there is no file the record could go to; writing anyway would create a
   // stray group file or put the record into a group the user does not see.
   if (groups_.selectedGroupRow() < 0) {
-    prompter_.messageBox(QStringLiteral("请先选择一个分组，再保存帐号！"), windowTitle(), PromptIcon::Warning,
-                         PromptButtons::Ok);
+    prompter_.messageBox(tr("请先选择一个分组，再保存帐号！"), windowTitle(), PromptIcon::Warning, PromptButtons::Ok);
     return false;
   }
 
@@ -271,7 +273,7 @@ bool AccountDialog::saveRecord() {
                             ? store::addAccount(store_, group, record)
                             : store::updateAccount(store_, group, accounts_.lowestSelectedAccountRow() + 1, record);
   if (!saved) {
-    showCommandFailure(prompter_, QStringLiteral("帐号没有保存"), windowTitle(), saved);
+    showCommandFailure(prompter_, tr("帐号没有保存"), windowTitle(), saved);
     return false;
   }
   return true;

@@ -60,11 +60,13 @@ void AccountDialog::offerCopies(SecretClipboard& clipboard) {
     QLineEdit* box;
     SecretClipboard::Kind kind;
   } commands[] = {
-      {"复制帐号(&B)", "右键菜单_查看_复制帐号", Qt::Key_B, id_, SecretClipboard::Kind::Id},
-      {"复制密码(&C)", "右键菜单_查看_复制密码", Qt::Key_C, password_, SecretClipboard::Kind::Password},
+      {QT_TRANSLATE_NOOP("AccountDialog", "复制帐号(&B)"), "右键菜单_查看_复制帐号", Qt::Key_B, id_,
+       SecretClipboard::Kind::Id},
+      {QT_TRANSLATE_NOOP("AccountDialog", "复制密码(&C)"), "右键菜单_查看_复制密码", Qt::Key_C, password_,
+       SecretClipboard::Kind::Password},
   };
   for (const auto& command : commands) {
-    auto* action = new QAction(QString::fromUtf8(command.caption), this);
+    auto* action = new QAction(tr(command.caption), this);
     action->setObjectName(QString::fromUtf8(command.objectName));
     action->setShortcut(QKeySequence(Qt::CTRL | command.key));
     action->setShortcutContext(Qt::WindowShortcut);

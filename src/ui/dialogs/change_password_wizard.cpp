@@ -72,11 +72,11 @@ ChangePasswordWizard::ChangePasswordWizard(PasswordVault& vault, AccountStore& s
   buildStepIndicators();
   buildPages();
 
-  next_ = new QPushButton(QStringLiteral("下一步(&N)"), this);
+  next_ = new QPushButton(tr("下一步(&N)"), this);
   next_->setObjectName(QStringLiteral("按钮_next"));
   next_->setGeometry(112, 184, 74, 23);
   next_->setDefault(true);
-  cancel_ = new QPushButton(QStringLiteral("取消(&C)"), this);
+  cancel_ = new QPushButton(tr("取消(&C)"), this);
   cancel_->setObjectName(QStringLiteral("按钮_cancel"));
   cancel_->setGeometry(194, 184, 74, 23);
   cancel_->setAutoDefault(false);
@@ -92,10 +92,10 @@ ChangePasswordWizard::ChangePasswordWizard(PasswordVault& vault, AccountStore& s
 }
 
 void ChangePasswordWizard::buildStepIndicators() {
-  stepOne_ = new QRadioButton(QStringLiteral("第一步：设置密码"), this);
+  stepOne_ = new QRadioButton(tr("第一步：设置密码"), this);
   stepOne_->setObjectName(QStringLiteral("单选框_第一步"));
   stepOne_->setGeometry(8, 8, 128, 20);
-  stepTwo_ = new QRadioButton(QStringLiteral("第二步：转换数据"), this);
+  stepTwo_ = new QRadioButton(tr("第二步：转换数据"), this);
   stepTwo_->setObjectName(QStringLiteral("单选框_第二步"));
   stepTwo_->setGeometry(144, 8, 128, 20);
   for (QRadioButton* step : {stepOne_, stepTwo_}) {
@@ -132,17 +132,17 @@ void ChangePasswordWizard::buildPages() {
   pages_->addWidget(second);
 
   QFrame* entry = whitePanel(first, QStringLiteral("外形框2"));
-  label(entry, QStringLiteral("标签1"), QStringLiteral("新密码："), QRect(21, 8, 80, 20),
-        Qt::AlignRight | Qt::AlignVCenter, Qt::black);
+  label(entry, QStringLiteral("标签1"), tr("新密码："), QRect(21, 8, 80, 20), Qt::AlignRight | Qt::AlignVCenter,
+        Qt::black);
   password1_ = passwordEdit(entry, QStringLiteral("编辑框_密码1"), QRect(104, 8, 144, 20));
-  label(entry, QStringLiteral("标签2"), QStringLiteral("再次输入密码："), QRect(8, 40, 93, 20),
-        Qt::AlignRight | Qt::AlignVCenter, Qt::black);
+  label(entry, QStringLiteral("标签2"), tr("再次输入密码："), QRect(8, 40, 93, 20), Qt::AlignRight | Qt::AlignVCenter,
+        Qt::black);
   password2_ = passwordEdit(entry, QStringLiteral("编辑框_密码2"), QRect(104, 40, 144, 20));
-  check_ = label(entry, QStringLiteral("标签_检测"), QStringLiteral("为空则清除密码"), QRect(10, 72, 240, 20),
-                 Qt::AlignCenter, kGrey);
+  check_ =
+      label(entry, QStringLiteral("标签_检测"), tr("为空则清除密码"), QRect(10, 72, 240, 20), Qt::AlignCenter, kGrey);
 
   QFrame* progress = whitePanel(second, QStringLiteral("外形框3"));
-  status_ = label(progress, QStringLiteral("标签_状态"), QStringLiteral("密码已改变，正在转换数据，请稍等。"),
+  status_ = label(progress, QStringLiteral("标签_状态"), tr("密码已改变，正在转换数据，请稍等。"),
                   QRect(5, 5, 250, 126), Qt::AlignCenter, Qt::black);
   status_->setWordWrap(true);
 
@@ -158,10 +158,10 @@ bool ChangePasswordWizard::converted() const {
 void ChangePasswordWizard::liveCheck() {
   if (password1_->text() == password2_->text()) {
     setTextColour(*check_, kGreen);
-    check_->setText(QStringLiteral("输入正确：两次密码输入一致"));
+    check_->setText(tr("输入正确：两次密码输入一致"));
   } else {
     setTextColour(*check_, kRed);
-    check_->setText(QStringLiteral("输入错误：两次密码输入不一致"));
+    check_->setText(tr("输入错误：两次密码输入不一致"));
   }
 }
 
@@ -172,8 +172,8 @@ void ChangePasswordWizard::next() {
   }
   // A typo in either box would otherwise become a password nobody knows, locking every record away.
   if (password1_->text() != password2_->text()) {
-    prompter_.messageBox(QStringLiteral("两次输入的密码不一致，请重新输入。"), QStringLiteral("修改密码"),
-                         PromptIcon::Warning, PromptButtons::Ok);
+    prompter_.messageBox(tr("两次输入的密码不一致，请重新输入。"), tr("修改密码"), PromptIcon::Warning,
+                         PromptButtons::Ok);
     return;
   }
   stepOne_->setChecked(false);
@@ -181,7 +181,7 @@ void ChangePasswordWizard::next() {
   pages_->setCurrentIndex(1);
   next_->setEnabled(false);
   cancel_->setEnabled(false);
-  next_->setText(QStringLiteral("完成(&F)"));
+  next_->setText(tr("完成(&F)"));
 
   const Outcome converted = store::changePassword(vault_, store_, toText(password2_->text()));
 
@@ -192,7 +192,7 @@ void ChangePasswordWizard::next() {
   }
   // A conversion that did not reach the disk left every record and the verifier under the old
   // password, and the vault holds the old one again: the wizard must not say it is done.
-  status_->setText(converted ? QStringLiteral("数据转换完毕！")
-                             : QStringLiteral("数据转换失败，密码没有改变：") + systemErrorText(converted.error));
+  status_->setText(converted ? tr("数据转换完毕！")
+                             : tr("数据转换失败，密码没有改变：") + systemErrorText(converted.error));
   next_->setEnabled(true);
 }

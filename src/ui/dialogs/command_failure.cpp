@@ -1,5 +1,7 @@
 #include "ui/dialogs/command_failure.h"
 
+#include <QCoreApplication>
+
 #include "platform/file_system.h"
 #include "ui/dialogs/prompter.h"
 #include "ui/dialogs/text_conversion.h"
@@ -9,6 +11,8 @@ QString systemErrorText(int error) {
 }
 
 void showCommandFailure(Prompter& prompter, const QString& notDone, const QString& caption, const Outcome& outcome) {
-  prompter.messageBox(notDone + QStringLiteral("：") + systemErrorText(outcome.error), caption, PromptIcon::Warning,
-                      PromptButtons::Ok);
+  // What was not done, then why: the separator is the language's own colon.
+  prompter.messageBox(
+      QCoreApplication::translate("CommandFailure", "%1：%2").arg(notDone, systemErrorText(outcome.error)), caption,
+      PromptIcon::Warning, PromptButtons::Ok);
 }

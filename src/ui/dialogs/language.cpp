@@ -58,8 +58,8 @@ InstalledLanguage::InstalledLanguage(UiLanguage language) {
   auto translator = std::make_unique<QTranslator>();
   if (language == UiLanguage::English) {
     loaded_ = translator->load(QStringLiteral(":/translations/quorvel_en.qm"));
-  } else if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
-                               QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+  } else if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
+                               QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     return;
   }
   if (loaded_ && QCoreApplication::installTranslator(translator.get())) {

@@ -23,9 +23,9 @@ MoveDialog::MoveDialog(AccountStore& store, Prompter& prompter, GroupListAccess&
                        QWidget* parent)
     : FixedSizeDialog(kOuterSize, parent), store_(store), prompter_(prompter), groups_(groups), accounts_(accounts) {
   setObjectName(QStringLiteral("移动窗口"));
-  setWindowTitle(QStringLiteral("移动到分组..."));
+  setWindowTitle(tr("移动到分组..."));
 
-  auto* label = new QLabel(QStringLiteral("移动到分组："), this);
+  auto* label = new QLabel(tr("移动到分组："), this);
   label->setObjectName(QStringLiteral("标签1"));
   label->setGeometry(8, 8, 80, 20);
 
@@ -44,7 +44,7 @@ MoveDialog::MoveDialog(AccountStore& store, Prompter& prompter, GroupListAccess&
   }
   target_->setCurrentIndex(target_->count() > 0 ? 0 : -1);
 
-  ok_ = new QPushButton(QStringLiteral("确定"), this);
+  ok_ = new QPushButton(tr("确定"), this);
   ok_->setObjectName(QStringLiteral("按钮_确定"));
   ok_->setGeometry(93, 40, 60, 23);
   ok_->setAutoDefault(false);
@@ -77,7 +77,7 @@ void MoveDialog::moveSelectedAccounts() {
   groups_.refillGroupList();
   groups_.setCurrentGroupRow(source);
   if (!moved) {
-    showCommandFailure(prompter_, QStringLiteral("帐号没有移动"), windowTitle(), moved);
+    showCommandFailure(prompter_, tr("帐号没有移动"), windowTitle(), moved);
   }
   accept();
 }

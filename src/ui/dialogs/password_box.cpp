@@ -36,9 +36,9 @@ PasswordBox::PasswordBox() : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint |
   edit_->setGeometry(kEditPlace);
   maskWithAsterisks(*edit_);
 
-  confirm_ = new QPushButton(QStringLiteral("确认输入(&O)"), this);
+  confirm_ = new QPushButton(tr("确认输入(&O)"), this);
   confirm_->setObjectName(QStringLiteral("按钮_确认输入"));
-  cancel_ = new QPushButton(QStringLiteral("取消(&C)"), this);
+  cancel_ = new QPushButton(tr("取消(&C)"), this);
   cancel_->setObjectName(QStringLiteral("按钮_取消"));
   const int left = (kClientSize.width() - 2 * kButtonSize.width() - kButtonGap) / 2;
   confirm_->setGeometry(QRect(QPoint(left, kButtonTop), kButtonSize));

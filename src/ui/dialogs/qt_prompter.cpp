@@ -61,15 +61,15 @@ PromptAnswer QtPrompter::messageBox(const QString& text, const QString& caption,
   box.setText(withLineFeeds(text));
   box.setIcon(qtIcon(icon));
   if (!yesNo) {
-    QPushButton* ok = box.addButton(QStringLiteral("确定"), QMessageBox::AcceptRole);
+    QPushButton* ok = box.addButton(tr("确定"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
     box.exec();
     return PromptAnswer::Ok;
   }
   box.setWindowFlags((box.windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint) & ~Qt::WindowCloseButtonHint);
-  QPushButton* yes = box.addButton(QStringLiteral("是(&Y)"), QMessageBox::YesRole);
-  QPushButton* no = box.addButton(QStringLiteral("否(&N)"), QMessageBox::NoRole);
+  QPushButton* yes = box.addButton(tr("是(&Y)"), QMessageBox::YesRole);
+  QPushButton* no = box.addButton(tr("否(&N)"), QMessageBox::NoRole);
   box.setDefaultButton(buttons == PromptButtons::YesNoDefaultNo ? no : yes);
   box.exec();
   return box.clickedButton() == yes ? PromptAnswer::Yes : PromptAnswer::No;

@@ -96,10 +96,10 @@ QString SecretClipboard::notice() const {
   if (!holding_) {
     return QString();
   }
-  const QString what = kind_ == Kind::Id ? QStringLiteral("帐号") : QStringLiteral("密码");
+  const QString what = kind_ == Kind::Id ? tr("帐号") : tr("密码");
   if (keep_.count() == 0) {
-    return QStringLiteral("%1已复制").arg(what);
+    return tr("%1已复制").arg(what);
   }
   const long long seconds = (remaining().count() + 999) / 1000;
-  return QStringLiteral("%1已复制，%2 秒后从剪贴板清除").arg(what).arg(seconds);
+  return tr("%1已复制，%2 秒后从剪贴板清除").arg(what).arg(seconds);
 }

@@ -165,8 +165,7 @@ void AccountPanel::copySelected(SecretClipboard::Kind kind, bool promptWithoutSe
 }
 
 void AccountPanel::promptForSelection() {
-  prompter_.messageBox(QStringLiteral("请选择一个帐号！"), QStringLiteral("警告"), PromptIcon::Warning,
-                       PromptButtons::Ok);
+  prompter_.messageBox(tr("请选择一个帐号！"), tr("警告"), PromptIcon::Warning, PromptButtons::Ok);
 }
 
 void AccountPanel::openAccountDialog(AccountDialogMode mode) {
@@ -194,9 +193,8 @@ void AccountPanel::deleteSelectedAccounts() {
   if (rows.empty()) {
     return;
   }
-  const QString question =
-      QStringLiteral("确实要删除选定的%1个帐号吗？\r\n\r\n注意：此操作无法恢复！").arg(rows.size());
-  if (prompter_.messageBox(question, QStringLiteral("删除帐号"), PromptIcon::Question, PromptButtons::YesNoDefaultNo) !=
+  const QString question = tr("确实要删除选定的%1个帐号吗？\r\n\r\n注意：此操作无法恢复！").arg(rows.size());
+  if (prompter_.messageBox(question, tr("删除帐号"), PromptIcon::Question, PromptButtons::YesNoDefaultNo) !=
       PromptAnswer::Yes) {
     return;
   }
@@ -207,7 +205,7 @@ void AccountPanel::deleteSelectedAccounts() {
   const Outcome deleted = store::deleteAccounts(store_, store_.currentGroup(), accounts);
   refillAccountList();
   if (!deleted) {
-    showCommandFailure(prompter_, QStringLiteral("帐号没有删除"), QStringLiteral("删除帐号"), deleted);
+    showCommandFailure(prompter_, tr("帐号没有删除"), tr("删除帐号"), deleted);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "ui/main/exchange_panel.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QStringList>
 
@@ -18,16 +19,22 @@
 
 namespace {
 
-const QString kExportCaption = QStringLiteral("导出");
-const QString kImportCaption = QStringLiteral("导入");
+QString exportCaption() {
+  return QCoreApplication::translate("ExchangePanel", "导出");
+}
+
+QString importCaption() {
+  return QCoreApplication::translate("ExchangePanel", "导入");
+}
+
 const QString kXmlFilter = QStringLiteral("KeePass 2 XML (*.xml)");
 const QString kCsvFilter = QStringLiteral("CSV (*.csv)");
 
 std::optional<ExchangeFileChoice> askForFile(QWidget* parent, bool forExport) {
   QString filter;
-  const QString path = forExport ? QFileDialog::getSaveFileName(parent, kExportCaption, QStringLiteral("quorvel.xml"),
+  const QString path = forExport ? QFileDialog::getSaveFileName(parent, exportCaption(), QStringLiteral("quorvel.xml"),
                                                                 kXmlFilter + QStringLiteral(";;") + kCsvFilter, &filter)
-                                 : QFileDialog::getOpenFileName(parent, kImportCaption, QString(),
+                                 : QFileDialog::getOpenFileName(parent, importCaption(), QString(),
                                                                 QStringLiteral("KeePass 2 XML, CSV (*.xml *.csv);;") +
                                                                     kXmlFilter + QStringLiteral(";;") + kCsvFilter,
                                                                 &filter);
@@ -49,13 +56,16 @@ QStringList importNotes(const exchange::ImportTally& tally) {
       lines << text.arg(count);
     }
   };
-  note(tally.history, QStringLiteral("略过了 %1 个旧版本（历史记录）。"));
-  note(tally.attachments, QStringLiteral("略过了 %1 个附件。"));
-  note(tally.recycled, QStringLiteral("略过了回收站中的 %1 条记录。"));
-  note(tally.movedToNotes, QStringLiteral("有 %1 项内容没有对应的字段（网址、TOTP、自定义字段），已添加到备注中。"));
-  note(tally.flattenedNames, QStringLiteral("有 %1 个名称中的换行已换成空格。"));
-  note(tally.beyondGbk, QStringLiteral("有 %1 段文字含有 GBK 无法表示的字符，已按 GB18030 保存；"
-                                       "旧版本的程序会把这些字符显示错。"));
+  note(tally.history, QCoreApplication::translate("ExchangePanel", "略过了 %1 个旧版本（历史记录）。"));
+  note(tally.attachments, QCoreApplication::translate("ExchangePanel", "略过了 %1 个附件。"));
+  note(tally.recycled, QCoreApplication::translate("ExchangePanel", "略过了回收站中的 %1 条记录。"));
+  note(tally.movedToNotes,
+       QCoreApplication::translate("ExchangePanel",
+                                   "有 %1 项内容没有对应的字段（网址、TOTP、自定义字段），已添加到备注中。"));
+  note(tally.flattenedNames, QCoreApplication::translate("ExchangePanel", "有 %1 个名称中的换行已换成空格。"));
+  note(tally.beyondGbk, QCoreApplication::translate("ExchangePanel",
+                                                    "有 %1 段文字含有 GBK 无法表示的字符，已按 GB18030 保存；"
+                                                    "旧版本的程序会把这些字符显示错。"));
   return lines;
 }
 
@@ -79,9 +89,9 @@ ExchangePanel::~ExchangePanel() = default;
 void ExchangePanel::exportRecords() {
   Prompter& prompter = window_.prompter();
   const PromptAnswer answer = prompter.messageBox(
-      QStringLiteral("导出的文件以明文保存所有密码，任何能读到这个文件的人都能看到它们。\r\n"
-                     "文件只有您本人可以读取；导入到其它密码管理器以后，请删除这个文件。\r\n\r\n是否继续导出？"),
-      kExportCaption, PromptIcon::Warning, PromptButtons::YesNo);
+      tr("导出的文件以明文保存所有密码，任何能读到这个文件的人都能看到它们。\r\n"
+         "文件只有您本人可以读取；导入到其它密码管理器以后，请删除这个文件。\r\n\r\n是否继续导出？"),
+      exportCaption(), PromptIcon::Warning, PromptButtons::YesNo);
   if (answer != PromptAnswer::Yes) {
     return;
   }
@@ -93,21 +103,19 @@ void ExchangePanel::exportRecords() {
   exchange::WriteTally tally;
   const std::string bytes = exchange::exportBytes(choice->format, groups, tally);
   if (const Outcome written = exchange::writeExportFile(toText(choice->path), bytes); !written) {
-    showCommandFailure(prompter, QStringLiteral("记录没有导出"), kExportCaption, written);
+    showCommandFailure(prompter, tr("记录没有导出"), exportCaption(), written);
     return;
   }
   int records = 0;
   for (const exchange::ExchangeGroup& group : groups) {
     records += static_cast<int>(group.records.size());
   }
-  QString text =
-      QStringLiteral("已导出 %1 个分组的 %2 条记录：\r\n%3").arg(groups.size()).arg(records).arg(choice->path);
+  QString text = tr("已导出 %1 个分组的 %2 条记录：\r\n%3").arg(groups.size()).arg(records).arg(choice->path);
   if (tally.controlCharacterTexts > 0) {
-    text +=
-        QStringLiteral("\r\n\r\n有 %1 段文字含有 XML 不能保存的控制字符，这些字符没有导出（CSV 格式可以保存它们）。")
-            .arg(tally.controlCharacterTexts);
+    text += tr("\r\n\r\n有 %1 段文字含有 XML 不能保存的控制字符，这些字符没有导出（CSV 格式可以保存它们）。")
+                .arg(tally.controlCharacterTexts);
   }
-  prompter.messageBox(text, kExportCaption, PromptIcon::Information, PromptButtons::Ok);
+  prompter.messageBox(text, exportCaption(), PromptIcon::Information, PromptButtons::Ok);
 }
 
 void ExchangePanel::importRecords() {
@@ -122,17 +130,16 @@ void ExchangePanel::importRecords() {
   const platform::ReadResult got = platform::readWholeFile(toText(choice->path), bytes, stamp, racy);
   if (got != platform::ReadResult::ok) {
     const int error = got == platform::ReadResult::missing ? ENOENT : platform::lastError();
-    prompter.messageBox(
-        QStringLiteral("记录没有导入，无法读取文件：%1\r\n%2").arg(choice->path, systemErrorText(error)),
-        kImportCaption, PromptIcon::Warning, PromptButtons::Ok);
+    prompter.messageBox(tr("记录没有导入，无法读取文件：%1\r\n%2").arg(choice->path, systemErrorText(error)),
+                        importCaption(), PromptIcon::Warning, PromptButtons::Ok);
     return;
   }
   const exchange::ReadResult read = exchange::readExchangeFile(choice->format, bytes);
   if (!read.ok()) {
-    prompter.messageBox(QStringLiteral("记录没有导入，文件第 %1 行有误：\r\n%2")
+    prompter.messageBox(tr("记录没有导入，文件第 %1 行有误：\r\n%2")
                             .arg(read.failure->line)
                             .arg(QString::fromStdString(read.failure->problem)),
-                        kImportCaption, PromptIcon::Warning, PromptButtons::Ok);
+                        importCaption(), PromptIcon::Warning, PromptButtons::Ok);
     return;
   }
   exchange::ImportCount count;
@@ -140,14 +147,14 @@ void ExchangePanel::importRecords() {
   // The lists show the data folder as it is now, whether the import reached the disk or not.
   groups_.refillGroupList();
   if (!imported) {
-    showCommandFailure(prompter, QStringLiteral("记录没有导入"), kImportCaption, imported);
+    showCommandFailure(prompter, tr("记录没有导入"), importCaption(), imported);
     return;
   }
   QStringList lines;
-  lines << QStringLiteral("已导入 %1 条记录，放入 %2 个分组（其中 %3 个是新建的）。")
+  lines << tr("已导入 %1 条记录，放入 %2 个分组（其中 %3 个是新建的）。")
                .arg(count.addedRecords)
                .arg(read.tally.groups)
                .arg(count.createdGroups);
   lines << importNotes(read.tally);
-  prompter.messageBox(lines.join(QStringLiteral("\r\n")), kImportCaption, PromptIcon::Information, PromptButtons::Ok);
+  prompter.messageBox(lines.join(QStringLiteral("\r\n")), importCaption(), PromptIcon::Information, PromptButtons::Ok);
 }

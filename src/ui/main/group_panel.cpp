@@ -160,11 +160,11 @@ void GroupPanel::showGroupMenu(const QPoint& globalPos) {
 }
 
 void GroupPanel::newGroup() {
-  const Text name = toText(QStringLiteral("分组%1").arg(store_.groupCount() + 1));
+  const Text name = toText(tr("分组%1").arg(store_.groupCount() + 1));
   const Outcome added = store::addGroup(store_, name);
   refillGroupList();
   if (!added) {
-    showCommandFailure(prompter_, QStringLiteral("分组没有增加"), QStringLiteral("增加分组"), added);
+    showCommandFailure(prompter_, tr("分组没有增加"), tr("增加分组"), added);
   }
 }
 
@@ -172,8 +172,8 @@ void GroupPanel::startGroupRename(CommandForm form) {
   const int row = selectedGroupRow();
   if (row < 0) {
     if (form == CommandForm::MenuBar) {
-      prompter_.messageBox(QStringLiteral("请选中要进行重命名操作的分组！"), QStringLiteral("重命名分组"),
-                           PromptIcon::Information, PromptButtons::Ok);
+      prompter_.messageBox(tr("请选中要进行重命名操作的分组！"), tr("重命名分组"), PromptIcon::Information,
+                           PromptButtons::Ok);
     }
     return;
   }
@@ -214,15 +214,14 @@ void GroupPanel::commitGroupRename(int row) {
   // The row shows the name the file still holds. Only this row changes: the list is in the middle
   // of ending the edit and must keep its rows.
   edited->setText(toQString(store_.readGroupName(row + 1)));
-  showCommandFailure(prompter_, QStringLiteral("分组没有重命名"), QStringLiteral("重命名分组"), renamed);
+  showCommandFailure(prompter_, tr("分组没有重命名"), tr("重命名分组"), renamed);
 }
 
 void GroupPanel::deleteSelectedGroup(CommandForm form) {
   const int row = selectedGroupRow();
   if (row < 0) {
     if (form == CommandForm::MenuBar) {
-      prompter_.messageBox(QStringLiteral("请选中要进行删除的分组！"), QStringLiteral("删除分组"),
-                           PromptIcon::Information, PromptButtons::Ok);
+      prompter_.messageBox(tr("请选中要进行删除的分组！"), tr("删除分组"), PromptIcon::Information, PromptButtons::Ok);
     }
     return;
   }
@@ -231,11 +230,11 @@ void GroupPanel::deleteSelectedGroup(CommandForm form) {
   AccountStore reader(store_);
   reader.selectGroup(row + 1);
   if (const int accounts = reader.presentAccountCount(); accounts > 0) {
-    const QString question = QStringLiteral("确实要删除分组“%1”及其中的%2个帐号吗？\r\n\r\n注意：此操作无法恢复！")
+    const QString question = tr("确实要删除分组“%1”及其中的%2个帐号吗？\r\n\r\n注意：此操作无法恢复！")
                                  .arg(list_.item(row)->text())
                                  .arg(accounts);
-    if (prompter_.messageBox(question, QStringLiteral("删除分组"), PromptIcon::Question,
-                             PromptButtons::YesNoDefaultNo) != PromptAnswer::Yes) {
+    if (prompter_.messageBox(question, tr("删除分组"), PromptIcon::Question, PromptButtons::YesNoDefaultNo) !=
+        PromptAnswer::Yes) {
       return;
     }
   }
@@ -251,7 +250,7 @@ void GroupPanel::deleteSelectedGroup(CommandForm form) {
     accounts_.clearAccountList();
   }
   if (!deleted) {
-    showCommandFailure(prompter_, QStringLiteral("分组没有删除"), QStringLiteral("删除分组"), deleted);
+    showCommandFailure(prompter_, tr("分组没有删除"), tr("删除分组"), deleted);
   }
 }
 

@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
+#include <QCoreApplication>
+
 #include "platform/memory_privacy.h"
 #include "ui/dialogs/about_window.h"
 #include "ui/dialogs/account_dialog.h"
@@ -22,11 +24,23 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("锁定");
-const QString kLockedCaption = QStringLiteral("Quorvel已锁定");
-const QString kLockedPrompt =
-    QStringLiteral("Quorvel已锁定，请输入密码解锁。\r\n\r\n如果不输入并关闭此对话框，程序将会结束。");
-const QString kRetryPrompt = QStringLiteral("密码错误！请重新输入。\r\n\r\n如果不输入并关闭此对话框，程序将会结束。");
+QString caption() {
+  return QCoreApplication::translate("LockController", "锁定");
+}
+
+QString lockedCaption() {
+  return QCoreApplication::translate("LockController", "Quorvel已锁定");
+}
+
+QString lockedPrompt() {
+  return QCoreApplication::translate("LockController",
+                                     "Quorvel已锁定，请输入密码解锁。\r\n\r\n如果不输入并关闭此对话框，程序将会结束。");
+}
+
+QString retryPrompt() {
+  return QCoreApplication::translate("LockController",
+                                     "密码错误！请重新输入。\r\n\r\n如果不输入并关闭此对话框，程序将会结束。");
+}
 
 // Restarting the timer on every mouse move would cost more than the second it may be off by.
 constexpr qint64 kRestartEveryMs = 1000;
@@ -85,8 +99,8 @@ void LockController::lockNow() {
     return;
   }
   if (window_.vault().masterPassword().empty()) {
-    window_.prompter().messageBox(QStringLiteral("没有设置密码，无法锁定。\r\n\r\n请先通过“修改密码”设置密码。"),
-                                  kCaption, PromptIcon::Information, PromptButtons::Ok);
+    window_.prompter().messageBox(tr("没有设置密码，无法锁定。\r\n\r\n请先通过“修改密码”设置密码。"), caption(),
+                                  PromptIcon::Information, PromptButtons::Ok);
     return;
   }
   const Hold hold = whatHoldsTheLock();
@@ -94,9 +108,9 @@ void LockController::lockNow() {
     return;
   }
   if (hold == Hold::TypedChanges) {
-    const PromptAnswer answer = window_.prompter().messageBox(
-        QStringLiteral("帐号窗口中有尚未保存的内容，锁定后这些内容将会丢失。\r\n\r\n确实要锁定吗？"), kCaption,
-        PromptIcon::Question, PromptButtons::YesNoDefaultNo);
+    const PromptAnswer answer =
+        window_.prompter().messageBox(tr("帐号窗口中有尚未保存的内容，锁定后这些内容将会丢失。\r\n\r\n确实要锁定吗？"),
+                                      caption(), PromptIcon::Question, PromptButtons::YesNoDefaultNo);
     if (answer != PromptAnswer::Yes || whatHoldsTheLock() == Hold::RunningCommand) {
       return;
     }
@@ -180,9 +194,9 @@ void LockController::askForPassword() {
     return;
   }
   PasswordVault& vault = window_.vault();
-  QString prompt = kLockedPrompt;
+  QString prompt = lockedPrompt();
   for (;;) {
-    const std::optional<QString> entered = window_.prompter().passwordBox(kLockedCaption, prompt);
+    const std::optional<QString> entered = window_.prompter().passwordBox(lockedCaption(), prompt);
     if (!entered) {
       window_.exitProgram();
       return;
@@ -195,7 +209,7 @@ void LockController::askForPassword() {
       return;
     }
     vault.setPassword(Text());
-    prompt = kRetryPrompt;
+    prompt = retryPrompt();
   }
 }
 

@@ -16,11 +16,16 @@ struct ButtonText {
 };
 
 const ButtonText kButtons[] = {
-    {ToolbarButton::View, "查看", "查看选定账号的信息", "工具条1_查看"},
-    {ToolbarButton::Add, "添加", "添加一个账号", "工具条1_添加"},
-    {ToolbarButton::Edit, "编辑", "编辑选定账号的信息", "工具条1_编辑"},
-    {ToolbarButton::Delete, "删除", "删除选中的账号", "工具条1_删除"},
-    {ToolbarButton::Move, "移动", "移动选中的帐号到其它分组", "工具条1_移动"},
+    {ToolbarButton::View, QT_TRANSLATE_NOOP("MainToolBar", "查看"),
+     QT_TRANSLATE_NOOP("MainToolBar", "查看选定账号的信息"), "工具条1_查看"},
+    {ToolbarButton::Add, QT_TRANSLATE_NOOP("MainToolBar", "添加"), QT_TRANSLATE_NOOP("MainToolBar", "添加一个账号"),
+     "工具条1_添加"},
+    {ToolbarButton::Edit, QT_TRANSLATE_NOOP("MainToolBar", "编辑"),
+     QT_TRANSLATE_NOOP("MainToolBar", "编辑选定账号的信息"), "工具条1_编辑"},
+    {ToolbarButton::Delete, QT_TRANSLATE_NOOP("MainToolBar", "删除"),
+     QT_TRANSLATE_NOOP("MainToolBar", "删除选中的账号"), "工具条1_删除"},
+    {ToolbarButton::Move, QT_TRANSLATE_NOOP("MainToolBar", "移动"),
+     QT_TRANSLATE_NOOP("MainToolBar", "移动选中的帐号到其它分组"), "工具条1_移动"},
 };
 
 const int kIndent = 8;
@@ -62,8 +67,8 @@ MainToolBar::MainToolBar(QWidget* parent) : QToolBar(parent) {
     if (b.button == ToolbarButton::Add || b.button == ToolbarButton::Move) {
       addSeparator();
     }
-    QAction* action = addAction(toolbarIcon(b.button), QString::fromUtf8(b.caption));
-    action->setToolTip(QString::fromUtf8(b.tooltip));
+    QAction* action = addAction(toolbarIcon(b.button), tr(b.caption));
+    action->setToolTip(tr(b.tooltip));
     action->setObjectName(QString::fromUtf8(b.objectName));
     buttons_.append(action);
   }

@@ -44,32 +44,32 @@ struct CommandText {
 
 // Every command with its caption, in the order of MainCommand.
 const CommandText kCommands[] = {
-    {MainCommand::ChangePassword, "修改密码", "菜单_修改密码"},
-    {MainCommand::ExportRecords, "导出…", "菜单_导出"},
-    {MainCommand::ImportRecords, "导入…", "菜单_导入"},
-    {MainCommand::Exit, "退出(&Q)", "菜单_退出"},
-    {MainCommand::AddGroup, "增加(&A)", "菜单_增加分组"},
-    {MainCommand::RenameGroup, "重命名", "菜单_重命名分组"},
-    {MainCommand::DeleteGroup, "删除(&D)", "菜单_删除分组"},
-    {MainCommand::ViewAccount, "查看(&R)", "菜单_查看帐号"},
-    {MainCommand::AddAccount, "添加(&A)", "菜单_添加帐号"},
-    {MainCommand::EditAccount, "编辑(&E)", "菜单_编辑帐号"},
-    {MainCommand::DeleteAccounts, "删除(&D)", "菜单_删除帐号"},
-    {MainCommand::MoveAccounts, "移动", "菜单_移动帐号"},
-    {MainCommand::About, "关于 Quorvel(&A)", "菜单_关于"},
-    {MainCommand::PopupAddGroup, "增加分组(&A)", "右键菜单_分组_增加"},
-    {MainCommand::PopupRenameGroup, "重命名分组", "右键菜单_分组_重命名"},
-    {MainCommand::PopupDeleteGroup, "删除分组(&D)", "右键菜单_分组_删除"},
-    {MainCommand::PopupViewAccount, "查看帐号(&R)", "右键菜单_帐号_查看"},
-    {MainCommand::PopupAddAccount, "添加帐号(&A)", "右键菜单_帐号_添加"},
-    {MainCommand::PopupEditAccount, "编辑帐号(&E)", "右键菜单_帐号_编辑"},
-    {MainCommand::PopupMoveAccounts, "移动帐号", "右键菜单_帐号_移动"},
-    {MainCommand::Lock, "锁定(&L)", "菜单_锁定"},
-    {MainCommand::FindAccount, "查找(&F)", "菜单_查找帐号"},
-    {MainCommand::CopyId, "复制帐号(&B)", "菜单_复制帐号"},
-    {MainCommand::CopyPassword, "复制密码(&C)", "菜单_复制密码"},
-    {MainCommand::PopupCopyId, "复制帐号(&B)", "右键菜单_帐号_复制帐号"},
-    {MainCommand::PopupCopyPassword, "复制密码(&C)", "右键菜单_帐号_复制密码"},
+    {MainCommand::ChangePassword, QT_TRANSLATE_NOOP("MainWindow", "修改密码"), "菜单_修改密码"},
+    {MainCommand::ExportRecords, QT_TRANSLATE_NOOP("MainWindow", "导出…"), "菜单_导出"},
+    {MainCommand::ImportRecords, QT_TRANSLATE_NOOP("MainWindow", "导入…"), "菜单_导入"},
+    {MainCommand::Exit, QT_TRANSLATE_NOOP("MainWindow", "退出(&Q)"), "菜单_退出"},
+    {MainCommand::AddGroup, QT_TRANSLATE_NOOP("MainWindow", "增加(&A)"), "菜单_增加分组"},
+    {MainCommand::RenameGroup, QT_TRANSLATE_NOOP("MainWindow", "重命名"), "菜单_重命名分组"},
+    {MainCommand::DeleteGroup, QT_TRANSLATE_NOOP("MainWindow", "删除(&D)"), "菜单_删除分组"},
+    {MainCommand::ViewAccount, QT_TRANSLATE_NOOP("MainWindow", "查看(&R)"), "菜单_查看帐号"},
+    {MainCommand::AddAccount, QT_TRANSLATE_NOOP("MainWindow", "添加(&A)"), "菜单_添加帐号"},
+    {MainCommand::EditAccount, QT_TRANSLATE_NOOP("MainWindow", "编辑(&E)"), "菜单_编辑帐号"},
+    {MainCommand::DeleteAccounts, QT_TRANSLATE_NOOP("MainWindow", "删除(&D)"), "菜单_删除帐号"},
+    {MainCommand::MoveAccounts, QT_TRANSLATE_NOOP("MainWindow", "移动"), "菜单_移动帐号"},
+    {MainCommand::About, QT_TRANSLATE_NOOP("MainWindow", "关于 Quorvel(&A)"), "菜单_关于"},
+    {MainCommand::PopupAddGroup, QT_TRANSLATE_NOOP("MainWindow", "增加分组(&A)"), "右键菜单_分组_增加"},
+    {MainCommand::PopupRenameGroup, QT_TRANSLATE_NOOP("MainWindow", "重命名分组"), "右键菜单_分组_重命名"},
+    {MainCommand::PopupDeleteGroup, QT_TRANSLATE_NOOP("MainWindow", "删除分组(&D)"), "右键菜单_分组_删除"},
+    {MainCommand::PopupViewAccount, QT_TRANSLATE_NOOP("MainWindow", "查看帐号(&R)"), "右键菜单_帐号_查看"},
+    {MainCommand::PopupAddAccount, QT_TRANSLATE_NOOP("MainWindow", "添加帐号(&A)"), "右键菜单_帐号_添加"},
+    {MainCommand::PopupEditAccount, QT_TRANSLATE_NOOP("MainWindow", "编辑帐号(&E)"), "右键菜单_帐号_编辑"},
+    {MainCommand::PopupMoveAccounts, QT_TRANSLATE_NOOP("MainWindow", "移动帐号"), "右键菜单_帐号_移动"},
+    {MainCommand::Lock, QT_TRANSLATE_NOOP("MainWindow", "锁定(&L)"), "菜单_锁定"},
+    {MainCommand::FindAccount, QT_TRANSLATE_NOOP("MainWindow", "查找(&F)"), "菜单_查找帐号"},
+    {MainCommand::CopyId, QT_TRANSLATE_NOOP("MainWindow", "复制帐号(&B)"), "菜单_复制帐号"},
+    {MainCommand::CopyPassword, QT_TRANSLATE_NOOP("MainWindow", "复制密码(&C)"), "菜单_复制密码"},
+    {MainCommand::PopupCopyId, QT_TRANSLATE_NOOP("MainWindow", "复制帐号(&B)"), "右键菜单_帐号_复制帐号"},
+    {MainCommand::PopupCopyPassword, QT_TRANSLATE_NOOP("MainWindow", "复制密码(&C)"), "右键菜单_帐号_复制密码"},
 };
 
 // The keys of the commands that have one. The pop-up menu's items show theirs without taking them.
@@ -151,11 +151,11 @@ QAction* MainWindow::command(MainCommand which) const {
 
 void MainWindow::buildMenus() {
   for (const CommandText& text : kCommands) {
-    auto* action = new QAction(QString::fromUtf8(text.caption), this);
+    auto* action = new QAction(tr(text.caption), this);
     action->setObjectName(QString::fromUtf8(text.objectName));
     commands_.append(action);
   }
-  QMenu* program = menuBar()->addMenu(QStringLiteral("程序(&P)"));
+  QMenu* program = menuBar()->addMenu(tr("程序(&P)"));
   program->setObjectName(QStringLiteral("菜单_程序"));
   program->addAction(command(MainCommand::ChangePassword));
   program->addAction(command(MainCommand::Lock));
@@ -165,13 +165,13 @@ void MainWindow::buildMenus() {
   program->addSeparator();
   program->addAction(command(MainCommand::Exit));
 
-  QMenu* groups = menuBar()->addMenu(QStringLiteral("分组(&G)"));
+  QMenu* groups = menuBar()->addMenu(tr("分组(&G)"));
   groups->setObjectName(QStringLiteral("菜单_分组"));
   groups->addAction(command(MainCommand::AddGroup));
   groups->addAction(command(MainCommand::RenameGroup));
   groups->addAction(command(MainCommand::DeleteGroup));
 
-  QMenu* accounts = menuBar()->addMenu(QStringLiteral("帐号(&I)"));
+  QMenu* accounts = menuBar()->addMenu(tr("帐号(&I)"));
   accounts->setObjectName(QStringLiteral("菜单_帐号"));
   accounts->addAction(command(MainCommand::ViewAccount));
   accounts->addSeparator();
@@ -186,7 +186,7 @@ void MainWindow::buildMenus() {
   accounts->addSeparator();
   accounts->addAction(command(MainCommand::FindAccount));
 
-  QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+  QMenu* help = menuBar()->addMenu(tr("帮助(&H)"));
   help->setObjectName(QStringLiteral("菜单_帮助"));
   help->addAction(command(MainCommand::About));
 
@@ -257,7 +257,7 @@ void MainWindow::buildControls() {
   accountList_ = new QTableWidget(0, 3, client_);
   accountList_->setObjectName(QStringLiteral("超级列表框_帐号"));
   accountList_->setGeometry(kAccountListPlace);
-  accountList_->setHorizontalHeaderLabels({QStringLiteral("#"), QStringLiteral("名称"), QStringLiteral("帐号")});
+  accountList_->setHorizontalHeaderLabels({QStringLiteral("#"), tr("名称"), tr("帐号")});
   accountList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   accountList_->setSelectionBehavior(QAbstractItemView::SelectRows);
   accountList_->setEditTriggers(QAbstractItemView::NoEditTriggers);

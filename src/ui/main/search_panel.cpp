@@ -85,8 +85,8 @@ SearchPanel::SearchPanel(MainWindow& window, GroupListAccess& groups, AccountPan
       client, [this](int key) { return handleFieldKey(key); },
       [this](Qt::FocusReason reason) { fieldLostFocus(reason); });
   field_->setObjectName(QStringLiteral("编辑框_查找"));
-  field_->setPlaceholderText(QStringLiteral("查找名称、帐号、邮箱、补充信息"));
-  field_->setToolTip(QStringLiteral("在所有分组中查找帐号：回车选中，Esc 关闭"));
+  field_->setPlaceholderText(tr("查找名称、帐号、邮箱、补充信息"));
+  field_->setToolTip(tr("在所有分组中查找帐号：回车选中，Esc 关闭"));
   field_->hide();
 
   matches_ = new QListWidget(client);
@@ -177,9 +177,9 @@ void SearchPanel::filter() {
     places_.push_back({hit.group, hit.account});
   }
   if (hits.empty()) {
-    matches_->addItem(noteItem(QStringLiteral("没有找到匹配的帐号")));
+    matches_->addItem(noteItem(tr("没有找到匹配的帐号")));
   } else if (hits.size() > listed) {
-    matches_->addItem(noteItem(QStringLiteral("共找到 %1 个帐号，只列出前 %2 个").arg(hits.size()).arg(listed)));
+    matches_->addItem(noteItem(tr("共找到 %1 个帐号，只列出前 %2 个").arg(hits.size()).arg(listed)));
   }
   matches_->setCurrentRow(places_.empty() ? -1 : 0);
   place();
