@@ -38,7 +38,8 @@ plant_translation() {
     echo "no finished translation in translations/quorvel_en.ts to plant into"
     exit 1
   fi
-  TEXT="$text" perl -CSD -0777 -pi -e 's{<translation>[^<][^<]*</translation>}{<translation>$ENV{TEXT}</translation>}' "$ts"
+  perl -CSDA -0777 -pi -e 'BEGIN { $text = shift @ARGV } s{<translation>[^<][^<]*</translation>}{<translation>$text</translation>}' \
+    "$text" "$ts"
 }
 
 fresh_copy
@@ -59,5 +60,5 @@ plant_translation "中文"
 expect_caught "a Chinese translation" "Chinese in the translation"
 
 fresh_copy
-perl -CSD -0777 -pi -e 's{(<context>\s*<name>[^<]*</name>)}{$1\n    <message>\n        <source>没有源文件的文字</source>\n        <translation>Gone</translation>\n    </message>}' "$ts"
+perl -Mutf8 -CSD -0777 -pi -e 's{(<context>\s*<name>[^<]*</name>)}{$1\n    <message>\n        <source>没有源文件的文字</source>\n        <translation>Gone</translation>\n    </message>}' "$ts"
 expect_caught "a text no source holds" "not up to date"

@@ -2,10 +2,12 @@
 // open speaks English only, every English text fits the fixed place the design gives its control,
 // and access keys stay usable: none shared within a menu or a window, none lost where the Chinese
 // text had one.
+#include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <set>
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
@@ -17,8 +19,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "failing_operations.h"
 #include "qt/shown_texts.h"
 #include "ui/dialogs/language.h"
+#include "ui/dialogs/password_generator_dialog.h"
 #include "window_tour.h"
 
 namespace {
@@ -236,6 +240,53 @@ TEST(EnglishWindows, EveryTextFitsThePlaceOfItsControlAsTheChineseOneDoes) {
   EXPECT_TRUE(misfits.isEmpty()) << misfits.size() << " English texts do not fit:" << joined(misfits);
 }
 
+// Two states the tour does not pass through: the wizard whose conversion did not reach the disk, and
+// the generator when the system gives no random numbers. No test can take the random numbers away,
+// so that text is put into its label as the generator puts it.
+const char* const kNoRandomNumbers = "无法取得系统的随机数，不能生成密码。";
+
+QStringList misfitsOfRareStates() {
+  QStringList misfits;
+  ProgramSetting setting;
+  setting.open();
+  ProgramSetting::whileModal([&] { setting.trigger(MainCommand::ChangePassword); },
+                             [&](QWidget& wizard) {
+                               ProgramSetting::setText(wizard, "编辑框_密码1", QStringLiteral("new"));
+                               ProgramSetting::setText(wizard, "编辑框_密码2", QStringLiteral("new"));
+                               {
+                                 const FailingOperations failing(ENOSPC, "write");
+                                 ProgramSetting::click(wizard, "按钮_next");
+                               }
+                               for (const QString& misfit : misfitsIn(wizard)) {
+                                 misfits << QStringLiteral("conversion failed: ") + misfit;
+                               }
+                               ProgramSetting::click(wizard, "按钮_next");
+                             });
+  PasswordGeneratorDialog generator;
+  EXPECT_TRUE(widget_driver::showActive(generator));
+  if (auto* strength = ProgramSetting::control<QLabel>(generator, "标签_强度")) {
+    strength->setText(QCoreApplication::translate("PasswordGeneratorDialog", kNoRandomNumbers));
+  }
+  for (const QString& misfit : misfitsIn(generator)) {
+    misfits << QStringLiteral("no random numbers: ") + misfit;
+  }
+  generator.close();
+  return misfits;
+}
+
+TEST(EnglishWindows, TheTextsOfRareStatesFitTheirPlacesToo) {
+  widget_driver::application();
+  const QStringList chinese = misfitsOfRareStates();
+  EXPECT_TRUE(chinese.isEmpty()) << "the design's own texts do not fit:" << joined(chinese);
+
+  const InstalledLanguage english(UiLanguage::English);
+  ASSERT_TRUE(english.loaded());
+  EXPECT_FALSE(holdsCjk(QCoreApplication::translate("PasswordGeneratorDialog", kNoRandomNumbers)))
+      << "the generator's text has its English";
+  const QStringList misfits = misfitsOfRareStates();
+  EXPECT_TRUE(misfits.isEmpty()) << misfits.size() << " English texts do not fit:" << joined(misfits);
+}
+
 // The items that share access keys in each view, by view and scope.
 using KeyedItems = std::map<std::pair<QString, QString>, std::vector<ShownText>>;
 
@@ -259,21 +310,25 @@ TEST(EnglishWindows, NoTwoItemsOfAMenuOrWindowShareAnAccessKeyAndNoneIsLost) {
   const KeyedItems translated = keyedItems(textsOfTour());
   ASSERT_FALSE(translated.empty());
 
+  // A menu of the main window is the same in every view of it: each fault is told once.
+  std::set<QString> told;
+  const auto tell = [&](const QString& fault) {
+    if (told.insert(fault).second) {
+      ADD_FAILURE() << fault.toStdString();
+    }
+  };
   for (const auto& [scope, items] : translated) {
-    const QString where = scope.first + QStringLiteral(": ") + scope.second;
-    std::map<QChar, std::vector<const ShownText*>> byKey;
+    std::map<QChar, QStringList> byKey;
     for (const ShownText& item : items) {
       if (const QChar key = accessKeyOf(item.text); !key.isNull()) {
-        byKey[key].push_back(&item);
+        byKey[key] << describe(item);
       }
     }
     for (const auto& [key, sharing] : byKey) {
-      QStringList names;
-      for (const ShownText* item : sharing) {
-        names << describe(*item);
+      if (sharing.size() > 1) {
+        tell(QStringLiteral("%1: the access key %2 is shared by%3")
+                 .arg(scope.second, QString(key), QString::fromStdString(joined(sharing))));
       }
-      EXPECT_EQ(sharing.size(), 1u) << where.toStdString() << ": the access key " << QString(key).toStdString()
-                                    << " is shared by" << joined(names);
     }
   }
 
@@ -291,10 +346,11 @@ TEST(EnglishWindows, NoTwoItemsOfAMenuOrWindowShareAnAccessKeyAndNoneIsLost) {
           }
         }
       }
-      EXPECT_TRUE(english != nullptr && !accessKeyOf(english->text).isNull())
-          << scope.first.toStdString() << ": " << describe(item).toStdString() << " has an access key, its English "
-          << (english != nullptr ? "\"" + english->text.toStdString() + "\"" : std::string("text is missing"))
-          << " has none";
+      if (english == nullptr) {
+        tell(QStringLiteral("%1 has an access key; its English is missing").arg(describe(item)));
+      } else if (accessKeyOf(english->text).isNull()) {
+        tell(QStringLiteral("%1 has an access key; its English \"%2\" has none").arg(describe(item), english->text));
+      }
     }
   }
 }

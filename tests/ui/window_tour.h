@@ -170,7 +170,8 @@ class ProgramSetting {
 using WindowVisit = std::function<void(const QString& view, QWidget& window)>;
 
 // Opens `setting`'s main window and every window of the program from it, visiting each: the main
-// window with an account's identifier copied, the search with a match and with none, the About
+// window with a group of the program's own name added and an account's identifier, then its
+// password copied, the search with a match and with none, the About
 // window, the account dialog in add mode with the password generator (with and without a class of
 // characters chosen) and the password box's pop-up menu, the account dialog in edit and view mode,
 // the move dialog, the password box the lock asks with, and the change-password wizard on its first
@@ -179,9 +180,12 @@ using WindowVisit = std::function<void(const QString& view, QWidget& window)>;
 inline void tourWindows(ProgramSetting& setting, const WindowVisit& visit) {
   setting.open();
   MainWindow& window = *setting.window;
+  setting.trigger(MainCommand::AddGroup);
   setting.selectAccountRow(0);
   setting.trigger(MainCommand::CopyId);
   visit(QStringLiteral("main window"), window);
+  setting.trigger(MainCommand::CopyPassword);
+  visit(QStringLiteral("main window, a password copied"), window);
 
   setting.trigger(MainCommand::FindAccount);
   ProgramSetting::setText(window, "编辑框_查找", QStringLiteral("mail"));

@@ -60,7 +60,8 @@ class Walk {
       // The menu bar's items share the window's access keys.
       items(*bar, windowPath_, shown);
     } else if (const auto* menu = qobject_cast<const QMenu*>(&w)) {
-      items(*menu, pathOf(window_, *menu), shown);
+      // A menu shows only while open, and its items are there to be shown whenever it is.
+      items(*menu, pathOf(window_, *menu), true);
     } else if (const auto* toolBar = qobject_cast<const QToolBar*>(&w)) {
       items(*toolBar, windowPath_, shown);
     } else {
