@@ -645,7 +645,7 @@ Do you really want to lock?</translation>
     </message>
     <message>
         <source>无法取得系统的随机数，不能生成密码。</source>
-        <translation>The system gives no random numbers; no password can be made.</translation>
+        <translation>Cannot get random numbers from the system.</translation>
     </message>
     <message>
         <source>强度：约 %1 位</source>
