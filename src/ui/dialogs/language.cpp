@@ -62,8 +62,11 @@ InstalledLanguage::InstalledLanguage(UiLanguage language) {
                                QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     return;
   }
+  // Installing fails only without an application object; English is then not what the program speaks.
   if (loaded_ && QCoreApplication::installTranslator(translator.get())) {
     translators_.push_back(std::move(translator));
+  } else {
+    loaded_ = language != UiLanguage::English;
   }
 }
 

@@ -33,8 +33,8 @@ class InstalledLanguage {
   InstalledLanguage(const InstalledLanguage&) = delete;
   InstalledLanguage& operator=(const InstalledLanguage&) = delete;
 
-  // False when English was asked for and its translation could not be loaded (the program then
-  // speaks Chinese).
+  // False when English was asked for and its translation could not be loaded or installed (there
+  // is no application object yet); the program then speaks Chinese.
   bool loaded() const { return loaded_; }
 
  private:
