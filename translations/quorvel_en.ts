@@ -369,14 +369,6 @@ Note: this cannot be undone!</translation>
 If you close this box without entering it, the program ends.</translation>
     </message>
     <message>
-        <source>密码错误！请重新输入。<byte value="xd"/>
-<byte value="xd"/>
-如果不输入并关闭此对话框，程序将会结束。</source>
-        <translation>Wrong password! Please enter it again.<byte value="xd"/>
-<byte value="xd"/>
-If you close this box without entering it, the program ends.</translation>
-    </message>
-    <message>
         <source>没有设置密码，无法锁定。<byte value="xd"/>
 <byte value="xd"/>
 请先通过“修改密码”设置密码。</source>
@@ -584,6 +576,14 @@ Do you really want to lock?</translation>
         <source>取消(&amp;C)</source>
         <translation>&amp;Cancel</translation>
     </message>
+    <message>
+        <source>密码错误！请重新输入。<byte value="xd"/>
+<byte value="xd"/>
+如果不输入并关闭此对话框，程序将会结束。</source>
+        <translation>Wrong password! Please enter it again.<byte value="xd"/>
+<byte value="xd"/>
+If you close this box without entering it, the program ends.</translation>
+    </message>
 </context>
 <context>
     <name>PasswordGeneratorDialog</name>
@@ -716,14 +716,6 @@ Do you really want to lock?</translation>
 <byte value="xd"/>
 如果不输入并关闭此对话框，程序将会结束。</source>
         <translation>Please enter the password.<byte value="xd"/>
-<byte value="xd"/>
-If you close this box without entering it, the program ends.</translation>
-    </message>
-    <message>
-        <source>密码错误！请重新输入。<byte value="xd"/>
-<byte value="xd"/>
-如果不输入并关闭此对话框，程序将会结束。</source>
-        <translation>Wrong password! Please enter it again.<byte value="xd"/>
 <byte value="xd"/>
 If you close this box without entering it, the program ends.</translation>
     </message>

@@ -13,6 +13,7 @@
 #include "store/account_store.h"
 #include "ui/dialogs/change_password_wizard.h"
 #include "ui/dialogs/group_list_access.h"
+#include "ui/dialogs/password_box.h"
 #include "ui/dialogs/prompter.h"
 #include "ui/dialogs/text_conversion.h"
 #include "ui/main/group_panel.h"
@@ -26,11 +27,6 @@ QString gateCaption() {
 
 QString firstPrompt() {
   return QCoreApplication::translate("Startup", "请输入密码。\r\n\r\n如果不输入并关闭此对话框，程序将会结束。");
-}
-
-QString retryPrompt() {
-  return QCoreApplication::translate("Startup",
-                                     "密码错误！请重新输入。\r\n\r\n如果不输入并关闭此对话框，程序将会结束。");
 }
 
 }  // namespace
@@ -139,6 +135,6 @@ bool Startup::passGate() {
     if (tryPassword(vault_, toText(*entered))) {
       return true;
     }
-    prompt = retryPrompt();
+    prompt = PasswordBox::wrongPasswordPrompt();
   }
 }

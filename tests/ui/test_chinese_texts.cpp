@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 
+#include "qt/no_session_bus.h"
 #include "qt/shown_texts.h"
 #include "ui/dialogs/language.h"
 #include "window_tour.h"
@@ -15,14 +16,6 @@
 namespace {
 
 using namespace ui_test;
-
-// These tests run without a session bus, whatever the machine has: the lock's screen-saver watch
-// would otherwise talk to the desktop's.
-const bool withoutSessionBus = [] {
-  unsetenv("DBUS_SESSION_BUS_ADDRESS");
-  unsetenv("XDG_RUNTIME_DIR");
-  return true;
-}();
 
 // Every text of the tour as "view | where [kind]: text", with the data folder's temporary path named
 // <folder> and the password generator's password, drawn afresh each time, named <drawn>. Qt's own items of a line

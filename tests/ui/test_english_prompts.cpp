@@ -10,6 +10,7 @@
 #include <QMessageBox>
 
 #include "failing_operations.h"
+#include "qt/no_session_bus.h"
 #include "qt/shown_texts.h"
 #include "ui/dialogs/language.h"
 #include "ui/dialogs/qt_prompter.h"
@@ -19,14 +20,6 @@
 namespace {
 
 using namespace ui_test;
-
-// These tests run without a session bus, whatever the machine has: the lock's screen-saver watch
-// would otherwise talk to the desktop's.
-const bool withoutSessionBus = [] {
-  unsetenv("DBUS_SESSION_BUS_ADDRESS");
-  unsetenv("XDG_RUNTIME_DIR");
-  return true;
-}();
 
 // The account dialog opened by `command` and left with `act` done inside it, then cancelled.
 void inAccountDialog(ProgramSetting& s, MainCommand command, const std::function<void(QWidget&)>& act) {

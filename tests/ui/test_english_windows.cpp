@@ -20,6 +20,7 @@
 #include <QToolButton>
 
 #include "failing_operations.h"
+#include "qt/no_session_bus.h"
 #include "qt/shown_texts.h"
 #include "ui/dialogs/language.h"
 #include "ui/dialogs/password_generator_dialog.h"
@@ -28,14 +29,6 @@
 namespace {
 
 using namespace ui_test;
-
-// These tests run without a session bus, whatever the machine has: the lock's screen-saver watch
-// would otherwise talk to the desktop's.
-const bool withoutSessionBus = [] {
-  unsetenv("DBUS_SESSION_BUS_ADDRESS");
-  unsetenv("XDG_RUNTIME_DIR");
-  return true;
-}();
 
 // The texts of every view of the tour, in the order visited.
 using TourTexts = std::vector<std::pair<QString, std::vector<ShownText>>>;

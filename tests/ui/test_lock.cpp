@@ -13,6 +13,7 @@
 #include <QPushButton>
 
 #include "lock_test_support.h"
+#include "qt/no_session_bus.h"
 #include "qt/prompt_check.h"
 #include "ui/dialogs/account_dialog.h"
 #include "ui/dialogs/move_dialog.h"
@@ -23,14 +24,6 @@
 namespace {
 
 using namespace ui_test;
-
-// These tests run without a session bus, whatever the machine has: the screen saver's own test
-// brings a bus of its own.
-const bool withoutSessionBus = [] {
-  unsetenv("DBUS_SESSION_BUS_ADDRESS");
-  unsetenv("XDG_RUNTIME_DIR");
-  return true;
-}();
 
 const QString kUnsavedQuestion =
     QStringLiteral("帐号窗口中有尚未保存的内容，锁定后这些内容将会丢失。\r\n\r\n确实要锁定吗？");

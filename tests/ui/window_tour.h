@@ -82,42 +82,12 @@ class ProgramSetting {
     }
   }
 
-  // Runs `command`, which opens a modal window, and `inside` on that window while it is open;
-  // `inside` must close it. False when no modal window opened.
+  // The driver's own, under the names the tests use.
   static bool whileModal(const std::function<void()>& command, const std::function<void(QWidget&)>& inside) {
-    bool opened = false;
-    QTimer::singleShot(0, [&] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (modal == nullptr) {
-        return;
-      }
-      opened = true;
-      inside(*modal);
-      if (modal->isVisible()) {
-        ADD_FAILURE() << "the modal window " << modal->objectName().toStdString() << " was left open";
-        modal->close();
-      }
-    });
-    command();
-    QApplication::processEvents();
-    return opened;
+    return widget_driver::whileModalOpen(command, inside);
   }
-
-  // Runs `command`, which shows a pop-up menu, and `inside` on the menu while it is open.
   static bool whilePopUp(const std::function<void()>& command, const std::function<void(QMenu&)>& inside) {
-    bool shown = false;
-    QTimer::singleShot(0, [&] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (menu == nullptr) {
-        return;
-      }
-      shown = true;
-      inside(*menu);
-      menu->close();
-    });
-    command();
-    QApplication::processEvents();
-    return shown;
+    return widget_driver::whilePopUp(command, inside);
   }
 
   // Lets deferred work (the lock's password box) come and go.

@@ -74,3 +74,7 @@ void PasswordBox::showEvent(QShowEvent* event) {
   edit_->setFocus();
   QDialog::showEvent(event);
 }
+
+QString PasswordBox::wrongPasswordPrompt() {
+  return tr("密码错误！请重新输入。\r\n\r\n如果不输入并关闭此对话框，程序将会结束。");
+}

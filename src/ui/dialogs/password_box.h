@@ -30,6 +30,9 @@ class PasswordBox : public QDialog {
   // prepare, then run modally until answered.
   std::optional<QString> ask(const QString& caption, const QString& prompt);
 
+  // The prompt after a wrong password, the same at the start-up's gate and when unlocking.
+  static QString wrongPasswordPrompt();
+
  protected:
   void showEvent(QShowEvent* event) override;
 

@@ -13,6 +13,7 @@
 #include "ui/dialogs/about_window.h"
 #include "ui/dialogs/account_dialog.h"
 #include "ui/dialogs/move_dialog.h"
+#include "ui/dialogs/password_box.h"
 #include "ui/dialogs/prompter.h"
 #include "ui/dialogs/text_conversion.h"
 #include "ui/main/account_panel.h"
@@ -35,11 +36,6 @@ QString lockedCaption() {
 QString lockedPrompt() {
   return QCoreApplication::translate("LockController",
                                      "Quorvel已锁定，请输入密码解锁。\r\n\r\n如果不输入并关闭此对话框，程序将会结束。");
-}
-
-QString retryPrompt() {
-  return QCoreApplication::translate("LockController",
-                                     "密码错误！请重新输入。\r\n\r\n如果不输入并关闭此对话框，程序将会结束。");
 }
 
 // Restarting the timer on every mouse move would cost more than the second it may be off by.
@@ -209,7 +205,7 @@ void LockController::askForPassword() {
       return;
     }
     vault.setPassword(Text());
-    prompt = retryPrompt();
+    prompt = PasswordBox::wrongPasswordPrompt();
   }
 }
 

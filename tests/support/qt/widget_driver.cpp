@@ -6,6 +6,7 @@
 #include <thread>
 
 #include <QDeadlineTimer>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
@@ -77,6 +78,41 @@ void whileModal(const std::function<void()>& open, const std::function<void(QWid
     }
   });
   open();
+}
+
+bool whileModalOpen(const std::function<void()>& command, const std::function<void(QWidget&)>& inside) {
+  bool opened = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) {
+      return;
+    }
+    opened = true;
+    inside(*modal);
+    if (modal->isVisible()) {
+      ADD_FAILURE() << "the modal window " << modal->objectName().toStdString() << " was left open";
+      modal->close();
+    }
+  });
+  command();
+  QApplication::processEvents();
+  return opened;
+}
+
+bool whilePopUp(const std::function<void()>& command, const std::function<void(QMenu&)>& inside) {
+  bool shown = false;
+  QTimer::singleShot(0, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu == nullptr) {
+      return;
+    }
+    shown = true;
+    inside(*menu);
+    menu->close();
+  });
+  command();
+  QApplication::processEvents();
+  return shown;
 }
 
 }  // namespace widget_driver

@@ -9,6 +9,7 @@
 #include <QPoint>
 #include <QString>
 
+class QMenu;
 class QWidget;
 
 namespace widget_driver {
@@ -34,5 +35,13 @@ void mouseEvent(QWidget& widget, QEvent::Type type, Qt::MouseButton button, Qt::
 // returns once `open` has returned. `action` receives the active modal widget (nullptr when none
 // appeared); it must close the window.
 void whileModal(const std::function<void()>& open, const std::function<void(QWidget*)>& action);
+
+// Runs `command`, which opens a modal window, and `inside` on that window while it is open; `inside`
+// must close it (a window left open fails the test and is closed). False when no modal window opened.
+bool whileModalOpen(const std::function<void()>& command, const std::function<void(QWidget&)>& inside);
+
+// Runs `command`, which shows a pop-up menu, and `inside` on the menu while it is open; the menu is
+// closed after. False when no pop-up menu showed.
+bool whilePopUp(const std::function<void()>& command, const std::function<void(QMenu&)>& inside);
 
 }  // namespace widget_driver
