@@ -6,6 +6,7 @@
 
 #include "platform/code_page.h"
 #include "platform/file_system.h"
+#include "platform/paths.h"
 #include "platform/run_directory.h"
 #include "profile/file_transaction.h"
 #include "store/data_folder_names.h"
@@ -14,20 +15,6 @@ namespace cli {
 
 namespace {
 
-Text withSlash(Text folder) {
-  if (folder.empty() || folder.back() != '/') {
-    folder.push_back('/');
-  }
-  return folder;
-}
-
-Text withoutSlash(Text folder) {
-  while (folder.size() > 1 && folder.back() == '/') {
-    folder.pop_back();
-  }
-  return folder;
-}
-
 std::string reason(int error) {
   return platform::toUtf8(platform::errorText(error != 0 ? error : EIO));
 }
@@ -35,7 +22,7 @@ std::string reason(int error) {
 }  // namespace
 
 CliSession::CliSession(const Text& dataDirectory)
-    : dataDirectory_(withSlash(dataDirectory)),
+    : dataDirectory_(platform::withTrailingSlash(dataDirectory)),
       vault_(store::verifierPathIn(dataDirectory_)),
       store_(dataDirectory_, vault_) {}
 
@@ -47,7 +34,7 @@ std::optional<std::string> CliSession::open(bool forWriting, CliIo& io) {
 }
 
 std::optional<std::string> CliSession::hold(bool forWriting) {
-  const Text folder = withoutSlash(dataDirectory_);
+  const Text folder = platform::withoutTrailingSlash(dataDirectory_);
   const std::string shown = platform::toUtf8(folder);
   struct stat status {};
   if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/paths.h"
+
 namespace platform {
 
 InstanceLock::~InstanceLock() {
@@ -14,11 +16,7 @@ InstanceLock::~InstanceLock() {
 
 Outcome InstanceLock::acquire(const Text& dataDirectory) {
   release();
-  Text path = dataDirectory;
-  if (path.empty() || path.back() != '/') {
-    path += '/';
-  }
-  path += "quorvel.lock";
+  const Text path = withTrailingSlash(dataDirectory) + "quorvel.lock";
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) {
     return Outcome::failure(errno, "open " + path);

@@ -86,4 +86,18 @@ std::string temporaryPathBeside(const std::string& finalPath) {
          std::string(temporarySuffix);
 }
 
+std::string withTrailingSlash(std::string folder) {
+  if (folder.empty() || folder.back() != '/') {
+    folder.push_back('/');
+  }
+  return folder;
+}
+
+std::string withoutTrailingSlash(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') {
+    folder.pop_back();
+  }
+  return folder;
+}
+
 }  // namespace platform

@@ -15,6 +15,12 @@ std::string parentOf(const std::string& normalizedPath);
 // The last component of a path.
 std::string_view nameOf(std::string_view path);
 
+// A folder's name spelt to have a file name appended: with one trailing "/" ("" becomes "/").
+std::string withTrailingSlash(std::string folder);
+// A folder's name spelt to compare and join the same way however it was given: without trailing "/"
+// (a lone "/" stays).
+std::string withoutTrailingSlash(std::string folder);
+
 // Temporary files of atomic replacement: a hidden name (beginning with ".") that recovery recognizes
 // as a leftover.
 bool isTemporaryName(std::string_view name);

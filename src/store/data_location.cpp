@@ -7,26 +7,19 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/paths.h"
 #include "platform/run_directory.h"
 
 namespace store {
 
 namespace {
 
-// Drops trailing "/" (but keeps a lone "/") so that folders compare and join the same way.
-Text withoutTrailingSlash(Text path) {
-  while (path.size() > 1 && path.back() == '/') {
-    path.pop_back();
-  }
-  return path;
-}
-
 bool isAbsolute(const Text& path) {
   return !path.empty() && path.front() == '/';
 }
 
 Text joined(const Text& folder, const Text& name) {
-  const Text base = withoutTrailingSlash(folder);
+  const Text base = platform::withoutTrailingSlash(folder);
   return base == "/" ? "/" + name : base + "/" + name;
 }
 
@@ -35,12 +28,12 @@ Text joined(const Text& folder, const Text& name) {
 DataLocation chooseDataLocation(const DataLocationInputs& in) {
   if (!in.chosen.empty()) {
     const Text folder = isAbsolute(in.chosen) ? in.chosen : joined(in.workingDirectory, in.chosen);
-    return {DataLocationKind::Chosen, withoutTrailingSlash(folder)};
+    return {DataLocationKind::Chosen, platform::withoutTrailingSlash(folder)};
   }
-  const bool installed =
-      !in.installedBindir.empty() && withoutTrailingSlash(in.runDirectory) == withoutTrailingSlash(in.installedBindir);
+  const bool installed = !in.installedBindir.empty() && platform::withoutTrailingSlash(in.runDirectory) ==
+                                                            platform::withoutTrailingSlash(in.installedBindir);
   if (!installed) {
-    return {DataLocationKind::Portable, withoutTrailingSlash(in.runDirectory)};
+    return {DataLocationKind::Portable, platform::withoutTrailingSlash(in.runDirectory)};
   }
   // Relative values of XDG_DATA_HOME are to be ignored, as if it were unset.
   if (isAbsolute(in.xdgDataHome)) {

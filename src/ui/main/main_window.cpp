@@ -17,6 +17,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include "platform/paths.h"
 #include "store/account_store.h"
 #include "ui/dialogs/about_window.h"
 #include "ui/dialogs/change_password_wizard.h"
@@ -340,10 +341,7 @@ void MainWindow::openChangePasswordWizard() {
 void MainWindow::openAboutWindow() {
   // The store's folder is the one in use: --data, the user's folder of an installed copy or the
   // folder beside a portable one.
-  Text folder = store_.dataDirectory();
-  if (folder.size() > 1 && folder.back() == '/') {
-    folder.pop_back();
-  }
+  const Text folder = platform::withoutTrailingSlash(store_.dataDirectory());
   AboutWindow about(QFile::decodeName(QByteArray::fromStdString(folder)));
   about.exec();
 }
