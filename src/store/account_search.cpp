@@ -1,9 +1,8 @@
 #include "store/account_search.h"
 
-#include <string.h>  // explicit_bzero
-
 #include <algorithm>
 
+#include "platform/memory_privacy.h"
 #include "profile/file_transaction.h"
 
 namespace store {
@@ -30,13 +29,6 @@ std::size_t characterLength(std::string_view text, std::size_t at) {
     return 4;
   }
   return 2;
-}
-
-// Overwrites the whole buffer of `text`, spare capacity included, and leaves it empty.
-void wipe(Text& text) {
-  text.resize(text.capacity());
-  explicit_bzero(text.data(), text.size());
-  text.clear();
 }
 
 // The bytes of `text` with ASCII letters in lower case, every byte of a double-byte or four-byte
@@ -82,8 +74,8 @@ AccountSearch::~AccountSearch() {
 }
 
 void AccountSearch::clear() {
-  wipe(plain_);
-  wipe(folded_);
+  platform::wipe(plain_);
+  platform::wipe(folded_);
   plain_.shrink_to_fit();
   folded_.shrink_to_fit();
   groups_ = {};
@@ -99,14 +91,14 @@ void AccountSearch::append(std::string_view plain) {
       Text grown;
       grown.reserve(capacity);
       grown = *buffer;
-      wipe(*buffer);
+      platform::wipe(*buffer);
       buffer->swap(grown);
     }
   }
   plain_.append(plain);
   Text folded = foldedForSearch(plain);
   folded_.append(folded);
-  wipe(folded);
+  platform::wipe(folded);
 }
 
 void AccountSearch::build() {
@@ -130,7 +122,7 @@ void AccountSearch::build() {
       for (std::size_t f = 0; f < 4; ++f) {
         append(fields[f]);
         entry.sizes[f] = static_cast<std::uint32_t>(fields[f].size());
-        wipe(fields[f]);
+        platform::wipe(fields[f]);
       }
       entries_.push_back(entry);
     }
@@ -163,7 +155,7 @@ std::vector<SearchHit> AccountSearch::find(std::string_view typed) {
                       plain.substr(entry.begin + entry.sizes[0], entry.sizes[1])});
     }
   }
-  wipe(needle);
+  platform::wipe(needle);
   return hits;
 }
 
