@@ -97,8 +97,9 @@ bool Startup::holdDataDirectory() {
 void Startup::reportUnusableDataFolder(int error) {
   const Text path = runDirectory_ + "/data";
   const Text reason = platform::errorText(error != 0 ? error : EIO);
-  prompter_.messageBox(tr("无法使用数据文件夹：%1\r\n%2\r\n\r\n程序将会结束。").arg(toQString(path), toQString(reason)),
-                       QStringLiteral("Quorvel"), PromptIcon::Warning, PromptButtons::Ok);
+  prompter_.messageBox(
+      tr("无法使用数据文件夹：%1\r\n%2\r\n\r\n程序将会结束。").arg(fileNameToQString(path), toQString(reason)),
+      QStringLiteral("Quorvel"), PromptIcon::Warning, PromptButtons::Ok);
 }
 
 bool Startup::askFirstRunQuestion() {

@@ -66,9 +66,10 @@ std::map<std::string, std::string> treeOf(const std::string& root) {
   return tree;
 }
 
+// The folder is named as the file system spells it (UTF-8), the system's reason in the code page.
 QString unusableMessage(const std::string& runDirectory, int error) {
   return QStringLiteral("无法使用数据文件夹：%1\r\n%2\r\n\r\n程序将会结束。")
-      .arg(utf(runDirectory + "/data"), utf(platform::errorText(error)));
+      .arg(QString::fromStdString(runDirectory + "/data"), utf(platform::errorText(error)));
 }
 
 // A start-up of its own on `runDirectory`.
@@ -132,6 +133,11 @@ TEST_F(StartupDataFolderTest, AnUnusableDataFolderEndsTheProgramAfterOneWarningW
       {"a file where the data folder should be", "run", ENOTDIR,
        [](const std::string& run) {
          fs::create_directory(run);
+         TempFolder::write(run + "/data", "not a folder");
+       }},
+      {"a file where the data folder should be, in a folder with a Chinese name", "文档/run", ENOTDIR,
+       [](const std::string& run) {
+         fs::create_directories(run);
          TempFolder::write(run + "/data", "not a folder");
        }},
       {"a run folder below a file", "file/run", ENOTDIR,

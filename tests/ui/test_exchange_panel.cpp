@@ -74,6 +74,27 @@ TEST_F(ExchangePanelTest, ExportWarnsThenWritesAPrivateFile) {
   EXPECT_EQ(status.st_mode & 0777, 0600U);
 }
 
+TEST_F(ExchangePanelTest, AFileInAFolderWithAChineseNameIsWrittenAndReadThere) {
+  // File names are UTF-8 on the disk, whatever code page the records use.
+  const std::string folderName = folder.file("文档");
+  std::filesystem::create_directory(folderName);
+  const QString path = QString::fromStdString(folderName + "/导出.csv");
+  chosen = ExchangeFileChoice{path, exchange::Format::Csv};
+  prompter.answerMessages({PromptAnswer::Yes, PromptAnswer::Ok});
+  trigger(MainCommand::ExportRecords);
+  ASSERT_EQ(prompter.prompts().size(), 2U);
+  EXPECT_EQ(prompter.prompts()[1].icon, PromptIcon::Information) << prompter.prompts()[1].text.toStdString();
+  ASSERT_TRUE(std::filesystem::exists(folderName + "/导出.csv"));
+
+  prompter.clear();
+  prompter.answerMessages({PromptAnswer::Ok});
+  trigger(MainCommand::ImportRecords);
+  ASSERT_EQ(prompter.prompts().size(), 1U);
+  EXPECT_EQ(prompter.prompts()[0].icon, PromptIcon::Information) << prompter.prompts()[0].text.toStdString();
+  EXPECT_EQ(groupRows(), QStringList({"邮箱", "银行"})) << "the same groups, each twice as full";
+  EXPECT_EQ(recordsOf(1).size(), 4U);
+}
+
 TEST_F(ExchangePanelTest, ExportStopsAtNoOrWithoutAFileAndWritesNothing) {
   prompter.answerMessages({PromptAnswer::No});
   trigger(MainCommand::ExportRecords);

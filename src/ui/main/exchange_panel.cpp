@@ -102,7 +102,7 @@ void ExchangePanel::exportRecords() {
   const exchange::ExchangeGroups groups = exchange::readAllGroups(window_.store());
   exchange::WriteTally tally;
   const std::string bytes = exchange::exportBytes(choice->format, groups, tally);
-  if (const Outcome written = exchange::writeExportFile(toText(choice->path), bytes); !written) {
+  if (const Outcome written = exchange::writeExportFile(toFileName(choice->path), bytes); !written) {
     showCommandFailure(prompter, tr("记录没有导出"), exportCaption(), written);
     return;
   }
@@ -127,7 +127,7 @@ void ExchangePanel::importRecords() {
   std::string bytes;
   platform::FileStamp stamp;
   bool racy = false;
-  const platform::ReadResult got = platform::readWholeFile(toText(choice->path), bytes, stamp, racy);
+  const platform::ReadResult got = platform::readWholeFile(toFileName(choice->path), bytes, stamp, racy);
   if (got != platform::ReadResult::ok) {
     const int error = got == platform::ReadResult::missing ? ENOENT : platform::lastError();
     prompter.messageBox(tr("记录没有导入，无法读取文件：%1\r\n%2").arg(choice->path, systemErrorText(error)),

@@ -7,7 +7,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
@@ -23,6 +22,7 @@
 #include "ui/dialogs/change_password_wizard.h"
 #include "ui/dialogs/dialog_look.h"
 #include "ui/dialogs/secret_clipboard.h"
+#include "ui/dialogs/text_conversion.h"
 #include "ui/dialogs/window_frame.h"
 #include "ui/main/layout_file.h"
 #include "ui/main/main_toolbar.h"
@@ -342,7 +342,7 @@ void MainWindow::openAboutWindow() {
   // The store's folder is the one in use: --data, the user's folder of an installed copy or the
   // folder beside a portable one.
   const Text folder = platform::withoutTrailingSlash(store_.dataDirectory());
-  AboutWindow about(QFile::decodeName(QByteArray::fromStdString(folder)));
+  AboutWindow about(fileNameToQString(folder));
   about.exec();
 }
 
