@@ -56,9 +56,10 @@ int runCli(const std::vector<std::string>& args, CliIo& io) {
       return exitFailure;
     }
   }
-  // The same folder the window program would use with the same --data: DIR holds data/.
-  const store::DataLocation location = store::chooseDataLocation(
-      store::systemDataLocationInputs(options.dataDirectory ? platform::fromUtf8(*options.dataDirectory) : Text()));
+  // The same folder the window program would use with the same --data: DIR holds data/. Folder and
+  // file names stay the bytes the command line gave, as the file system spells them.
+  const store::DataLocation location =
+      store::chooseDataLocation(store::systemDataLocationInputs(options.dataDirectory.value_or(Text())));
   if (location.folder.empty()) {
     io.err << "quorvel-cli: no folder for Quorvel's data: neither XDG_DATA_HOME nor HOME names one\n";
     return exitFailure;

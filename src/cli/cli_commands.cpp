@@ -156,7 +156,7 @@ int exportRecords(const CliOptions& options, AccountStore& store, CliIo& io) {
     io.out.flush();
     return io.out ? 0 : fail(io, "cannot write to standard output");
   }
-  if (const Outcome written = exchange::writeExportFile(platform::fromUtf8(*options.outputFile), bytes); !written) {
+  if (const Outcome written = exchange::writeExportFile(*options.outputFile, bytes); !written) {
     return fail(io, "cannot write " + *options.outputFile + ": " + reason(written.error));
   }
   return 0;

@@ -35,7 +35,8 @@ std::optional<std::string> CliSession::open(bool forWriting, CliIo& io) {
 
 std::optional<std::string> CliSession::hold(bool forWriting) {
   const Text folder = platform::withoutTrailingSlash(dataDirectory_);
-  const std::string shown = platform::toUtf8(folder);
+  // Shown as the file system spells it, which is how it was given.
+  const std::string& shown = folder;
   struct stat status {};
   if (::stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
     if (!forWriting) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,26 @@ TEST_F(CliCommands, ExportsEveryRecordToStandardOutputOrAPrivateFile) {
   const Run unwritable = run({"export", "--format", "xml", "-o", folder.file("missing/out.xml")}, withMaster());
   EXPECT_EQ(unwritable.status, cli::exitFailure);
   EXPECT_NE(unwritable.err.find("cannot write " + folder.file("missing/out.xml")), std::string::npos);
+}
+
+TEST_F(CliCommands, FolderAndFileNamesAreTakenAsTheFileSystemSpellsThem) {
+  // Names on the command line are the file system's bytes (UTF-8), not text in the records' code page.
+  const std::string chosen = folder.file("文档");
+  std::filesystem::create_directory(chosen);
+  std::filesystem::rename(data, chosen + "/data");
+  const std::string file = chosen + "/导出.csv";
+  std::istringstream in(withMaster());
+  std::ostringstream out;
+  std::ostringstream err;
+  cli::CliIo io{in, out, err, [&](const std::string&) { return cli::readLine(in); }};
+  ASSERT_EQ(cli::runCli({"--data", chosen, "export", "--format", "csv", "-o", file}, io), 0) << err.str();
+  EXPECT_EQ(TempFolder::read(file), exchange::csvOf(sample));
+
+  // A message names the folder as it was given.
+  std::ostringstream none;
+  cli::CliIo quiet{in, out, none, [&](const std::string&) { return cli::readLine(in); }};
+  EXPECT_EQ(cli::runCli({"--data", folder.file("无"), "ls"}, quiet), cli::exitFailure);
+  EXPECT_EQ(none.str(), "quorvel-cli: no data folder at " + folder.file("无") + "/data\n");
 }
 
 TEST_F(CliCommands, ImportsAfterWhatIsThereAndSaysWhatItLeftOut) {
