@@ -45,6 +45,9 @@ int main(int argc, char** argv) {
   application.setDesktopFileName(QStringLiteral("com.example.quorvel"));
   // English for an English locale, the program's own Chinese for every other; before any widget.
   const InstalledLanguage language(languageFromEnvironment());
+  if (!language.loaded()) {
+    std::fputs("quorvel: the English translation could not be loaded; the program speaks Chinese\n", stderr);
+  }
 
   buildProcessObjects(location.folder);
 
