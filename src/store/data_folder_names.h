@@ -1,5 +1,6 @@
-// The names of the data folder and the verifier file, beside the executable that uses them: the
-// window program and the command-line tool find the same data folder from the same run directory.
+// The names of the data folder and the verifier file inside the program's folder (the one
+// data_location.h chooses): the window program and the command-line tool find the same data folder
+// from the same folder.
 #pragma once
 
 #include "platform/text.h"

@@ -11,8 +11,8 @@
 #include "app/startup.h"
 #include "platform/instance_lock.h"
 #include "qt/code_page_text.h"
+#include "qt/prompt_check.h"
 #include "qt/scripted_prompter.h"
-#include "qt/shown_texts.h"
 #include "qt/widget_driver.h"
 #include "store/account_store.h"
 #include "temp_folder.h"
@@ -70,8 +70,7 @@ TEST(EnglishStartup, EveryPromptOfTheStartUpSpeaksEnglish) {
 
     EXPECT_EQ(prompter.prompts().size(), c.prompts);
     for (const RecordedPrompt& prompt : prompter.prompts()) {
-      EXPECT_FALSE(holdsCjk(prompt.caption) || holdsCjk(prompt.text))
-          << "caption \"" << prompt.caption.toStdString() << "\", text \"" << prompt.text.toStdString() << "\"";
+      EXPECT_TRUE(speaksNoChinese(prompt));
     }
   }
 }

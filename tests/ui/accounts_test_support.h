@@ -27,6 +27,7 @@
 namespace ui_test {
 
 using widget_driver::application;
+using widget_driver::control;
 using widget_driver::pressKey;
 
 // Shows `widget` and waits until it is the active window, so that window shortcuts apply to it.

@@ -41,13 +41,6 @@ class AccountDialogTest : public DataFolderTest {
     return dialog;
   }
 
-  template <typename T>
-  static T* control(QWidget& dialog, const char* name) {
-    T* found = dialog.findChild<T*>(QString::fromUtf8(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-  }
-
   static void fill(QWidget& dialog, const Record& r) {
     control<QLineEdit>(dialog, "编辑框_名称")->setText(r.name);
     control<QLineEdit>(dialog, "编辑框_帐号")->setText(r.id);

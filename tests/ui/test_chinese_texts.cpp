@@ -50,10 +50,6 @@ QStringList missingFrom(const QStringList& texts, const QStringList& others) {
   return missing;
 }
 
-std::string joined(const QStringList& lines) {
-  return ("\n  " + lines.join(QStringLiteral("\n  "))).toStdString();
-}
-
 TEST(ChineseTexts, AChineseOrCLocaleShowsExactlyTheTextsBuiltWithoutTranslation) {
   widget_driver::application();
   const QStringList untranslated = textsOfTour();
@@ -86,8 +82,8 @@ TEST(ChineseTexts, AChineseOrCLocaleShowsExactlyTheTextsBuiltWithoutTranslation)
     const QStringList texts = textsOfTour();
     EXPECT_EQ(texts.size(), untranslated.size());
     const QStringList changed = missingFrom(untranslated, texts);
-    EXPECT_TRUE(changed.isEmpty()) << "texts changed:" << joined(changed)
-                                   << "\ninto:" << joined(missingFrom(texts, untranslated));
+    EXPECT_TRUE(changed.isEmpty()) << "texts changed:" << asFailureLines(changed)
+                                   << "\ninto:" << asFailureLines(missingFrom(texts, untranslated));
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "failing_operations.h"
 #include "qt/no_session_bus.h"
+#include "qt/prompt_check.h"
 #include "qt/shown_texts.h"
 #include "ui/dialogs/language.h"
 #include "ui/dialogs/qt_prompter.h"
@@ -204,8 +205,7 @@ TEST(EnglishPrompts, EveryPromptOfTheWindowsSpeaksEnglish) {
     const std::vector<RecordedPrompt>& prompts = setting.prompter.prompts();
     EXPECT_FALSE(prompts.empty()) << "no prompt was shown";
     for (const RecordedPrompt& prompt : prompts) {
-      EXPECT_FALSE(holdsCjk(prompt.caption) || holdsCjk(prompt.text))
-          << "caption \"" << prompt.caption.toStdString() << "\", text \"" << prompt.text.toStdString() << "\"";
+      EXPECT_TRUE(speaksNoChinese(prompt));
     }
   }
 }

@@ -4,6 +4,7 @@
 // text had one.
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -40,10 +41,6 @@ TourTexts textsOfTour() {
   return texts;
 }
 
-std::string joined(const QStringList& lines) {
-  return ("\n  " + lines.join(QStringLiteral("\n  "))).toStdString();
-}
-
 TEST(EnglishWindows, NoWindowMenuOrToolbarShowsAChineseText) {
   widget_driver::application();
   const InstalledLanguage english(UiLanguage::English);
@@ -58,7 +55,7 @@ TEST(EnglishWindows, NoWindowMenuOrToolbarShowsAChineseText) {
       }
     }
     EXPECT_TRUE(chinese.isEmpty()) << view.toStdString() << ": " << chinese.size() << " Chinese texts"
-                                   << joined(chinese);
+                                   << asFailureLines(chinese);
   }
 }
 
@@ -221,16 +218,21 @@ QStringList misfitsOfTour() {
   return misfits;
 }
 
-// The measure itself is shown right by the design's own texts, which were made for these places.
-TEST(EnglishWindows, EveryTextFitsThePlaceOfItsControlAsTheChineseOneDoes) {
-  widget_driver::application();
-  const QStringList chinese = misfitsOfTour();
-  EXPECT_TRUE(chinese.isEmpty()) << "the design's own texts do not fit:" << joined(chinese);
+// The misfits `misfitsOf` finds are none, first under the design's own texts, which were made for
+// these places and so show the measure right, then under English.
+void expectNoMisfitsInEitherLanguage(const std::function<QStringList()>& misfitsOf) {
+  const QStringList chinese = misfitsOf();
+  EXPECT_TRUE(chinese.isEmpty()) << "the design's own texts do not fit:" << asFailureLines(chinese);
 
   const InstalledLanguage english(UiLanguage::English);
   ASSERT_TRUE(english.loaded());
-  const QStringList misfits = misfitsOfTour();
-  EXPECT_TRUE(misfits.isEmpty()) << misfits.size() << " English texts do not fit:" << joined(misfits);
+  const QStringList misfits = misfitsOf();
+  EXPECT_TRUE(misfits.isEmpty()) << misfits.size() << " English texts do not fit:" << asFailureLines(misfits);
+}
+
+TEST(EnglishWindows, EveryTextFitsThePlaceOfItsControlAsTheChineseOneDoes) {
+  widget_driver::application();
+  expectNoMisfitsInEitherLanguage(misfitsOfTour);
 }
 
 // Two states the tour does not pass through: the wizard whose conversion did not reach the disk, and
@@ -257,7 +259,7 @@ QStringList misfitsOfRareStates() {
                              });
   PasswordGeneratorDialog generator;
   EXPECT_TRUE(widget_driver::showActive(generator));
-  if (auto* strength = ProgramSetting::control<QLabel>(generator, "标签_强度")) {
+  if (auto* strength = widget_driver::control<QLabel>(generator, "标签_强度")) {
     strength->setText(QCoreApplication::translate("PasswordGeneratorDialog", kNoRandomNumbers));
   }
   for (const QString& misfit : misfitsIn(generator)) {
@@ -269,15 +271,12 @@ QStringList misfitsOfRareStates() {
 
 TEST(EnglishWindows, TheTextsOfRareStatesFitTheirPlacesToo) {
   widget_driver::application();
-  const QStringList chinese = misfitsOfRareStates();
-  EXPECT_TRUE(chinese.isEmpty()) << "the design's own texts do not fit:" << joined(chinese);
+  expectNoMisfitsInEitherLanguage(misfitsOfRareStates);
 
   const InstalledLanguage english(UiLanguage::English);
   ASSERT_TRUE(english.loaded());
   EXPECT_FALSE(holdsCjk(QCoreApplication::translate("PasswordGeneratorDialog", kNoRandomNumbers)))
       << "the generator's text has its English";
-  const QStringList misfits = misfitsOfRareStates();
-  EXPECT_TRUE(misfits.isEmpty()) << misfits.size() << " English texts do not fit:" << joined(misfits);
 }
 
 // The items that share access keys in each view, by view and scope.
@@ -320,7 +319,7 @@ TEST(EnglishWindows, NoTwoItemsOfAMenuOrWindowShareAnAccessKeyAndNoneIsLost) {
     for (const auto& [key, sharing] : byKey) {
       if (sharing.size() > 1) {
         tell(QStringLiteral("%1: the access key %2 is shared by%3")
-                 .arg(scope.second, QString(key), QString::fromStdString(joined(sharing))));
+                 .arg(scope.second, QString(key), QString::fromStdString(asFailureLines(sharing))));
       }
     }
   }

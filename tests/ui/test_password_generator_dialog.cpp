@@ -25,13 +25,6 @@ const QString kUpper = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 const QString kDigits = "0123456789";
 const QString kSymbols = "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~";
 
-template <typename T>
-T* control(QWidget& window, const char* name) {
-  T* found = window.findChild<T*>(QString::fromUtf8(name));
-  EXPECT_NE(found, nullptr) << name;
-  return found;
-}
-
 bool hasAnyOf(const QString& text, const QString& characters) {
   for (const QChar c : text) {
     if (characters.contains(c)) {

@@ -97,24 +97,15 @@ class ProgramSetting {
     }
   }
 
-  // The control named `name` in `window`; a failure and nullptr when there is none.
-  template <typename T>
-  static T* control(const QWidget& window, const char* name) {
-    T* found = window.findChild<T*>(QString::fromUtf8(name));
-    if (found == nullptr) {
-      ADD_FAILURE() << "no control " << name << " in " << window.objectName().toStdString();
-    }
-    return found;
-  }
   // Clicks the button named `name` in `window`.
   static void click(const QWidget& window, const char* name) {
-    if (auto* button = control<QPushButton>(window, name)) {
+    if (auto* button = widget_driver::control<QPushButton>(window, name)) {
       button->click();
     }
   }
   // Puts `text` into the line edit named `name` in `window`.
   static void setText(const QWidget& window, const char* name, const QString& text) {
-    if (auto* edit = control<QLineEdit>(window, name)) {
+    if (auto* edit = widget_driver::control<QLineEdit>(window, name)) {
       edit->setText(text);
     }
   }
@@ -187,7 +178,7 @@ inline void tourWindows(ProgramSetting& setting, const WindowVisit& visit) {
         [&](QWidget& g) {
           visit(QStringLiteral("password generator"), g);
           for (const char* name : {"选择框_小写字母", "选择框_大写字母", "选择框_数字", "选择框_符号"}) {
-            if (auto* box = ProgramSetting::control<QCheckBox>(g, name)) {
+            if (auto* box = widget_driver::control<QCheckBox>(g, name)) {
               box->setChecked(false);
             }
           }
@@ -195,7 +186,7 @@ inline void tourWindows(ProgramSetting& setting, const WindowVisit& visit) {
           ProgramSetting::click(g, "按钮_取消");
         });
     EXPECT_TRUE(generator) << "the password generator opened";
-    if (auto* password = ProgramSetting::control<QLineEdit>(dialog, "编辑框_密码")) {
+    if (auto* password = widget_driver::control<QLineEdit>(dialog, "编辑框_密码")) {
       const bool popUp =
           ProgramSetting::whilePopUp([&] { emit password->customContextMenuRequested(QPoint(4, 4)); },
                                      [&](QMenu& menu) { visit(QStringLiteral("password pop-up menu"), menu); });

@@ -56,22 +56,21 @@ UiLanguage languageFromEnvironment() {
 
 InstalledLanguage::InstalledLanguage(UiLanguage language) {
   auto translator = std::make_unique<QTranslator>();
-  if (language == UiLanguage::English) {
-    loaded_ = translator->load(QStringLiteral(":/translations/quorvel_en.qm"));
-  } else if (!translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"), QStringLiteral("_"),
-                               QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-    return;
+  const bool found = language == UiLanguage::English
+                         ? translator->load(QStringLiteral(":/translations/quorvel_en.qm"))
+                         : translator->load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                                            QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+  // Installing fails only without an application object.
+  if (found && QCoreApplication::installTranslator(translator.get())) {
+    translator_ = std::move(translator);
   }
-  // Installing fails only without an application object; English is then not what the program speaks.
-  if (loaded_ && QCoreApplication::installTranslator(translator.get())) {
-    translators_.push_back(std::move(translator));
-  } else {
-    loaded_ = language != UiLanguage::English;
-  }
+  // Without Qt's own Chinese the program's texts are still its Chinese ones; without the English
+  // translation the program does not speak English.
+  loaded_ = translator_ != nullptr || language != UiLanguage::English;
 }
 
 InstalledLanguage::~InstalledLanguage() {
-  for (const auto& translator : translators_) {
-    QCoreApplication::removeTranslator(translator.get());
+  if (translator_) {
+    QCoreApplication::removeTranslator(translator_.get());
   }
 }

@@ -10,7 +10,6 @@
 #include <QTranslator>
 #include <functional>
 #include <memory>
-#include <vector>
 
 class QCoreApplication;
 
@@ -22,7 +21,7 @@ using EnvironmentLookup = std::function<const char*(const char*)>;
 UiLanguage languageFromEnvironment(const EnvironmentLookup& lookup);
 UiLanguage languageFromEnvironment();  // the process's own environment
 
-// The translators of one language, installed into the application while this object lives; widgets
+// The translator of one language, installed into the application while this object lives; widgets
 // take their texts when they are built, so it is made before any of them. English installs the
 // program's own translation; Chinese installs Qt's Chinese texts for its own widgets (the line edits'
 // pop-up menu, the file dialog) when the system has them, and changes none of the program's texts.
@@ -38,6 +37,6 @@ class InstalledLanguage {
   bool loaded() const { return loaded_; }
 
  private:
-  std::vector<std::unique_ptr<QTranslator>> translators_;
-  bool loaded_ = true;
+  std::unique_ptr<QTranslator> translator_;  // null when none was installed
+  bool loaded_ = false;
 };

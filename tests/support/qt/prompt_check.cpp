@@ -1,5 +1,7 @@
 #include "qt/prompt_check.h"
 
+#include "qt/shown_texts.h"
+
 namespace {
 
 const char* nameOf(PromptIcon icon) {
@@ -47,4 +49,12 @@ const char* nameOf(PromptButtons buttons) {
     differs("buttons", nameOf(prompt.buttons), nameOf(buttons));
   }
   return result;
+}
+
+::testing::AssertionResult speaksNoChinese(const RecordedPrompt& prompt) {
+  if (!holdsCjk(prompt.caption) && !holdsCjk(prompt.text)) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "caption \"" << prompt.caption.toStdString() << "\", text \""
+                                       << prompt.text.toStdString() << "\"";
 }

@@ -12,3 +12,7 @@
 // PromptButtons::Ok)). A password box is never a message box.
 ::testing::AssertionResult isMessageBox(const RecordedPrompt& prompt, const QString& text, const QString& caption,
                                         PromptIcon icon, PromptButtons buttons);
+
+// Use as EXPECT_TRUE(speaksNoChinese(prompt)): neither the caption nor the text of `prompt` holds a
+// CJK character (see holdsCjk); the failure message quotes both.
+::testing::AssertionResult speaksNoChinese(const RecordedPrompt& prompt);

@@ -248,3 +248,7 @@ QString describe(const ShownText& text) {
       .arg(text.where, QString::fromLatin1(nameOf(text.kind)), text.shown ? QString() : QStringLiteral(", hidden"),
            shown);
 }
+
+std::string asFailureLines(const QStringList& lines) {
+  return ("\n  " + lines.join(QStringLiteral("\n  "))).toStdString();
+}

@@ -7,9 +7,11 @@
 // keys, and one that compares the Chinese texts with those built without any translation.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <QString>
+#include <QStringList>
 
 class QObject;
 class QWidget;
@@ -55,3 +57,6 @@ QString withoutAccessKeyMarks(const QString& text);
 
 // "where [kind]: text", for failure messages, with line breaks and tabs shown as \n and \t.
 QString describe(const ShownText& text);
+
+// `lines` for a failure message: each on a line of its own, indented.
+std::string asFailureLines(const QStringList& lines);
