@@ -75,7 +75,7 @@ package-test: package
 
 LUPDATE ?= /usr/lib/qt6/bin/lupdate
 translations: deps
-	@$(LUPDATE) -silent -I src -locations none -no-obsolete src/ui src/app -ts translations/quorvel_en.ts
+	@LUPDATE=$(LUPDATE) scripts/gather-texts.sh . translations/quorvel_en.ts
 	@echo "translations/quorvel_en.ts: $$(grep -c 'type="unfinished"' translations/quorvel_en.ts) texts to translate"
 
 # Sample groups and accounts in a fresh folder, the main window on them, its image.

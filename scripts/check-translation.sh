@@ -1,25 +1,23 @@
 #!/bin/bash
-# Checks that the English translation is whole and up to date with the sources: Qt's lupdate gathers
-# the texts of src/ui and src/app into a copy of translations/quorvel_en.ts, as `make translations`
-# does, and the check fails when the copy holds a text without its English (unfinished, or an empty
-# translation), a text the sources no longer hold (vanished or obsolete), an English text with a
-# Chinese character in it, or when the copy differs from the committed file (the sources' texts
-# changed and the file was not gathered again).
+# Checks that the English translation is whole and up to date with the sources: gather-texts.sh
+# gathers the texts of src/ui and src/app into a copy of translations/quorvel_en.ts, as `make
+# translations` does, and the check fails when the copy holds a text without its English
+# (unfinished, or an empty translation), a text the sources no longer hold (vanished or obsolete),
+# an English text with a Chinese character in it, or when the copy differs from the committed file
+# (the sources' texts changed and the file was not gathered again).
 #
 #   scripts/check-translation.sh [REPOSITORY_ROOT]    (default: this repository)
 #
 # Prints one line per offence and exits 1 when there is any; silent and 0 otherwise.
 set -u
 root="$(cd "${1:-$(dirname "$0")/..}" && pwd)"
-lupdate="${LUPDATE:-/usr/lib/qt6/bin/lupdate}"
 committed="$root/translations/quorvel_en.ts"
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 gathered="$scratch/quorvel_en.ts"
 
 cp "$committed" "$gathered" || exit 1
-if ! (cd "$root" && "$lupdate" -silent -I src -locations none -no-obsolete src/ui src/app -ts "$gathered") \
-  >"$scratch/lupdate.log" 2>&1; then
+if ! "$(dirname "$0")/gather-texts.sh" "$root" "$gathered" >"$scratch/lupdate.log" 2>&1; then
   echo "lupdate failed:"
   cat "$scratch/lupdate.log"
   exit 1
