@@ -41,6 +41,13 @@ bool folderExists(const std::string& path) {
   return S_ISDIR(status.st_mode) || platform::fail(ENOTDIR);
 }
 
+// A document a ProfileReading holds never changes under it: the change goes to a copy.
+void unshare(std::shared_ptr<ProfileDocument>& document) {
+  if (document != nullptr && document->isRead()) {
+    document = std::make_shared<ProfileDocument>(*document);
+  }
+}
+
 // Applies `change` to the document of `path` and stores the result: in the open transaction's view,
 // or on disk at once. `change` returns whether it changed the document. With `create`, a missing
 // file starts empty; without, a missing file is left missing and the call succeeds.
@@ -63,6 +70,7 @@ bool changeDocument(const std::string& path, bool create, Change change) {
       file->exists = true;
       file->changed = true;
     }
+    unshare(file->document);
     if (change(*file->document)) {
       file->changed = true;
     }
@@ -80,6 +88,7 @@ bool changeDocument(const std::string& path, bool create, Change change) {
     }
     entry.document = std::make_shared<ProfileDocument>();
   }
+  unshare(entry.document);
   if (!change(*entry.document)) {
     if (result == ReadResult::ok) {
       detail::documentCache().put(path, std::move(entry));
@@ -102,16 +111,26 @@ namespace {
 // or null when there is no readable file. Called under engineMutex(). Inside a transaction the first
 // read takes the file into the view: the transaction then reads a snapshot that needs no further
 // look at the disk, which spares a listing or a compaction one stat per value.
-std::shared_ptr<ProfileDocument> documentForReading(const std::string& path) {
+std::shared_ptr<ProfileDocument> documentForReading(const std::string& path, ReadResult* result = nullptr) {
+  ReadResult found = ReadResult::missing;
+  std::shared_ptr<ProfileDocument> document;
   if (detail::TransactionView* view = detail::currentView(); view != nullptr) {
     const detail::ViewedFile* file = detail::touchFile(*view, path);
-    return file != nullptr && file->exists ? file->document : nullptr;
+    if (file == nullptr) {
+      found = ReadResult::failed;
+    } else if (file->exists) {
+      found = ReadResult::ok;
+      document = file->document;
+    }
+  } else {
+    CachedDocument entry;
+    found = detail::documentCache().load(path, entry);
+    document = std::move(entry.document);
   }
-  CachedDocument entry;
-  if (detail::documentCache().load(path, entry) == ReadResult::ok) {
-    return std::move(entry.document);
+  if (result != nullptr) {
+    *result = found;
   }
-  return nullptr;
+  return found == ReadResult::ok ? document : nullptr;
 }
 
 }  // namespace
@@ -209,6 +228,53 @@ bool deleteSection(const Text& path, const Text& section) {
 int highestNumberedSection(const Text& path) {
   const std::vector<int> numbers = numberedSections(path);
   return numbers.empty() ? 0 : numbers.back();
+}
+
+ProfileReading::ProfileReading() = default;
+ProfileReading::~ProfileReading() = default;
+ProfileReading::ProfileReading(const ProfileReading&) = default;
+ProfileReading& ProfileReading::operator=(const ProfileReading&) = default;
+
+Text ProfileReading::value(const Text& section, const Text& key) const {
+  const std::optional<std::string_view> sectionName = lookupName(section);
+  const std::optional<std::string_view> keyName = lookupName(key);
+  if (document_ == nullptr || !sectionName || !keyName) {
+    return {};
+  }
+  // A look-up may build the document's key index, which other readers share.
+  std::lock_guard lock(detail::engineMutex());
+  return document_->value(*sectionName, *keyName).value_or(Text());
+}
+
+bool ProfileReading::hasSection(const Text& section) const {
+  const std::optional<std::string_view> sectionName = lookupName(section);
+  std::lock_guard lock(detail::engineMutex());
+  return document_ != nullptr && sectionName && document_->hasSection(*sectionName);
+}
+
+std::vector<int> ProfileReading::numberedSections() const {
+  std::lock_guard lock(detail::engineMutex());
+  return document_ == nullptr ? std::vector<int>() : document_->numberedSections();
+}
+
+Outcome readProfile(const Text& path, ProfileReading& reading) {
+  reading.document_.reset();
+  const std::optional<std::string> file = filePath(path);
+  if (!file) {
+    return Outcome::failure(ENOENT, "read " + path);
+  }
+  std::lock_guard lock(detail::engineMutex());
+  ReadResult result = ReadResult::missing;
+  std::shared_ptr<ProfileDocument> document = documentForReading(*file, &result);
+  if (result == ReadResult::failed) {
+    const int error = errno;
+    return Outcome::failure(error, "read " + path);
+  }
+  if (document != nullptr) {
+    document->markRead();
+  }
+  reading.document_ = std::move(document);
+  return Outcome::success();
 }
 
 void forgetParsedProfiles() {

@@ -15,11 +15,17 @@
 // transaction's view, and a failed write, deletion or rename makes the transaction's commit fail.
 #pragma once
 
+#include <memory>
 #include <vector>
 
+#include "platform/outcome.h"
 #include "platform/text.h"
 
 namespace profile {
+
+namespace detail {
+class ProfileDocument;
+}
 
 // The value of `key` in `section` of the file at `path`, whole and byte for byte as written. An
 // empty name, a missing file, section or key all give the empty text; a read never creates a file.
@@ -49,6 +55,34 @@ std::vector<int> numberedSections(const Text& path);
 
 // The highest of numberedSections(path), or 0 when there is none.
 int highestNumberedSection(const Text& path);
+
+// One profile file as a single read found it: its values, or nothing when the file was missing.
+// Holds the parsed file, so its look-ups cost no further look at the disk; a later change of the
+// file is not seen. Look-ups take names as readValue does.
+class ProfileReading {
+ public:
+  ProfileReading();
+  ~ProfileReading();
+  ProfileReading(const ProfileReading&);
+  ProfileReading& operator=(const ProfileReading&);
+
+  // False for a file that was missing, and before the first read.
+  bool exists() const { return document_ != nullptr; }
+  Text value(const Text& section, const Text& key) const;
+  bool hasSection(const Text& section) const;
+  // As numberedSections(path) below.
+  std::vector<int> numberedSections() const;
+
+ private:
+  friend Outcome readProfile(const Text& path, ProfileReading& reading);
+  std::shared_ptr<const detail::ProfileDocument> document_;
+};
+
+// Reads the file at `path` once, as the calling thread sees it (its open transaction's view, or the
+// disk). A missing file is a success with nothing in it; a file that exists but cannot be read (no
+// permission, a folder in its place, an I/O error) is a failure with the system's error, `what`
+// being "read " followed by the path. `reading` is replaced either way.
+Outcome readProfile(const Text& path, ProfileReading& reading);
 
 // Forgets every parsed file, so the next read of each parses it again.
 void forgetParsedProfiles();

@@ -48,6 +48,11 @@ class ProfileDocument {
   // The whole file.
   std::string bytes() const;
 
+  // Marks the document as held by a reading (profile.h's ProfileReading): whoever is about to change
+  // it changes a copy instead. A copy starts unmarked.
+  void markRead() const { read_.marked = true; }
+  bool isRead() const { return read_.marked; }
+
  private:
   using Ending = LineEnding;
   struct Line {
@@ -94,6 +99,14 @@ class ProfileDocument {
   // Keep numbered_, once computed, in step as a section comes or goes.
   void noteSectionAdded(const std::string& folded);
   void noteSectionRemoved(const std::string& folded);
+
+  struct ReadMark {
+    bool marked = false;
+    ReadMark() = default;
+    ReadMark(const ReadMark&) {}
+    ReadMark& operator=(const ReadMark&) { return *this; }
+  };
+  mutable ReadMark read_;
 
   // numberedSections() as last computed, kept in step or dropped as sections come and go.
   mutable std::optional<std::vector<int>> numbered_;

@@ -7,6 +7,7 @@
 #include "platform/file_system.h"
 #include "profile/file_transaction.h"
 #include "profile/profile.h"
+#include "store/record_rules.h"
 
 namespace store {
 
@@ -29,18 +30,14 @@ int remainingAfter(const AccountStore& store, const std::vector<int>& leaving) {
   return shown - static_cast<int>(gone);
 }
 
-// Empty, or nothing but blanks: ASCII spaces and tabs, and the ideographic space of the code page.
-bool isBlank(std::string_view name) {
-  while (!name.empty()) {
-    if (name.front() == ' ' || name.front() == '\t') {
-      name.remove_prefix(1);
-    } else if (name.starts_with("\xA1\xA1")) {
-      name.remove_prefix(2);
-    } else {
-      return false;
-    }
-  }
-  return true;
+// A name the group-name rule refuses (record_rules.h) fails with EINVAL.
+bool acceptableGroupName(const Text& name) {
+  return checkGroupName(name) == GroupNameProblem::None || platform::fail(EINVAL);
+}
+
+// A record a file cannot keep fails with EINVAL.
+bool storable(const AccountRecord& record) {
+  return checkStorableRecord(record).ok() || platform::fail(EINVAL);
 }
 
 bool validGroup(const AccountStore& store, int group) {
@@ -100,6 +97,9 @@ Outcome compactAccounts(AccountStore& store, int expected) {
 Outcome addGroup(AccountStore& store, const Text& name) {
   const int count = store.groupCount();
   return runAsOneTransaction(store.dataDirectory(), "add group", [&] {
+    if (!acceptableGroupName(name)) {
+      return false;
+    }
     store.addGroup(name);
     return (store.groupCount() == count + 1 && store.readGroupName(count + 1) == name) || platform::fail(EIO);
   });
@@ -111,8 +111,8 @@ Outcome renameGroup(AccountStore& store, int group, const Text& name) {
       return false;
     }
     // A blank name would leave a row nobody can read or choose; the old name stays.
-    if (isBlank(name)) {
-      return platform::fail(EINVAL);
+    if (!acceptableGroupName(name)) {
+      return false;
     }
     store.selectGroup(group);
     store.renameGroup(name);
@@ -135,7 +135,7 @@ Outcome deleteGroup(AccountStore& store, int group) {
 Outcome addAccount(AccountStore& store, int group, const AccountRecord& record, int* added) {
   int number = 0;
   Outcome outcome = runAsOneTransaction(store.dataDirectory(), "add account", [&] {
-    if (!validGroup(store, group)) {
+    if (!validGroup(store, group) || !storable(record)) {
       return false;
     }
     store.selectGroup(group);
@@ -152,7 +152,7 @@ Outcome addAccount(AccountStore& store, int group, const AccountRecord& record, 
 
 Outcome updateAccount(AccountStore& store, int group, int account, const AccountRecord& record) {
   return runAsOneTransaction(store.dataDirectory(), "update account", [&] {
-    if (!validGroup(store, group)) {
+    if (!validGroup(store, group) || !storable(record)) {
       return false;
     }
     store.selectGroup(group);

@@ -30,16 +30,18 @@ Outcome runAsOneTransaction(const Text& dataDirectory, const Text& what, const s
 // the file held when it began, so it always ends. Joins an open transaction.
 Outcome compactAccounts(AccountStore& store, int expected);
 
-// Adds a group named "name" after the last one.
+// Adds a group named "name" after the last one. A name the group-name rule of record_rules.h refuses
+// (blank, or one the files cannot hold) is refused with EINVAL, here and by renameGroup.
 Outcome addGroup(AccountStore& store, const Text& name);
-// Gives group `group` the name `name`. A name that is empty or all blanks is refused (EINVAL).
+// Gives group `group` the name `name`.
 Outcome renameGroup(AccountStore& store, int group, const Text& name);
 // Deletes group `group` with all its accounts; the later groups move down by one number. The cursor
 // is left on the group that now has the number (or on the last group, or on none).
 Outcome deleteGroup(AccountStore& store, int group);
 
 // Adds `record` after the accounts of group `group`; `added` (when given) receives its number. The
-// record is read back before the commit: a field the files cannot hold is refused.
+// record is read back before the commit: a field the files cannot hold is refused (EINVAL), by the
+// rule of record_rules.h (checkStorableRecord) and by the read-back.
 Outcome addAccount(AccountStore& store, int group, const AccountRecord& record, int* added = nullptr);
 // Writes `record` over account `account` of group `group`, read back before the commit as above.
 Outcome updateAccount(AccountStore& store, int group, int account, const AccountRecord& record);

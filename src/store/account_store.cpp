@@ -8,6 +8,7 @@
 #include "profile/file_operations.h"
 #include "profile/profile.h"
 #include "store/decimal_text.h"
+#include "store/folder_snapshot.h"
 #include "store/group_file_keys.h"
 #include "store/group_files.h"
 
@@ -113,15 +114,7 @@ int AccountStore::accountCount() const {
 
 int AccountStore::presentAccountCount() const {
   const int stored = accountCount();
-  if (stored <= 0) {
-    return 0;
-  }
-  const std::vector<int> present = profile::numberedSections(groupFile_);
-  if (present.empty()) {
-    return 0;
-  }
-  const long long reach = static_cast<long long>(present.size()) + maxWalkedGap;
-  return static_cast<int>(std::min<long long>({stored, present.back(), reach}));
+  return stored <= 0 ? 0 : store::listedAccounts(stored, profile::numberedSections(groupFile_));
 }
 
 void AccountStore::setAccountCount(int k) {

@@ -84,6 +84,7 @@ class AccountStore {
   static std::uint64_t writeCount();
 
   const Text& dataDirectory() const { return dataDirectory_; }
+  const PasswordVault& vault() const { return vault_; }
   // The current group's file, empty until a group is first selected.
   const Text& groupFile() const { return groupFile_; }
   // The path of group n's file: dataDirectory + "data" + n + ".db".

@@ -1,0 +1,160 @@
+#include "store/data_folder.h"
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/memory_privacy.h"
+#include "platform/paths.h"
+#include "profile/file_transaction.h"
+#include "store/data_folder_names.h"
+
+namespace store {
+
+namespace {
+
+// Creates a file in `folder` and removes it again. An unnamed file (O_TMPFILE) is never seen by
+// anyone and cannot outlive the process; where the file system offers none, a named one is made
+// whose name the recovery of file transactions throws away should the process die before removing it.
+int probeWritable(const Text& folder) {
+  const int unnamed = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (unnamed >= 0) {
+    ::close(unnamed);
+    return 0;
+  }
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+    return errno;
+  }
+  const Text probe = folder + "/.quorvel-probe-" + std::to_string(::getpid()) + ".tmp";
+  const int named = ::open(probe.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+  if (named < 0) {
+    return errno;
+  }
+  ::close(named);
+  ::unlink(probe.c_str());
+  return 0;
+}
+
+bool isFolder(const Text& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+}  // namespace
+
+Outcome hardenProcess() {
+  // A core file would hold every secret of the process, wherever the system puts it.
+  const struct rlimit noCore {0, 0};
+  if (::setrlimit(RLIMIT_CORE, &noCore) != 0) {
+    return Outcome::failure(errno, "setrlimit RLIMIT_CORE");
+  }
+  return platform::keepMemoryPrivate();
+}
+
+Outcome createFolderPath(const Text& folder) {
+  if (folder.empty() || folder.find('\0') != Text::npos) {
+    return Outcome::failure(ENOENT, "create " + folder);
+  }
+  for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+    const Text part = folder.substr(0, slash);
+    if (!part.empty() && part.back() != '/' && ::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+      return Outcome::failure(errno, "create " + part);
+    }
+    if (slash == Text::npos) {
+      return Outcome::success();
+    }
+  }
+}
+
+DataFolder::DataFolder(const Text& dataDirectory)
+    : dataDirectory_(platform::withTrailingSlash(dataDirectory)),
+      vault_(verifierPathIn(dataDirectory_)),
+      store_(dataDirectory_, vault_) {}
+
+DataFolder::~DataFolder() {
+  lock();
+}
+
+Outcome DataFolder::open(FolderAccess access) {
+  // Before any password or record enters the process. A kernel that refuses leaves the program as
+  // usable as before, only less shielded, and the user could do nothing about it: nothing is said.
+  static_cast<void>(hardenProcess());
+  const Text folder = platform::withoutTrailingSlash(dataDirectory_);
+  if (folder.empty() || folder.find('\0') != Text::npos) {
+    return Outcome::failure(ENOENT, "open " + folder);
+  }
+  if (access == FolderAccess::Write) {
+    if (!isFolder(folder)) {
+      if (Outcome created = createFolderPath(folder); !created) {
+        return created;
+      }
+    }
+    if (const int error = probeWritable(folder); error != 0) {
+      return Outcome::failure(error, "write in " + folder);
+    }
+  } else if (!isFolder(folder)) {
+    return Outcome::failure(ENOENT, "open " + folder);
+  }
+  // Two programs writing one data folder would overwrite each other's records, and the second
+  // one's recovery would throw away the files the first one is about to commit.
+  if (Outcome locked = lock_.acquire(dataDirectory_); !locked) {
+    // A reader goes on beside the holder, or on a folder that cannot be locked (read-only media).
+    return access == FolderAccess::Read ? Outcome::success() : locked;
+  }
+  if (Outcome recovered = profile::recoverFileTransactions(folder); !recovered) {
+    lock_.release();
+    return recovered;
+  }
+  return Outcome::success();
+}
+
+bool DataFolder::hasVerifier() const {
+  return vault_.verifierExists();
+}
+
+bool DataFolder::passwordNeeded() const {
+  if (!hasVerifier()) {
+    return false;
+  }
+  PasswordVault empty(vault_.verifierPath());
+  return !empty.checkPassword();
+}
+
+bool DataFolder::unlock(Text& candidate) {
+  vault_.setPassword(candidate);
+  platform::wipe(candidate);
+  unlocked_ = vault_.checkPassword();
+  if (!unlocked_) {
+    vault_.setPassword(Text());
+  }
+  return unlocked_;
+}
+
+bool DataFolder::openWithoutPassword() {
+  Text empty;
+  return !passwordNeeded() && hasVerifier() && unlock(empty);
+}
+
+Outcome DataFolder::setFirstPassword(const Text& password) {
+  if (hasVerifier()) {
+    return Outcome::failure(EEXIST, "write " + vault_.verifierPath());
+  }
+  vault_.setPassword(password);
+  Outcome written = vault_.writeVerifier();
+  unlocked_ = written.ok();
+  if (!unlocked_) {
+    vault_.setPassword(Text());
+  }
+  return written;
+}
+
+void DataFolder::lock() {
+  vault_.setPassword(Text());
+  unlocked_ = false;
+}
+
+}  // namespace store
