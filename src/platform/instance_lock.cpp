@@ -17,7 +17,9 @@ InstanceLock::~InstanceLock() {
 Outcome InstanceLock::acquire(const Text& dataDirectory) {
   release();
   const Text path = withTrailingSlash(dataDirectory) + "quorvel.lock";
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  // Never through a link: a link planted in its place would have the program create or lock a
+  // file elsewhere.
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
     return Outcome::failure(errno, "open " + path);
   }

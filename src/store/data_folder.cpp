@@ -1,17 +1,22 @@
 #include "store/data_folder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/statfs.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 
 #include "platform/memory_privacy.h"
 #include "platform/paths.h"
 #include "profile/file_transaction.h"
 #include "store/data_folder_names.h"
+#include "store/group_files.h"
 
 namespace store {
 
@@ -37,6 +42,63 @@ int probeWritable(const Text& folder) {
   ::close(named);
   ::unlink(probe.c_str());
   return 0;
+}
+
+// File systems that keep no Unix owners and modes: what stat tells of them is made up at mount.
+bool keepsNoOwners(const Text& folder) {
+  struct statfs system {};
+  if (::statfs(folder.c_str(), &system) != 0) {
+    return false;
+  }
+  constexpr long msdos = 0x4d44, exfat = 0x2011BAB0, fuse = 0x65735546, ntfs = 0x5346544e;
+  const long type = static_cast<long>(system.f_type);
+  return type == msdos || type == exfat || type == fuse || type == ntfs;
+}
+
+bool trusted(const struct stat& status) {
+  return status.st_uid == ::geteuid() && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+// The folder and its entries belong to the user and nobody else may write them; the user's own
+// files with a wider mode are narrowed.
+Outcome checkOwnership(const Text& folder) {
+  struct stat status {};
+  if (::lstat(folder.c_str(), &status) != 0) {
+    return Outcome::failure(errno, "open " + folder);
+  }
+  if (!S_ISDIR(status.st_mode) || !trusted(status)) {
+    return Outcome::failure(EPERM, "trust " + folder + " (it must be the user's own folder, writable by nobody else)");
+  }
+  DIR* entries = ::opendir(folder.c_str());
+  if (entries == nullptr) {
+    return Outcome::failure(errno, "open " + folder);
+  }
+  Outcome outcome = Outcome::success();
+  while (const dirent* entry = ::readdir(entries)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") {
+      continue;
+    }
+    const Text path = folder + "/" + name;
+    struct stat file {};
+    if (::lstat(path.c_str(), &file) != 0) {
+      continue;  // gone since the listing
+    }
+    if (file.st_uid != ::geteuid()) {
+      outcome = Outcome::failure(EPERM, "trust " + path + " (it belongs to another user)");
+      break;
+    }
+    if (S_ISREG(file.st_mode) && (file.st_mode & 077) != 0 && ::chmod(path.c_str(), 0600) != 0) {
+      outcome = Outcome::failure(errno, "narrow the mode of " + path);
+      break;
+    }
+  }
+  ::closedir(entries);
+  return outcome;
+}
+
+bool holdsGroupFiles(const Text& folder) {
+  return countGroupFiles(folder) > 0;
 }
 
 bool isFolder(const Text& path) {
@@ -99,6 +161,12 @@ Outcome DataFolder::open(FolderAccess access) {
   } else if (!isFolder(folder)) {
     return Outcome::failure(ENOENT, "open " + folder);
   }
+  ownershipUnchecked_ = keepsNoOwners(folder);
+  if (!ownershipUnchecked_) {
+    if (Outcome owned = checkOwnership(folder); !owned) {
+      return owned;
+    }
+  }
   // Two programs writing one data folder would overwrite each other's records, and the second
   // one's recovery would throw away the files the first one is about to commit.
   if (Outcome locked = lock_.acquire(dataDirectory_); !locked) {
@@ -108,6 +176,10 @@ Outcome DataFolder::open(FolderAccess access) {
   if (Outcome recovered = profile::recoverFileTransactions(folder); !recovered) {
     lock_.release();
     return recovered;
+  }
+  if (access == FolderAccess::Write && !hasVerifier() && holdsGroupFiles(folder)) {
+    lock_.release();
+    return Outcome::failure(ENOENT, "read " + vault_.verifierPath() + " (the folder holds records but no verifier)");
   }
   return Outcome::success();
 }
@@ -150,6 +222,16 @@ Outcome DataFolder::setFirstPassword(const Text& password) {
     vault_.setPassword(Text());
   }
   return written;
+}
+
+Text foreignHomeOwner() {
+  const char* home = std::getenv("HOME");
+  struct stat status {};
+  if (::geteuid() != 0 || home == nullptr || ::stat(home, &status) != 0 || status.st_uid == 0) {
+    return {};
+  }
+  const passwd* owner = ::getpwuid(status.st_uid);
+  return owner != nullptr ? Text(owner->pw_name) : std::to_string(status.st_uid);
 }
 
 void DataFolder::lock() {

@@ -11,6 +11,15 @@
 // replaced atomically, so it always reads whole files; it then recovers nothing and cannot write
 // (isWritable() is false).
 //
+// Trust: a folder someone else could have filled is not opened. The folder and every file in it must
+// belong to the user running the program and be writable by nobody else; a file of the user's with a
+// wider mode is narrowed to 0600, anything else refuses the folder (EPERM, `what` naming the entry).
+// A file system without Unix owners and modes (FAT, exFAT, NTFS through FUSE: where a portable copy
+// often lives) cannot be checked: the folder is opened, and ownershipUnchecked() says so for the
+// front-end to tell once. A folder that holds group files but no verifier is refused for writing
+// (ENOENT naming the verifier): records under one password must not be joined by records under the
+// empty one.
+//
 // The verifier decides what is asked: a folder without one has no master password yet
 // (firstPasswordNeeded()); a verifier that the empty password opens is never asked for
 // (passwordNeeded() false, and openWithoutPassword() opens it).
@@ -52,6 +61,9 @@ class DataFolder {
   // created, written, locked or recovered.
   Outcome open(FolderAccess access);
 
+  // True when the folder lies on a file system without Unix owners and modes, so that open() could
+  // not check who may write there.
+  bool ownershipUnchecked() const { return ownershipUnchecked_; }
   // Whether this session holds the folder's lock, and so may write.
   bool isWritable() const { return lock_.held(); }
   // Whether the folder holds a verifier file.
@@ -85,6 +97,11 @@ class DataFolder {
   AccountStore store_;
   platform::InstanceLock lock_;
   bool unlocked_ = false;
+  bool ownershipUnchecked_ = false;
 };
+
+// When the program runs as root with a HOME that belongs to another user (sudo without -H), the
+// files it makes there would belong to root: the name of that folder's owner, empty otherwise.
+Text foreignHomeOwner();
 
 }  // namespace store

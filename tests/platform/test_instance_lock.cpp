@@ -52,3 +52,13 @@ TEST(InstanceLock, MissingFolderFails) {
   EXPECT_EQ(lock.acquire(folder.file("absent")).error, ENOENT);
   EXPECT_FALSE(lock.held());
 }
+
+TEST(InstanceLock, ALinkInPlaceOfTheLockFileIsNotFollowed) {
+  TempFolder folder;
+  TempFolder elsewhere;
+  const std::string target = elsewhere.file("victim");
+  ASSERT_EQ(::symlink(target.c_str(), folder.file("quorvel.lock").c_str()), 0);
+  platform::InstanceLock lock;
+  EXPECT_EQ(lock.acquire(folder.path()).error, ELOOP);
+  EXPECT_EQ(::access(target.c_str(), F_OK), -1) << "no file is made where the link points";
+}

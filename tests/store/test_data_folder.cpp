@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "store/data_folder.h"
+#include <unistd.h>
 #include "temp_folder.h"
 #include "vault/password_vault.h"
 
@@ -87,6 +88,52 @@ TEST_F(DataFolderTest, AVerifierUnderTheEmptyPasswordIsNeverAskedFor) {
   EXPECT_FALSE(folder.firstPasswordNeeded());
   EXPECT_FALSE(folder.passwordNeeded());
   EXPECT_TRUE(folder.openWithoutPassword());
+}
+
+TEST_F(DataFolderTest, AFolderOthersCouldHaveFilledIsRefusedAndTheUsersOwnFilesAreNarrowed) {
+  {
+    store::DataFolder first(dataFolder());
+    ASSERT_TRUE(first.open(store::FolderAccess::Write));
+    ASSERT_TRUE(first.setFirstPassword(Text()));
+  }
+  const std::string group = dataFolder() + "/data1.db";
+  TempFolder::write(group, "[info]\r\nname=Mail\r\n");
+  ::chmod(group.c_str(), 0666);
+  {
+    store::DataFolder folder(dataFolder());
+    ASSERT_TRUE(folder.open(store::FolderAccess::Read));
+    EXPECT_EQ(std::filesystem::status(group).permissions(), std::filesystem::perms(0600));
+  }
+  ::chmod(dataFolder().c_str(), 0777);
+  for (const store::FolderAccess access : {store::FolderAccess::Read, store::FolderAccess::Write}) {
+    store::DataFolder folder(dataFolder());
+    const Outcome refused = folder.open(access);
+    EXPECT_EQ(refused.error, EPERM);
+    EXPECT_NE(refused.what.find(dataFolder()), std::string::npos) << refused.what;
+    EXPECT_FALSE(folder.isWritable());
+  }
+  ::chmod(dataFolder().c_str(), 0700);
+  if (::geteuid() == 0) {
+    // Only root can give a file away: another user's file in the folder refuses it.
+    ASSERT_EQ(::chown(group.c_str(), 65534, 65534), 0);
+    store::DataFolder folder(dataFolder());
+    const Outcome refused = folder.open(store::FolderAccess::Read);
+    EXPECT_EQ(refused.error, EPERM);
+    EXPECT_NE(refused.what.find("data1.db"), std::string::npos) << refused.what;
+  }
+}
+
+TEST_F(DataFolderTest, RecordsWithoutAVerifierAreNotAFirstRunAndAreNotWrittenTo) {
+  std::filesystem::create_directories(dataFolder());
+  const std::string group = dataFolder() + "/data1.db";
+  TempFolder::write(group, "[info]\r\nname=Mail\r\nn=1\r\n[1]\r\nname=x\r\n");
+  store::DataFolder writer(dataFolder());
+  const Outcome refused = writer.open(store::FolderAccess::Write);
+  EXPECT_EQ(refused.error, ENOENT);
+  EXPECT_NE(refused.what.find("bsFsSs.EDU"), std::string::npos) << refused.what;
+  EXPECT_FALSE(writer.isWritable());
+  store::DataFolder reader(dataFolder());
+  EXPECT_TRUE(reader.open(store::FolderAccess::Read)) << "what is there can still be read";
 }
 
 }  // namespace
