@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <vector>
 
 #include "platform/file_io.h"
@@ -70,10 +69,20 @@ bool commitView(TransactionView& view) {
     return writes.empty() && removals.empty() ? true : commitSingle(writes, removals);
   }
 
+  // The record names files by their names in its folder; a command's files all lie there.
   JournalPlan plan;
-  plan.removals = removals;
+  for (const std::string& path : removals) {
+    if (parentOf(path) != view.folder) {
+      return fail(EXDEV);
+    }
+    plan.removals.emplace_back(nameOf(path));
+  }
+  for (const PendingWrite& write : writes) {
+    if (parentOf(write.path) != view.folder) {
+      return fail(EXDEV);
+    }
+  }
   const std::string journalPath = journalPathOf(view.folder);
-  std::set<std::string> folders{view.folder};
   // Throws the commit away before its record is durable. Temporary files are removed only once the
   // record is surely gone: recovery takes a missing temporary file for one already renamed.
   auto abandon = [&](bool recordWritten) {
@@ -99,19 +108,16 @@ bool commitView(TransactionView& view) {
       write.temporary.clear();
       return abandon(false);
     }
-    plan.renames.emplace_back(write.temporary, write.path);
-    folders.insert(parentOf(write.path));
+    plan.renames.emplace_back(nameOf(write.temporary), nameOf(write.path));
   }
   if (!writeNewFile(journalPath, encodeJournal(plan))) {
     return abandon(false);
   }
-  for (const std::string& folder : folders) {
-    if (!syncFolder(folder)) {
-      return abandon(true);
-    }
+  if (!syncFolder(view.folder)) {
+    return abandon(true);
   }
   // From here on the commit stands: what is not finished now is finished by the next recovery.
-  if (!applyJournal(plan) || !removeEntry(journalPath, false) || !syncFolder(view.folder)) {
+  if (!applyJournal(plan, view.folder) || !removeEntry(journalPath, false) || !syncFolder(view.folder)) {
     return false;
   }
   for (PendingWrite& write : writes) {
@@ -191,28 +197,36 @@ bool inFileTransaction() {
 
 namespace {
 
-bool recoverNow(const std::string& folder) {
+Outcome recoverNow(const std::string& folder) {
   const std::string journalPath = journalPathOf(folder);
+  const auto failed = [&] { return Outcome::failure(errno, "recovery in " + folder); };
   std::string record;
   FileStamp stamp;
   bool racy = false;
   switch (readWholeFile(journalPath, record, stamp, racy)) {
     case ReadResult::failed:
-      return false;
+      return failed();
     case ReadResult::missing:
       break;
     case ReadResult::ok:
       if (std::optional<JournalPlan> plan = decodeJournal(record)) {
-        if (!applyJournal(*plan)) {
-          return false;
+        const std::optional<JournalPlan> confined = confineToFolder(*plan, folder);
+        if (!confined) {
+          // Not this program's record of this folder: nothing it says is done, nothing is thrown
+          // away, and the folder is not used until someone looks.
+          return Outcome::failure(EPERM, "recovery in " + folder + ": " + journalPath +
+                                             " names files outside the data folder or not the program's own");
+        }
+        if (!applyJournal(*confined, folder)) {
+          return failed();
         }
       }
       if (!removeEntry(journalPath, true) || !syncFolder(folder)) {
-        return false;
+        return failed();
       }
       break;
   }
-  return removeLeftovers(folder);
+  return removeLeftovers(folder) ? Outcome::success() : failed();
 }
 
 }  // namespace
@@ -220,11 +234,7 @@ bool recoverNow(const std::string& folder) {
 Outcome recoverFileTransactions(const Text& directory) {
   std::lock_guard lock(engineMutex());
   documentCache().clear();
-  const std::string folder = normalizePath(directory);
-  if (!recoverNow(folder)) {
-    return Outcome::failure(errno, "recovery in " + folder);
-  }
-  return Outcome::success();
+  return recoverNow(normalizePath(directory));
 }
 
 }  // namespace profile

@@ -1,9 +1,11 @@
 #include "profile/journal.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
-#include <set>
 
 #include "platform/file_io.h"
 #include "platform/paths.h"
@@ -14,7 +16,9 @@ using namespace platform;
 
 namespace {
 
-constexpr std::string_view magic = "QUORVEL-JOURNAL-1\n";
+// The first form held absolute paths; the second holds names inside the record's folder.
+constexpr std::string_view pathMagic = "QUORVEL-JOURNAL-1\n";
+constexpr std::string_view magic = "QUORVEL-JOURNAL-2\n";
 
 std::uint64_t checksum(std::string_view bytes) {
   std::uint64_t hash = 14695981039346656037ull;
@@ -92,7 +96,7 @@ std::string encodeJournal(const JournalPlan& plan) {
 }
 
 std::optional<JournalPlan> decodeJournal(std::string_view bytes) {
-  if (!bytes.starts_with(magic)) {
+  if (!bytes.starts_with(magic) && !bytes.starts_with(pathMagic)) {
     return std::nullopt;
   }
   Reader reader(bytes.substr(magic.size()));
@@ -130,27 +134,81 @@ std::optional<JournalPlan> decodeJournal(std::string_view bytes) {
   return plan;
 }
 
-bool applyJournal(const JournalPlan& plan) {
-  std::set<std::string> folders;
+bool journalMayName(std::string_view name) {
+  const bool groupFile = name.size() >= 7 && name.starts_with("data") && name.ends_with(".db");
+  return groupFile || name == "bsFsSs.EDU";
+}
+
+namespace {
+
+// The name inside `folder` that `entry` stands for, or nothing when it stands for no plain name
+// there: a name holding "/" must be an absolute path directly inside `folder` (the first form).
+std::optional<std::string> nameInside(const std::string& entry, const std::string& folder) {
+  std::string name = entry;
+  if (entry.find('/') != std::string::npos) {
+    if (!entry.starts_with('/') || parentOf(normalizePath(entry)) != folder) {
+      return std::nullopt;
+    }
+    name = std::string(nameOf(normalizePath(entry)));
+  }
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos ||
+      name.find('\0') != std::string::npos) {
+    return std::nullopt;
+  }
+  return name;
+}
+
+}  // namespace
+
+std::optional<JournalPlan> confineToFolder(const JournalPlan& plan, const std::string& folder) {
+  JournalPlan confined;
+  for (const auto& [temporary, final] : plan.renames) {
+    std::optional<std::string> from = nameInside(temporary, folder);
+    std::optional<std::string> to = nameInside(final, folder);
+    if (!from || !to || !isTemporaryName(*from) || !journalMayName(*to)) {
+      return std::nullopt;
+    }
+    confined.renames.emplace_back(std::move(*from), std::move(*to));
+  }
+  for (const std::string& removal : plan.removals) {
+    std::optional<std::string> name = nameInside(removal, folder);
+    if (!name || !journalMayName(*name)) {
+      return std::nullopt;
+    }
+    confined.removals.push_back(std::move(*name));
+  }
+  return confined;
+}
+
+bool applyJournal(const JournalPlan& plan, const std::string& folder) {
+  const int directory = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (directory < 0) {
+    return failWithErrno();
+  }
+  const auto done = [&](bool succeeded) {
+    const int error = errno;
+    close(directory);
+    return succeeded || fail(error);
+  };
   for (const auto& [temporary, final] : plan.renames) {
     struct stat status {};
-    if (lstat(temporary.c_str(), &status) == 0 && !renameEntry(temporary, final)) {
-      return false;
+    if (fstatat(directory, temporary.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+      continue;  // renamed already
     }
-    folders.insert(parentOf(final));
-  }
-  for (const std::string& path : plan.removals) {
-    if (!removeEntry(path, true)) {
-      return false;
-    }
-    folders.insert(parentOf(path));
-  }
-  for (const std::string& folder : folders) {
-    if (!syncFolder(folder)) {
-      return false;
+    if (!announce("rename") || renameat(directory, temporary.c_str(), directory, final.c_str()) != 0) {
+      return done(false);
     }
   }
-  return true;
+  for (const std::string& name : plan.removals) {
+    if (!announce("unlink") || (unlinkat(directory, name.c_str(), 0) != 0 && errno != ENOENT)) {
+      return done(false);
+    }
+  }
+  if (!announce("sync")) {
+    return done(false);
+  }
+  // Some file systems cannot sync a folder at all; what they hold is as durable as they make it.
+  return done(fsync(directory) == 0 || errno == EINVAL || errno == EROFS);
 }
 
 }  // namespace profile::detail

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -22,6 +23,11 @@
 #include "temp_folder.h"
 
 namespace {
+
+// The last component of a folder's path.
+std::string lastComponent(const std::string& path) {
+  return path.substr(path.find_last_of('/') + 1);
+}
 
 using profile::readValue;
 using profile::writeValue;
@@ -331,6 +337,82 @@ TEST_F(FileTransaction, RecoveryRemovesLeftoversOnly) {
   ASSERT_TRUE(profile::recoverFileTransactions(folder.path()));
   EXPECT_EQ(snapshotOf(folder.path()).size(), 2u);
   EXPECT_TRUE(profile::recoverFileTransactions(folder.file("missing")));
+}
+
+// A commit record as a planted one would be written: its form ("1" held paths, "2" holds names),
+// renames (temporary, final) and removals, with the checksum the reader checks (FNV-1a, no secret).
+std::string plantedRecord(char form, const std::vector<std::pair<std::string, std::string>>& renames,
+                          const std::vector<std::string>& removals) {
+  std::string out = std::string("QUORVEL-JOURNAL-") + form + "\n";
+  const auto number = [&](std::uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+      out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    }
+  };
+  const auto text = [&](const std::string& value) {
+    number(value.size(), 4);
+    out += value;
+  };
+  for (const auto& [from, to] : renames) {
+    out += 'R';
+    text(from);
+    text(to);
+  }
+  for (const std::string& path : removals) {
+    out += 'D';
+    text(path);
+  }
+  out += 'E';
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char c : out) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  number(hash, 8);
+  return out;
+}
+
+TEST_F(FileTransaction, ARecordNamingAnythingButTheFoldersOwnFilesIsRefusedAndNothingIsDone) {
+  TempFolder outside;
+  const std::string thesis = outside.file("thesis.odt");
+  const std::string other = outside.file("data1.db");
+  makeGroups(2);
+  TempFolder::write(folder.file(".quorvel-9-9.tmp"), "planted content");
+  struct Case {
+    const char* what;
+    std::string record;
+  };
+  const Case cases[] = {
+      {"an absolute path to delete", plantedRecord('2', {}, {thesis})},
+      {"a path out of the folder", plantedRecord('2', {}, {"../" + std::string(lastComponent(outside.path())) + "/thesis.odt"})},
+      {"a file of the user's that is not the program's", plantedRecord('2', {}, {"notes.txt"})},
+      {"a rename over a file elsewhere", plantedRecord('2', {{".quorvel-9-9.tmp", other}}, {})},
+      {"a rename from a file that is no temporary", plantedRecord('2', {{"data2.db", "data1.db"}}, {})},
+      {"the first form, naming a file elsewhere", plantedRecord('1', {}, {thesis})},
+      {"a genuine first-form record copied from another folder",
+       plantedRecord('1', {{outside.file(".quorvel-1-1.tmp"), other}}, {outside.file("data2.db")})},
+  };
+  for (const Case& c : cases) {
+    TempFolder::write(thesis, "years of work");
+    TempFolder::write(other, "another folder's group");
+    TempFolder::write(folder.file(".quorvel-journal"), c.record);
+    const FolderSnapshot before = snapshotOf(folder.path());
+    const Outcome refused = profile::recoverFileTransactions(folder.path());
+    EXPECT_EQ(refused.error, EPERM) << c.what;
+    EXPECT_NE(refused.what.find(".quorvel-journal"), std::string::npos) << c.what << ": " << refused.what;
+    EXPECT_EQ(TempFolder::read(thesis), "years of work") << c.what;
+    EXPECT_EQ(TempFolder::read(other), "another folder's group") << c.what;
+    EXPECT_EQ(snapshotOf(folder.path()), before) << c.what << ": the record and the leftovers stay for someone to look";
+  }
+}
+
+TEST_F(FileTransaction, AFirstFormRecordOfThisFolderIsStillFinished) {
+  makeGroups(2);
+  TempFolder::write(folder.file(".quorvel-7-1.tmp"), "[info]\r\nname=renamed\r\n");
+  TempFolder::write(folder.file(".quorvel-journal"),
+                    plantedRecord('1', {{folder.file(".quorvel-7-1.tmp"), group(1)}}, {group(2)}));
+  ASSERT_TRUE(profile::recoverFileTransactions(folder.path()));
+  EXPECT_EQ(snapshotOf(folder.path()), (FolderSnapshot{{"data1.db", "[info]\r\nname=renamed\r\n"}}));
 }
 
 }  // namespace
