@@ -1,5 +1,7 @@
 #include "vault/password_vault.h"
 
+#include <string.h>
+
 #include <utility>
 
 #include "platform/file_system.h"
@@ -10,12 +12,25 @@
 #include "vault/value_text.h"
 #include "vault/vault_texts.h"
 
-PasswordVault::PasswordVault(Text verifierPath) : verifierPath_(std::move(verifierPath)) {}
+namespace {
+
+vault::Rc4Schedule scheduleFor(const Text& password) {
+  Text key = vault::cipherKey(password);
+  const vault::Rc4Schedule schedule = vault::rc4Schedule(key);
+  platform::wipe(key);
+  return schedule;
+}
+
+}  // namespace
+
+PasswordVault::PasswordVault(Text verifierPath)
+    : verifierPath_(std::move(verifierPath)), schedule_(scheduleFor(Text())) {}
 
 PasswordVault::PasswordVault(const PasswordVault&) = default;
 
 PasswordVault::~PasswordVault() {
   platform::wipe(masterPassword_);
+  explicit_bzero(schedule_.data(), schedule_.size());
 }
 
 bool PasswordVault::verifierExists() const {
@@ -29,6 +44,8 @@ void PasswordVault::setPassword(const Text& password) {
   // Wiped first: the assignment below may reuse the buffer or give it back to the heap unwiped.
   platform::wipe(masterPassword_);
   masterPassword_ = password;
+  explicit_bzero(schedule_.data(), schedule_.size());
+  schedule_ = scheduleFor(masterPassword_);
 }
 
 bool PasswordVault::checkPassword() const {
@@ -41,7 +58,7 @@ Text PasswordVault::decryptText(const Text& value) const {
   if (cipherBytes.empty()) {
     return {};
   }
-  Text plain = vault::rc4(vault::cipherKey(masterPassword_), cipherBytes);
+  Text plain = vault::rc4(schedule_, cipherBytes);
   // Values are zero-terminated texts: a zero byte, which only a wrong key produces, ends the text.
   const std::size_t zero = plain.find('\0');
   if (zero != Text::npos) {
@@ -54,7 +71,7 @@ Text PasswordVault::encryptText(const Text& plain) const {
   if (plain.empty()) {
     return {};
   }
-  return vault::encodeValueText(vault::rc4(vault::cipherKey(masterPassword_), plain));
+  return vault::encodeValueText(vault::rc4(schedule_, plain));
 }
 
 Outcome PasswordVault::writeVerifier() {

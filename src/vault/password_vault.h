@@ -2,11 +2,13 @@
 // file, and turns field values into their stored form (the encrypted value text) and back. Re-keying
 // the stored records when the password changes is the store's (store/rekey.h).
 //
-// The key of every single encryption or decryption is built afresh from whatever password the vault
-// holds at that moment; nothing is cached, so setPassword takes effect at the very next call.
+// Every encryption and decryption is keyed by whatever password the vault holds at that moment:
+// setPassword takes effect at the very next call. The key schedule is built once per password, in
+// the vault's own memory, and wiped with the password; no other copy of the key is left behind.
 #pragma once
 
 #include "platform/outcome.h"
+#include "vault/rc4.h"
 #include "platform/text.h"
 
 class PasswordVault {
@@ -37,4 +39,5 @@ class PasswordVault {
  private:
   Text verifierPath_;
   Text masterPassword_;
+  vault::Rc4Schedule schedule_;
 };
