@@ -121,6 +121,36 @@ TEST_F(ClipboardX11Test, WhatAnotherClientCopiedMeanwhileStays) {
   other.waitForFinished();
 }
 
+TEST_F(ClipboardX11Test, AKeeperThatTakesTheCopyOverWithTheSameTextLosesItAllTheSame) {
+  openWithAnAccount("1");
+  copyPassword();
+  // A clipboard keeper takes the selection over, offering the same text: the password is still
+  // there, now offered by another client, and also on PRIMARY.
+  QProcess keeper;
+  keeper.start("xclip", {"-selection", "clipboard", "-i", "-quiet"});
+  ASSERT_TRUE(keeper.waitForStarted());
+  keeper.write(QStringLiteral("pw-邮箱").toUtf8());
+  keeper.closeWriteChannel();
+  QProcess primary;
+  primary.start("xclip", {"-selection", "primary", "-i", "-quiet"});
+  ASSERT_TRUE(primary.waitForStarted());
+  primary.write(QStringLiteral("pw-邮箱").toUtf8());
+  primary.closeWriteChannel();
+  waitUntil([&] { return window->clipboard().remaining().count() == 0; });
+  XclipRead read;
+  waitUntil([&] {
+    read = readClipboard();
+    return read.out.isEmpty();
+  });
+  EXPECT_TRUE(read.out.isEmpty()) << "still on the clipboard: " << read.out.toStdString();
+  EXPECT_TRUE(readClipboard({"-selection", "primary"}).out.isEmpty()) << "still on PRIMARY";
+  EXPECT_GE(sinceCopy.elapsed(), 1000) << "not before its time";
+  for (QProcess* process : {&keeper, &primary}) {
+    process->kill();
+    process->waitForFinished();
+  }
+}
+
 TEST_F(ClipboardX11Test, TheCopyIsGoneWhenTheProgramEnds) {
   const struct {
     const char* what;

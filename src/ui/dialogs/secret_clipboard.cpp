@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include <QClipboard>
+#include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QRandomGenerator>
 
 namespace {
 
@@ -30,10 +32,36 @@ SecretClipboard::~SecretClipboard() {
   QClipboard* clipboard = systemClipboard();
   if (clipboard != nullptr) {
     disconnect(clipboard, nullptr, this, nullptr);
-    if (holdsCopy()) {
-      clipboard->clear(QClipboard::Clipboard);
+    for (const QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
+      if (holding_ && holdsText(mode)) {
+        clipboard->clear(mode);
+      }
     }
   }
+}
+
+QByteArray SecretClipboard::fingerprint(const QString& text) const {
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  hash.addData(key_);
+  QByteArray utf8 = text.toUtf8();
+  hash.addData(utf8);
+  utf8.fill('\0');
+  return hash.result();
+}
+
+bool SecretClipboard::holdsText(QClipboard::Mode mode) const {
+  const QClipboard* clipboard = systemClipboard();
+  if (clipboard == nullptr || (mode == QClipboard::Selection && !clipboard->supportsSelection())) {
+    return false;
+  }
+  const QMimeData* data = clipboard->mimeData(mode);
+  if (data == nullptr || !data->hasText()) {
+    return false;
+  }
+  QString text = data->text();
+  const bool same = fingerprint(text) == fingerprint_;
+  text.fill(QChar(0));
+  return same;
 }
 
 void SecretClipboard::copy(const QString& text, Kind kind) {
@@ -47,6 +75,11 @@ void SecretClipboard::copy(const QString& text, Kind kind) {
   // Known as this copy before the clipboard takes it, since taking it already reports a change.
   kind_ = kind;
   offered_ = data;
+  key_ = QByteArray(32, '\0');
+  for (char& byte : key_) {
+    byte = static_cast<char>(QRandomGenerator::system()->generate() & 0xFF);
+  }
+  fingerprint_ = fingerprint(text);
   holding_ = true;
   sinceCopy_.start();
   clipboard->setMimeData(data, QClipboard::Clipboard);
@@ -59,15 +92,22 @@ void SecretClipboard::copy(const QString& text, Kind kind) {
 }
 
 bool SecretClipboard::holdsCopy() const {
+  if (!holding_) {
+    return false;
+  }
   const QClipboard* clipboard = systemClipboard();
-  // Another program's copy deletes ours; a later copy of this program's own replaces it.
-  return holding_ && clipboard != nullptr && !offered_.isNull() &&
-         clipboard->mimeData(QClipboard::Clipboard) == offered_.data();
+  // Our own offer needs no look at its text; anyone else's is known by its text.
+  return (clipboard != nullptr && !offered_.isNull() && clipboard->mimeData(QClipboard::Clipboard) == offered_.data()) ||
+         holdsText(QClipboard::Clipboard);
 }
 
 void SecretClipboard::clearCopy() {
-  if (holdsCopy()) {
-    systemClipboard()->clear(QClipboard::Clipboard);
+  if (holding_) {
+    for (const QClipboard::Mode mode : {QClipboard::Selection, QClipboard::Clipboard}) {
+      if ((mode == QClipboard::Clipboard && holdsCopy()) || (mode == QClipboard::Selection && holdsText(mode))) {
+        systemClipboard()->clear(mode);
+      }
+    }
   }
   // Emptying it has told already, unless the clipboard held another copy by then.
   if (holding_) {

@@ -3,12 +3,20 @@
 //
 // The text is offered as text/plain together with the type "x-kde-passwordManagerHint" holding
 // "secret", which tells clipboard managers not to keep it in their history. When the keeping time has
-// passed, and when the SecretClipboard ends (with the program), the clipboard is emptied, but only if
-// it still holds this copy: whatever was copied since, by this program or another, is left alone.
+// passed, when the program locks, and when the SecretClipboard ends (with the program), the clipboard
+// is emptied if it still holds the copied text, whoever offers it by then: a clipboard keeper that
+// takes the selection over with the same text keeps the secret there, and it goes all the same. The
+// PRIMARY selection is emptied too when it holds the text. Whatever other text was copied since, by
+// this program or another, is left alone.
+//
+// To know the text again without keeping it, only a keyed hash of it (a key new with every copy) is
+// held.
 #pragma once
 
 #include <chrono>
 
+#include <QByteArray>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
@@ -30,9 +38,10 @@ class SecretClipboard : public QObject {
 
   // Puts `text` on the clipboard in place of what it held, and starts the keeping time afresh.
   void copy(const QString& text, Kind kind);
-  // Whether the clipboard still holds the last copy made here.
+  // Whether the clipboard still holds the text of the last copy made here, whoever offers it.
   bool holdsCopy() const;
-  // Empties the clipboard if it still holds the last copy made here; nothing otherwise.
+  // Empties the clipboard (and PRIMARY) if it still holds the text of the last copy made here;
+  // nothing otherwise.
   void clearCopy();
 
   std::chrono::milliseconds keep() const { return keep_; }
@@ -54,11 +63,16 @@ class SecretClipboard : public QObject {
 
  private:
   void clipboardChanged();
+  // The keyed hash of `text` under this copy's key.
+  QByteArray fingerprint(const QString& text) const;
+  bool holdsText(QClipboard::Mode mode) const;
 
   std::chrono::milliseconds keep_;
   Kind kind_ = Kind::Password;
   // The data handed to the clipboard, which owns it from then on and deletes it when it is replaced.
   QPointer<QMimeData> offered_;
+  QByteArray key_;
+  QByteArray fingerprint_;
   QTimer expiry_;
   QElapsedTimer sinceCopy_;
   bool holding_ = false;
