@@ -28,12 +28,12 @@
         <translation>Author: Hevlin</translation>
     </message>
     <message>
-        <source>联系作者：im.hevlin@example.com（即时通讯） 邮箱：hevlin@example.com</source>
-        <translation>Contact: im.hevlin@example.com (instant messaging)  E-mail: hevlin@example.com</translation>
+        <source>许可证：MIT（见随程序附带的 LICENSE）</source>
+        <translation>Licence: MIT (see the enclosed LICENSE)</translation>
     </message>
     <message>
-        <source>网站：http://www.example.com/quorvel/</source>
-        <translation>Website: http://www.example.com/quorvel/</translation>
+        <source>帮助：quorvel --help，man quorvel</source>
+        <translation>Help: quorvel --help, man quorvel</translation>
     </message>
 </context>
 <context>
@@ -211,6 +211,18 @@ Note: this cannot be undone!</translation>
     <message>
         <source>数据转换失败，密码没有改变：</source>
         <translation>Converting the data failed, the password was not changed: </translation>
+    </message>
+    <message>
+        <source>确实要清除密码吗？<byte value="xd"/>
+<byte value="xd"/>
+清除后，打开Quorvel不再需要密码，任何能使用这台电脑或拿到数据文件夹的人都能看到全部帐号。</source>
+        <translation>Remove the password?<byte value="xd"/>
+<byte value="xd"/>
+Quorvel will then open without a password, and anyone who can use this computer or gets the data folder can read every account.</translation>
+    </message>
+    <message>
+        <source>清除密码</source>
+        <translation>Remove Password</translation>
     </message>
 </context>
 <context>

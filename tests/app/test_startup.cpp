@@ -259,8 +259,11 @@ TEST_F(StartupTest, ClearingThePasswordMeansTheNextStartAsksNothing) {
   const NoGroupList noGroups;
   ChangePasswordWizard wizard(vault, store, prompter, noGroups);
   wizard.show();
+  prompter.answerMessages({PromptAnswer::Yes});  // removing a password that is set asks first
   wizard.findChild<QPushButton*>(QStringLiteral("按钮_next"))->click();
   ASSERT_TRUE(wizard.converted());
+  ASSERT_EQ(prompter.prompts().size(), 1u);
+  prompter.clear();
 
   PasswordVault nextVault(verifier());
   AccountStore nextStore(app::dataDirectoryOf(folder.path()), nextVault);

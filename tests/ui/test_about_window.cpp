@@ -50,8 +50,10 @@ TEST_F(AboutWindowTest, ShowsTheFixedTextInABorderlessEditBox) {
   EXPECT_EQ(lines[1], QStringLiteral("版本：1.1"));
   EXPECT_EQ(lines[2], QStringLiteral("编译日期：2010.8.14"));
   EXPECT_EQ(lines[3], QStringLiteral("作者：Hevlin"));
-  EXPECT_TRUE(lines[4].contains(QStringLiteral("@example.com")));
-  EXPECT_TRUE(lines[5].contains(QStringLiteral("example.com")));
+  // Nothing invented that reads as a real address: what is true of the program.
+  EXPECT_EQ(lines[4], QStringLiteral("许可证：MIT（见随程序附带的 LICENSE）"));
+  EXPECT_EQ(lines[5], QStringLiteral("帮助：quorvel --help，man quorvel"));
+  EXPECT_FALSE(box.toPlainText().contains(QStringLiteral("example.com")));
   EXPECT_EQ(lines[6], QString());
 }
 

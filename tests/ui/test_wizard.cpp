@@ -96,7 +96,7 @@ class WizardTest : public ::testing::Test {
 
 TEST_F(WizardTest, OpensInStepOneWithEmptyBoxes) {
   auto wizard = open();
-  EXPECT_EQ(wizard->windowTitle(), QString());
+  EXPECT_EQ(wizard->windowTitle(), QStringLiteral("修改密码")) << "not the program's name the window manager shows";
   EXPECT_EQ(wizard->parentWidget(), nullptr);
   EXPECT_FALSE(wizard->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
   EXPECT_EQ(wizard->minimumSize(), wizard->maximumSize()) << "fixed border";
@@ -278,9 +278,27 @@ TEST_F(WizardTest, AConversionThatCannotBeCommittedSaysSoAndKeepsEverythingUnder
   }
 }
 
+TEST_F(WizardTest, ClearingAPasswordThatIsSetAsksFirstAndNoIsTheDefault) {
+  const auto before = dataFiles();
+  auto wizard = open();
+  prompter.answerMessages({PromptAnswer::No});
+  pressKey(*wizard, Qt::Key_Return);
+  ASSERT_EQ(prompter.prompts().size(), 1u);
+  EXPECT_TRUE(isMessageBox(prompter.prompts()[0],
+                           QStringLiteral("确实要清除密码吗？\r\n\r\n清除后，打开Quorvel不再需要密码，"
+                                          "任何能使用这台电脑或拿到数据文件夹的人都能看到全部帐号。"),
+                           QStringLiteral("清除密码"), PromptIcon::Question, PromptButtons::YesNoDefaultNo));
+  EXPECT_FALSE(wizard->converted());
+  EXPECT_TRUE(control<QRadioButton>(*wizard, "单选框_第一步").isChecked());
+  EXPECT_EQ(vault.masterPassword(), gbk(QStringLiteral("旧密码")));
+  EXPECT_EQ(dataFiles(), before);
+}
+
 TEST_F(WizardTest, TwoEmptyEntriesClearThePassword) {
   auto wizard = open();
+  prompter.answerMessages({PromptAnswer::Yes});
   control<QPushButton>(*wizard, "按钮_next").click();
+  EXPECT_EQ(prompter.prompts().size(), 1u) << "asked first";
   EXPECT_TRUE(wizard->converted());
   EXPECT_EQ(vault.masterPassword(), "");
   EXPECT_TRUE(verifierAccepts(QString())) << "the next start asks for no password";
@@ -295,6 +313,7 @@ TEST_F(WizardTest, TheMainWindowsSelectedGroupIsCurrentAgainAfterTheConversion) 
   groups.setCurrentGroupRow(1);
   ASSERT_EQ(store.groupFile(), store.groupPath(2));
   auto wizard = open(groups);
+  prompter.answerMessages({PromptAnswer::Yes});  // the old password goes
   control<QPushButton>(*wizard, "按钮_next").click();
   EXPECT_EQ(store.groupFile(), store.groupPath(2));
 

@@ -48,8 +48,8 @@ QString AboutWindow::fixedText() {
       tr("版本：1.1"),
       tr("编译日期：2010.8.14"),
       tr("作者：Hevlin"),
-      tr("联系作者：im.hevlin@example.com（即时通讯） 邮箱：hevlin@example.com"),
-      tr("网站：http://www.example.com/quorvel/"),
+      tr("许可证：MIT（见随程序附带的 LICENSE）"),
+      tr("帮助：quorvel --help，man quorvel"),
       QString(),
       QString(),
   }

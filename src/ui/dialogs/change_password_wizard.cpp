@@ -67,7 +67,8 @@ ChangePasswordWizard::ChangePasswordWizard(PasswordVault& vault, AccountStore& s
                                            const GroupListAccess& groups)
     : FixedSizeDialog(kOuterSize), vault_(vault), store_(store), prompter_(prompter), groups_(groups) {
   setObjectName(QStringLiteral("修改密码向导"));
-  setWindowTitle(QString());
+  // Without a title the window manager shows the program's name, which says nothing of the window.
+  setWindowTitle(tr("修改密码"));
 
   buildStepIndicators();
   buildPages();
@@ -174,6 +175,14 @@ void ChangePasswordWizard::next() {
   if (password1_->text() != password2_->text()) {
     prompter_.messageBox(tr("两次输入的密码不一致，请重新输入。"), tr("修改密码"), PromptIcon::Warning,
                          PromptButtons::Ok);
+    return;
+  }
+  // Two empty boxes and one Enter would otherwise make every record readable by whoever opens the
+  // folder: clearing a password that is set is done only when the user says so.
+  if (password2_->text().isEmpty() && !vault_.masterPassword().empty() &&
+      prompter_.messageBox(tr("确实要清除密码吗？\r\n\r\n清除后，打开Quorvel不再需要密码，"
+                              "任何能使用这台电脑或拿到数据文件夹的人都能看到全部帐号。"),
+                           tr("清除密码"), PromptIcon::Question, PromptButtons::YesNoDefaultNo) != PromptAnswer::Yes) {
     return;
   }
   stepOne_->setChecked(false);
