@@ -2,7 +2,8 @@
 
 #include "cli/cli_commands.h"
 #include "cli/cli_options.h"
-#include "cli/cli_session.h"
+#include "cli/cli_failure.h"
+#include "cli/cli_folder.h"
 #include "exchange/formats.h"
 #include "platform/code_page.h"
 #include "platform/file_system.h"
@@ -64,12 +65,11 @@ int runCli(const std::vector<std::string>& args, CliIo& io) {
     io.err << "quorvel-cli: no folder for Quorvel's data: neither XDG_DATA_HOME nor HOME names one\n";
     return exitFailure;
   }
-  CliSession session(store::dataDirectoryOf(location.folder));
-  if (const std::optional<std::string> problem = session.open(writes(options.command), io)) {
-    io.err << "quorvel-cli: " << *problem << "\n";
-    return exitFailure;
+  store::DataFolder folder(store::dataDirectoryOf(location.folder));
+  if (const std::optional<std::string> problem = openFolder(folder, writes(options.command), io)) {
+    return fail(io, *problem);
   }
-  return runDataCommand(options, session, io, imported ? &*imported : nullptr);
+  return runDataCommand(options, folder, io, imported ? &*imported : nullptr);
 }
 
 }  // namespace cli

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "cli/cli_app.h"
+#include "cli/cli_failure.h"
 #include "exchange/formats.h"
 #include "exchange/store_exchange.h"
 #include "exchange/text_forms.h"
@@ -21,11 +22,6 @@ namespace {
 
 using exchange::utf8NotesOf;
 using exchange::utf8Of;
-
-int fail(CliIo& io, const std::string& problem) {
-  io.err << "quorvel-cli: " << problem << "\n";
-  return exitFailure;
-}
 
 std::string reason(int error) {
   return utf8Of(platform::errorText(error != 0 ? error : EIO));
@@ -112,8 +108,8 @@ int search(const CliOptions& options, AccountStore& store, CliIo& io) {
   return 0;
 }
 
-int add(const CliOptions& options, CliSession& session, CliIo& io) {
-  AccountStore& store = session.store();
+int add(const CliOptions& options, store::DataFolder& folder, CliIo& io) {
+  AccountStore& store = folder.store();
   const int group = groupNamed(store, options.arguments[0]);
   if (group == 0) {
     return fail(io, "no group named " + options.arguments[0] + "; nothing was added");
@@ -211,20 +207,21 @@ std::optional<exchange::ReadResult> readImportFile(const CliOptions& options, Cl
   return read;
 }
 
-int runDataCommand(const CliOptions& options, CliSession& session, CliIo& io, const exchange::ReadResult* imported) {
+int runDataCommand(const CliOptions& options, store::DataFolder& folder, CliIo& io,
+                   const exchange::ReadResult* imported) {
   switch (options.command) {
     case Command::ls:
-      return list(options, session.store(), io);
+      return list(options, folder.store(), io);
     case Command::show:
-      return show(options, session.store(), io);
+      return show(options, folder.store(), io);
     case Command::search:
-      return search(options, session.store(), io);
+      return search(options, folder.store(), io);
     case Command::add:
-      return add(options, session, io);
+      return add(options, folder, io);
     case Command::exportRecords:
-      return exportRecords(options, session.store(), io);
+      return exportRecords(options, folder.store(), io);
     case Command::importRecords:
-      return imported != nullptr ? importRecords(*imported, session.store(), options.arguments[0], io)
+      return imported != nullptr ? importRecords(*imported, folder.store(), options.arguments[0], io)
                                  : fail(io, "no file to import");
     default:
       return fail(io, "not a command on the data folder");

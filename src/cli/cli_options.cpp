@@ -211,7 +211,8 @@ std::string helpText() {
          "  -v, --version                 show the version\n"
          "\n"
          "The master password, when the data folder has one, is asked on the terminal, or read as the first\n"
-         "line of standard input when that is not a terminal; a password asked by add comes next.\n"
+         "line of standard input when that is not a terminal; a password asked by add comes next. A folder\n"
+         "without a master password yet is read as it is; add and import ask for a new one twice first.\n"
          "Exit status: 0 done, 1 failed (the message is on standard error), 2 wrong usage.\n";
 }
 

@@ -1,6 +1,5 @@
 // quorvel-cli's commands on a data folder: listing, showing, searching, adding, exporting and
-// importing, the master password read from standard input, and the lock that keeps writers off a
-// folder the program holds.
+// importing (test_cli_folder.cpp opens the folder for them).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -21,20 +20,7 @@ namespace {
 using awkward::gb;
 using exchange::ExchangeGroups;
 
-const std::string master = "主 密码";
-
-const ExchangeGroups sample{
-    {gb("邮箱"),
-     {{gb("网易"), "alice", "pw1", "alice@163.com", gb("第一行\r\n第二行")}, {"Gmail", "bob", "pw2", "", ""}}},
-    {"Bank", {{"ICBC", "6222", gb("密"), "", "PIN in the drawer"}}},
-};
-
-class CliCommands : public CliFixture {
- protected:
-  CliCommands() { lay(sample, master); }
-  // Standard input carrying the master password as its first line.
-  static std::string withMaster(const std::string& more = "") { return master + "\n" + more; }
-};
+using CliCommands = SampleFolder;
 
 TEST_F(CliCommands, ListsGroupsAndTheRecordsOfAGroup) {
   EXPECT_EQ(run({"ls"}, withMaster()).out, "邮箱\nBank\n");
@@ -44,31 +30,6 @@ TEST_F(CliCommands, ListsGroupsAndTheRecordsOfAGroup) {
   const Run missing = run({"ls", "Nope"}, withMaster());
   EXPECT_EQ(missing.status, cli::exitFailure);
   EXPECT_EQ(missing.err, "quorvel-cli: no group named Nope\n");
-}
-
-TEST_F(CliCommands, TheMasterPasswordIsTheFirstLineOfInput) {
-  const struct {
-    std::string input;
-    int status;
-    std::string err;
-  } cases[] = {
-      {withMaster(), 0, ""},
-      {master + "\r\n", 0, ""},
-      {"wrong\n" + master + "\n", 1, "quorvel-cli: wrong master password\n"},
-      {"", 1, "quorvel-cli: the data folder has a master password and none was given\n"},
-  };
-  for (const auto& c : cases) {
-    const Run r = run({"ls", "Bank"}, c.input);
-    EXPECT_EQ(r.status, c.status) << c.input;
-    EXPECT_EQ(r.err, c.err) << c.input;
-    EXPECT_EQ(r.out, c.status == 0 ? "ICBC\t6222\n" : "") << c.input;
-  }
-}
-
-TEST_F(CliCommands, AFolderWithoutPasswordAsksForNone) {
-  std::filesystem::remove_all(data);
-  lay(sample);
-  EXPECT_EQ(run({"ls", "Bank"}).out, "ICBC\t6222\n");
 }
 
 TEST_F(CliCommands, ShowsARecordWithItsPasswordOnlyWhenAsked) {
@@ -216,48 +177,6 @@ TEST_F(CliCommands, AMalformedFileImportsNothing) {
 
   const Run missing = run({"import", "--format", "xml", folder.file("none.xml")}, withMaster());
   EXPECT_EQ(missing.err, "quorvel-cli: cannot read " + folder.file("none.xml") + ": No such file or directory\n");
-}
-
-TEST_F(CliCommands, AnImportIntoAFolderNotYetMadeMakesIt) {
-  std::filesystem::remove_all(data);
-  const std::string file = folder.file("in.csv");
-  TempFolder::write(file, exchange::csvOf(sample));
-  const Run r = run({"import", "--format", "csv", file});
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(contents(), sample);
-  EXPECT_EQ(std::filesystem::status(data).permissions() & std::filesystem::perms::all,
-            std::filesystem::perms::owner_all);
-}
-
-TEST_F(CliCommands, ReadsBesideTheProgramButWritesOnlyWhenItHoldsTheLock) {
-  platform::InstanceLock program;
-  ASSERT_TRUE(program.acquire(data));
-  EXPECT_EQ(run({"ls", "Bank"}, withMaster()).out, "ICBC\t6222\n");
-  EXPECT_EQ(run({"export", "--format", "csv"}, withMaster()).status, 0);
-
-  const FolderSnapshot before = snapshotOf(data);
-  const std::string file = folder.file("in.csv");
-  TempFolder::write(file, exchange::csvOf(sample));
-  const std::string refusal =
-      "quorvel-cli: Quorvel is running on the data folder " + data + " (it holds its lock); nothing was changed\n";
-  const Run import = run({"import", "--format", "csv", file}, withMaster());
-  EXPECT_EQ(import.status, cli::exitFailure);
-  EXPECT_EQ(import.err, refusal);
-  const Run add = run({"add", "Bank", "n", "--id", "i", "--generate"}, withMaster());
-  EXPECT_EQ(add.status, cli::exitFailure);
-  EXPECT_EQ(add.err, refusal);
-  EXPECT_TRUE(snapshotOf(data) == before);
-
-  program.release();
-  EXPECT_EQ(run({"add", "Bank", "n", "--id", "i", "--generate"}, withMaster()).status, 0);
-}
-
-TEST_F(CliCommands, AMissingFolderIsNoFolderToRead) {
-  std::filesystem::remove_all(data);
-  const Run r = run({"ls"});
-  EXPECT_EQ(r.status, cli::exitFailure);
-  EXPECT_EQ(r.err, "quorvel-cli: no data folder at " + data + "\n");
-  EXPECT_FALSE(std::filesystem::exists(data));
 }
 
 }  // namespace
