@@ -1,12 +1,11 @@
 #include "cli/cli_commands.h"
 
-#include <QString>
-
 #include <cerrno>
 #include <cstring>
 
 #include "cli/cli_app.h"
 #include "cli/cli_failure.h"
+#include "cli/cli_read_commands.h"
 #include "exchange/formats.h"
 #include "exchange/store_exchange.h"
 #include "exchange/text_forms.h"
@@ -27,90 +26,12 @@ std::string reason(int error) {
   return utf8Of(platform::errorText(error != 0 ? error : EIO));
 }
 
-// The number of the first group named `name` (UTF-8), 0 when there is none.
-int groupNamed(AccountStore& store, const std::string& name) {
-  const Text wanted = platform::fromUtf8(name);
-  const int count = store.groupCount();
-  for (int n = 1; n <= count; ++n) {
-    if (store.readGroupName(n) == wanted) {
-      return n;
-    }
-  }
-  return 0;
-}
-
-int list(const CliOptions& options, AccountStore& store, CliIo& io) {
-  if (options.arguments.empty()) {
-    const int count = store.groupCount();
-    for (int n = 1; n <= count; ++n) {
-      io.out << utf8Of(store.readGroupName(n)) << "\n";
-    }
-    return 0;
-  }
-  const int group = groupNamed(store, options.arguments[0]);
-  if (group == 0) {
-    return fail(io, "no group named " + options.arguments[0]);
-  }
-  store.selectGroup(group);
-  const int accounts = store.presentAccountCount();
-  for (int k = 1; k <= accounts; ++k) {
-    store.setCurrentAccount(k);
-    if (store.accountExists()) {
-      io.out << utf8Of(store.accountName()) << "\t" << utf8Of(store.accountId()) << "\n";
-    }
-  }
-  return 0;
-}
-
-int show(const CliOptions& options, AccountStore& store, CliIo& io) {
-  const int group = groupNamed(store, options.arguments[0]);
-  if (group == 0) {
-    return fail(io, "no group named " + options.arguments[0]);
-  }
-  const Text name = platform::fromUtf8(options.arguments[1]);
-  store.selectGroup(group);
-  const int accounts = store.presentAccountCount();
-  int shown = 0;
-  for (int k = 1; k <= accounts; ++k) {
-    store.setCurrentAccount(k);
-    if (!store.accountExists() || store.accountName() != name) {
-      continue;
-    }
-    const AccountRecord record = store.readAccount();
-    io.out << (shown++ > 0 ? "\n" : "") << "Group: " << options.arguments[0] << "\nName: " << utf8Of(record.name)
-           << "\nId: " << utf8Of(record.id)
-           << "\nPassword: " << (options.showPassword ? utf8Of(record.password) : std::string("PROTECTED"))
-           << "\nEmail: " << utf8Of(record.email) << "\nNotes: " << utf8NotesOf(record.info) << "\n";
-  }
-  if (shown == 0) {
-    return fail(io, "no record named " + options.arguments[1] + " in group " + options.arguments[0]);
-  }
-  return 0;
-}
-
-int search(const CliOptions& options, AccountStore& store, CliIo& io) {
-  const QString wanted = QString::fromStdString(options.arguments[0]);
-  const auto holds = [&](const Text& text) {
-    return QString::fromStdString(utf8Of(text)).contains(wanted, Qt::CaseInsensitive);
-  };
-  int found = 0;
-  for (const exchange::ExchangeGroup& group : exchange::readAllGroups(store)) {
-    for (const AccountRecord& record : group.records) {
-      if (holds(record.name) || holds(record.id) || holds(record.email) || holds(record.info)) {
-        io.out << utf8Of(group.name) << "\t" << utf8Of(record.name) << "\t" << utf8Of(record.id) << "\n";
-        ++found;
-      }
-    }
-  }
-  if (found == 0) {
-    return fail(io, "no record holds " + options.arguments[0]);
-  }
-  return 0;
-}
-
 int add(const CliOptions& options, store::DataFolder& folder, CliIo& io) {
   AccountStore& store = folder.store();
-  const int group = groupNamed(store, options.arguments[0]);
+  int group = 0;
+  if (const Outcome found = findGroup(store, options.arguments[0], group); !found) {
+    return fail(io, describe(found) + "; nothing was added");
+  }
   if (group == 0) {
     return fail(io, "no group named " + options.arguments[0] + "; nothing was added");
   }
@@ -211,11 +132,11 @@ int runDataCommand(const CliOptions& options, store::DataFolder& folder, CliIo& 
                    const exchange::ReadResult* imported) {
   switch (options.command) {
     case Command::ls:
-      return list(options, folder.store(), io);
+      return listRecords(options, folder.store(), io);
     case Command::show:
-      return show(options, folder.store(), io);
+      return showRecords(options, folder.store(), io);
     case Command::search:
-      return search(options, folder.store(), io);
+      return searchRecords(options, folder.store(), io);
     case Command::add:
       return add(options, folder, io);
     case Command::exportRecords:

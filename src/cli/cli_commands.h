@@ -1,6 +1,6 @@
-// The commands of quorvel-cli that work on a data folder: ls, show, search, add, export and import,
-// each run on a data folder that is open already (held as the command needs, past the master
-// password: cli_folder.h).
+// The commands of quorvel-cli that work on a data folder: ls, show and search (cli_read_commands.h),
+// add, export and import, each run on a data folder that is open already (held as the command needs,
+// past the master password: cli_folder.h).
 #pragma once
 
 #include <optional>

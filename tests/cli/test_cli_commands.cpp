@@ -66,6 +66,22 @@ TEST_F(CliCommands, SearchesNameIdEmailAndNotesOfEveryGroup) {
   EXPECT_EQ(none.out, "");
 }
 
+TEST_F(CliCommands, AGroupFileThatCannotBeReadFailsTheReadingNamingIt) {
+  // A group file that is a link to a folder exists, counts as a group, and cannot be read: every
+  // reading command fails naming it rather than show the other groups as if they were all.
+  const std::string groupFile = data + "/data2.db";
+  std::filesystem::create_directory(folder.file("elsewhere"));
+  std::filesystem::remove(groupFile);
+  std::filesystem::create_directory_symlink(folder.file("elsewhere"), groupFile);
+  const std::vector<std::string> commands[] = {{"ls"}, {"ls", "邮箱"}, {"show", "邮箱", "网易"}, {"search", "a"}};
+  for (const std::vector<std::string>& args : commands) {
+    const Run r = run(args, withMaster());
+    EXPECT_EQ(r.status, cli::exitFailure) << args.back();
+    EXPECT_EQ(r.out, "") << args.back();
+    EXPECT_EQ(r.err, "quorvel-cli: cannot read " + groupFile + ": Is a directory\n") << args.back();
+  }
+}
+
 TEST_F(CliCommands, AddsARecordWithAPasswordReadLikeTheMasterPassword) {
   const Run added =
       run({"add", "Bank", "新卡", "--id", "9558", "--email", "me@x.cn", "--notes", "a\nb"}, withMaster("卡密码\n"));
