@@ -1,13 +1,13 @@
 #include "cli/cli_read_commands.h"
 
-#include <QString>
-
 #include <optional>
 #include <vector>
 
 #include "cli/cli_failure.h"
 #include "exchange/text_forms.h"
 #include "platform/code_page.h"
+#include "platform/memory_privacy.h"
+#include "store/account_search.h"
 #include "store/folder_snapshot.h"
 
 namespace cli {
@@ -109,25 +109,19 @@ int showRecords(const CliOptions& options, const AccountStore& store, CliIo& io)
 }
 
 int searchRecords(const CliOptions& options, const AccountStore& store, CliIo& io) {
-  const QString wanted = QString::fromStdString(options.arguments[0]);
-  const auto holds = [&](const Text& text) {
-    return QString::fromStdString(utf8Of(text)).contains(wanted, Qt::CaseInsensitive);
-  };
-  store::FolderSnapshot snapshot;
-  if (const Outcome read = store::readFolder(store, store::RecordFields::AllButPassword, snapshot); !read) {
-    return fail(io, describe(read));
+  // The window's search: the typed text in the code page, matched by its rules.
+  store::AccountSearch search(store);
+  Text typed = platform::fromUtf8(options.arguments[0]);
+  std::vector<store::SearchHit> hits;
+  const Outcome searched = search.find(typed, hits);
+  platform::wipe(typed);
+  if (!searched) {
+    return fail(io, describe(searched));
   }
-  int found = 0;
-  for (const store::GroupSnapshot& group : snapshot.groups) {
-    for (const store::RecordEntry& entry : group.records) {
-      const AccountRecord& record = entry.record;
-      if (holds(record.name) || holds(record.id) || holds(record.email) || holds(record.info)) {
-        io.out << utf8Of(group.name) << "\t" << utf8Of(record.name) << "\t" << utf8Of(record.id) << "\n";
-        ++found;
-      }
-    }
+  for (const store::SearchHit& hit : hits) {
+    io.out << utf8Of(Text(hit.groupName)) << "\t" << utf8Of(Text(hit.name)) << "\t" << utf8Of(Text(hit.id)) << "\n";
   }
-  if (found == 0) {
+  if (hits.empty()) {
     return fail(io, "no record holds " + options.arguments[0]);
   }
   return 0;

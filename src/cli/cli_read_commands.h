@@ -21,7 +21,8 @@ int listRecords(const CliOptions& options, const AccountStore& store, CliIo& io)
 // show GROUP NAME [--show-password]: every record named NAME in GROUP; its password deciphered
 // only when asked.
 int showRecords(const CliOptions& options, const AccountStore& store, CliIo& io);
-// search TEXT: the group, name and id of every record whose name, id, e-mail or notes hold TEXT.
+// search TEXT: the group, name and id of every record whose name, id, e-mail or notes hold TEXT, by
+// the rules of the window's search (store::AccountSearch).
 int searchRecords(const CliOptions& options, const AccountStore& store, CliIo& io);
 
 }  // namespace cli

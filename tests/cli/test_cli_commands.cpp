@@ -12,7 +12,8 @@
 #include "exchange/csv_writer.h"
 #include "exchange/keepass_xml_reader.h"
 #include "folder_snapshot.h"
-#include "platform/instance_lock.h"
+#include "platform/code_page.h"
+#include "search_cases.h"
 #include "store/password_generator.h"
 
 namespace {
@@ -64,6 +65,24 @@ TEST_F(CliCommands, SearchesNameIdEmailAndNotesOfEveryGroup) {
   const Run none = run({"search", "pw1"}, withMaster());
   EXPECT_EQ(none.status, cli::exitFailure);
   EXPECT_EQ(none.out, "");
+}
+
+using CliSearch = CliFixture;
+
+TEST_F(CliSearch, FindsByTheRulesOfTheWindowsSearch) {
+  using namespace search_cases;
+  for (const SearchCase& c : kSearchCases) {
+    SCOPED_TRACE(c.what);
+    std::string fields[5] = {"-", "-", "-", "-", "-"};
+    fields[c.field] = c.stored;
+    const AccountRecord record{fields[0], fields[1], fields[2], fields[3], fields[4]};
+    std::filesystem::remove_all(data);
+    lay({{"g", {record}}});
+    // Typed on the command line in UTF-8, as a terminal gives it.
+    const Run r = run({"search", platform::toUtf8(c.typed)});
+    EXPECT_EQ(r.status, c.matches ? 0 : cli::exitFailure) << r.err;
+    EXPECT_EQ(r.out, c.matches ? "g\t" + platform::toUtf8(record.name) + "\t" + platform::toUtf8(record.id) + "\n" : "");
+  }
 }
 
 TEST_F(CliCommands, AGroupFileThatCannotBeReadFailsTheReadingNamingIt) {
