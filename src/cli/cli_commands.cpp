@@ -12,8 +12,10 @@
 #include "platform/code_page.h"
 #include "platform/file_io.h"
 #include "platform/file_system.h"
+#include "platform/memory_privacy.h"
 #include "store/account_commands.h"
 #include "store/password_generator.h"
+#include "store/record_rules.h"
 
 namespace cli {
 
@@ -26,6 +28,42 @@ std::string reason(int error) {
   return utf8Of(platform::errorText(error != 0 ? error : EIO));
 }
 
+// Why the rules of a record refuse what add was given, naming the field as the command line gives it.
+std::string refusal(const store::RecordVerdict& verdict) {
+  const char* field = "";
+  switch (verdict.field) {
+    case store::RecordField::Name:
+      field = "the name";
+      break;
+    case store::RecordField::Id:
+      field = "the account (--id)";
+      break;
+    case store::RecordField::Password:
+      field = "the password";
+      break;
+    case store::RecordField::Email:
+      field = "the e-mail address (--email)";
+      break;
+    case store::RecordField::Info:
+      field = "the notes (--notes)";
+      break;
+    case store::RecordField::None:
+      break;
+  }
+  return std::string(field) +
+         (verdict.problem == store::RecordProblem::Missing ? " is empty" : " holds a character Quorvel's files cannot keep");
+}
+
+// A new record being added; its password overwritten when the command is done with it.
+struct NewRecord {
+  NewRecord() = default;
+  NewRecord(const NewRecord&) = delete;
+  NewRecord& operator=(const NewRecord&) = delete;
+  ~NewRecord() { platform::wipe(record.password); }
+
+  AccountRecord record;
+};
+
 int add(const CliOptions& options, store::DataFolder& folder, CliIo& io) {
   AccountStore& store = folder.store();
   int group = 0;
@@ -35,7 +73,8 @@ int add(const CliOptions& options, store::DataFolder& folder, CliIo& io) {
   if (group == 0) {
     return fail(io, "no group named " + options.arguments[0] + "; nothing was added");
   }
-  AccountRecord record;
+  NewRecord added;
+  AccountRecord& record = added.record;
   record.name = platform::fromUtf8(options.arguments[1]);
   record.id = platform::fromUtf8(*options.id);
   record.email = platform::fromUtf8(options.email);
@@ -46,14 +85,19 @@ int add(const CliOptions& options, store::DataFolder& folder, CliIo& io) {
       return fail(io, "cannot generate a password: " + reason(made.error));
     }
   } else {
-    const std::optional<std::string> password = io.readSecret("Password for the new record: ");
+    std::optional<std::string> password = io.readSecret("Password for the new record: ");
     if (!password) {
       return fail(io, "no password given for the new record; nothing was added");
     }
     record.password = platform::fromUtf8(*password);
+    platform::wipe(*password);
   }
-  if (const Outcome added = store::addAccount(store, group, record); !added) {
-    return fail(io, "cannot add the record: " + reason(added.error) + "; nothing was added");
+  // The rules the account dialog holds a typed record to.
+  if (const store::RecordVerdict verdict = store::checkTypedRecord(record); !verdict.ok()) {
+    return fail(io, refusal(verdict) + "; nothing was added");
+  }
+  if (const Outcome stored = store::addAccount(store, group, record); !stored) {
+    return fail(io, "cannot add the record: " + reason(stored.error) + "; nothing was added");
   }
   return 0;
 }

@@ -129,16 +129,28 @@ TEST_F(CliCommands, AnAddThatCannotBeDoneChangesNothing) {
        "quorvel-cli: no password given for the new record; nothing "
        "was added\n"},
       {{"add", "Bank", "n", "--id", "i"}, "wrong\n", "quorvel-cli: wrong master password\n"},
+      // The rules of a typed record, as the account dialog holds them.
+      {{"add", "Bank", "", "--id", ""}, withMaster("pw\n"), "quorvel-cli: the name is empty; nothing was added\n"},
+      {{"add", "Bank", "n", "--id", ""},
+       withMaster("pw\n"),
+       "quorvel-cli: the account (--id) is empty; nothing was added\n"},
+      {{"add", "Bank", "n", "--id", "i"}, withMaster("\n"), "quorvel-cli: the password is empty; nothing was added\n"},
+      {{"add", "Bank", "two\nlines", "--id", "i"},
+       withMaster("pw\n"),
+       "quorvel-cli: the name holds a character Quorvel's files cannot keep; nothing was added\n"},
+      {{"add", "Bank", "n", "--id", "i"},
+       withMaster(std::string("p\0w\n", 4)),
+       "quorvel-cli: the password holds a character Quorvel's files cannot keep; nothing was added\n"},
   };
   for (const auto& c : cases) {
     const Run r = run(c.args, c.input);
-    EXPECT_EQ(r.status, cli::exitFailure);
+    EXPECT_EQ(r.status, cli::exitFailure) << c.err;
     EXPECT_EQ(r.err, c.err);
+    // The lock file is made by the first writer that takes the lock; nothing else appears or changes.
+    FolderSnapshot after = snapshotOf(data);
+    after.erase("quorvel.lock");
+    EXPECT_TRUE(after == before) << c.err;
   }
-  // The lock file is made by the first writer that takes the lock; nothing else appears or changes.
-  FolderSnapshot after = snapshotOf(data);
-  after.erase("quorvel.lock");
-  EXPECT_TRUE(after == before);
 }
 
 TEST_F(CliCommands, ExportsEveryRecordToStandardOutputOrAPrivateFile) {
