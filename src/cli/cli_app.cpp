@@ -1,12 +1,10 @@
 #include "cli/cli_app.h"
 
 #include "cli/cli_commands.h"
-#include "cli/cli_options.h"
 #include "cli/cli_failure.h"
 #include "cli/cli_folder.h"
-#include "exchange/formats.h"
-#include "platform/code_page.h"
-#include "platform/file_system.h"
+#include "cli/cli_options.h"
+#include "platform/memory_privacy.h"
 #include "store/data_folder_names.h"
 #include "store/data_location.h"
 #include "store/password_generator.h"
@@ -37,14 +35,13 @@ int runCli(const std::vector<std::string>& args, CliIo& io) {
       return 0;
     case Command::generate: {
       Text password;
-      if (const Outcome made =
-              store::generatePassword(options.generatedLength.value_or(store::defaultPasswordLength), password);
+      if (const Outcome made = generatePassword(
+              generatedPasswordRules(options.generatedLength.value_or(PasswordRules::defaultLength)), password);
           !made) {
-        io.err << "quorvel-cli: cannot generate a password: " << platform::toUtf8(platform::errorText(made.error))
-               << "\n";
-        return exitFailure;
+        return fail(io, describe(made, "generate a password"));
       }
       io.out << password << "\n";
+      platform::wipe(password);
       return 0;
     }
     default:

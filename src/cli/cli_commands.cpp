@@ -81,8 +81,9 @@ int add(const CliOptions& options, store::DataFolder& folder, CliIo& io) {
   // Notes given on the command line break lines with LF; the files hold CRLF.
   record.info = exchange::storedNotesOf(options.notes);
   if (options.generatedLength) {
-    if (const Outcome made = store::generatePassword(*options.generatedLength, record.password); !made) {
-      return fail(io, "cannot generate a password: " + reason(made.error));
+    if (const Outcome made = generatePassword(generatedPasswordRules(*options.generatedLength), record.password);
+        !made) {
+      return fail(io, describe(made, "generate a password") + "; nothing was added");
     }
   } else {
     std::optional<std::string> password = io.readSecret("Password for the new record: ");

@@ -67,8 +67,10 @@ bool optionIs(const std::string& arg, const std::string& name) {
 }
 
 std::optional<std::string> lengthError(const std::string& text, std::optional<int>& length) {
-  if (!allDigits(text) || std::stoi(text) < 1 || std::stoi(text) > store::maxGeneratedLength) {
-    return "the length must be a number from 1 to " + std::to_string(store::maxGeneratedLength) + ": " + text;
+  if (!allDigits(text) || std::stoi(text) < PasswordRules::minimumLength ||
+      std::stoi(text) > PasswordRules::maximumLength) {
+    return "the length must be a number from " + std::to_string(PasswordRules::minimumLength) + " to " +
+           std::to_string(PasswordRules::maximumLength) + ": " + text;
   }
   length = std::stoi(text);
   return std::nullopt;
@@ -128,7 +130,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
         options.notes = *value;
       }
     } else if (command == Command::add && optionIs(arg, "--generate")) {
-      std::string length = std::to_string(store::defaultPasswordLength);
+      std::string length = std::to_string(PasswordRules::defaultLength);
       if (arg.starts_with("--generate=")) {
         length = arg.substr(11);
       } else if (walk.peek() && allDigits(*walk.peek())) {
@@ -185,6 +187,13 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
   return parsed;
 }
 
+PasswordRules generatedPasswordRules(int length) {
+  PasswordRules rules;
+  rules.length = length;
+  rules.symbols = false;
+  return rules;
+}
+
 std::string helpText() {
   return "Usage: quorvel-cli [--data DIR] COMMAND [ARGUMENTS]\n"
          "Reads and changes Quorvel's records from scripts.\n"
@@ -200,8 +209,11 @@ std::string helpText() {
          "                                write every record as KeePass 2 XML or KeePassXC CSV (standard\n"
          "                                output by default); the file holds every password in clear\n"
          "  import --format xml|csv FILE  add the records of FILE (keepassxc-cli export writes both formats)\n"
-         "  generate [--length N]         print a random password of letters and digits (default length " +
-         std::to_string(store::defaultPasswordLength) +
+         "  generate [--length N]         print a random password of letters and digits, " +
+         std::to_string(PasswordRules::minimumLength) + " to " + std::to_string(PasswordRules::maximumLength) +
+         " long\n"
+         "                                (default " +
+         std::to_string(PasswordRules::defaultLength) +
          ")\n"
          "\n"
          "Options:\n"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_options.h"
 #include "cli_fixture.h"
 #include "exchange/csv_writer.h"
 #include "exchange/keepass_xml_reader.h"
@@ -113,7 +114,7 @@ TEST_F(CliCommands, AddsARecordWithAPasswordReadLikeTheMasterPassword) {
   ASSERT_EQ(generated.status, 0) << generated.err;
   const AccountRecord made = contents(master)[1].records.back();
   EXPECT_EQ(made.password.size(), 12U);
-  EXPECT_EQ(made.password.find_first_not_of(store::generatedAlphabet), std::string::npos);
+  EXPECT_EQ(made.password.find_first_not_of(passwordAlphabet(cli::generatedPasswordRules(12))), std::string::npos);
 }
 
 TEST_F(CliCommands, AnAddThatCannotBeDoneChangesNothing) {
