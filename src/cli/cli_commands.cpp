@@ -50,8 +50,9 @@ std::string refusal(const store::RecordVerdict& verdict) {
     case store::RecordField::None:
       break;
   }
-  return std::string(field) +
-         (verdict.problem == store::RecordProblem::Missing ? " is empty" : " holds a character Quorvel's files cannot keep");
+  return std::string(field) + (verdict.problem == store::RecordProblem::Missing
+                                   ? " is empty"
+                                   : " holds a character Quorvel's files cannot keep");
 }
 
 // A new record being added; its password overwritten when the command is done with it.

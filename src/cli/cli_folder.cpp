@@ -47,7 +47,7 @@ std::optional<std::string> setFirstPassword(store::DataFolder& folder, CliIo& io
       platform::wipe(*first);
     }
     return std::string(again ? "the two master passwords differ; nothing was changed"
-                              : "the data folder has no master password yet and none was given; nothing was changed");
+                             : "the data folder has no master password yet and none was given; nothing was changed");
   }
   // Records kept without a verifier are enciphered under the empty password: they are enciphered
   // again under the new one together with the verifier's first writing, all or nothing.

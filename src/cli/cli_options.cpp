@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "store/data_location.h"
 #include "store/password_generator.h"
 
 namespace cli {
@@ -39,6 +40,8 @@ class OptionWalker {
   explicit OptionWalker(const std::vector<std::string>& args) : args_(args) {}
 
   bool done() const { return i_ >= args_.size(); }
+  // The index of the current argument, for a reader that consumes the arguments it takes.
+  std::size_t& position() { return i_; }
   const std::string& current() const { return args_[i_]; }
   void next() { ++i_; }
   // The argument after the current one, if any.
@@ -108,10 +111,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--version" || arg == "-v") {
       options.command = Command::version;
       return parsed;
-    } else if (optionIs(arg, "--data")) {
-      options.dataDirectory = walk.value("--data");
-      if (!options.dataDirectory) {
-        return usage("--data needs a folder");
+    } else if (const store::DataOption data = store::takeDataOption(args, walk.position(), options.dataDirectory);
+               data.matched) {
+      if (!data.error.empty()) {
+        return usage(data.error);
       }
     } else if (command == Command::show && (arg == "--show-password" || arg == "-s")) {
       options.showPassword = true;

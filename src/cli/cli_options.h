@@ -14,7 +14,7 @@ enum class Command { help, version, ls, show, search, add, exportRecords, import
 
 struct CliOptions {
   Command command = Command::help;
-  // The data folder given with --data, as typed.
+  // The folder given with --data (store::takeDataOption), as typed.
   std::optional<std::string> dataDirectory;
   // The command's positional arguments, in order.
   std::vector<std::string> arguments;

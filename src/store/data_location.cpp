@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
 #include "platform/paths.h"
 #include "platform/run_directory.h"
@@ -43,6 +44,28 @@ DataLocation chooseDataLocation(const DataLocationInputs& in) {
     return {DataLocationKind::Installed, joined(joined(in.home, ".local/share"), "quorvel")};
   }
   return {DataLocationKind::Installed, Text()};
+}
+
+DataOption takeDataOption(const std::vector<std::string>& args, std::size_t& at, std::optional<Text>& chosen) {
+  const std::string_view arg = args[at];
+  std::optional<Text> value;
+  if (arg == "--data") {
+    if (at + 1 < args.size()) {
+      value = args[++at];
+    }
+  } else if (arg.starts_with("--data=")) {
+    value = Text(arg.substr(7));
+  } else {
+    return {};
+  }
+  if (!value || value->empty()) {
+    return {true, "--data needs a folder"};
+  }
+  if (chosen) {
+    return {true, "--data is given more than once"};
+  }
+  chosen = std::move(*value);
+  return {true, Text()};
 }
 
 const char* describeKind(DataLocationKind kind) {

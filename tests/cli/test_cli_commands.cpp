@@ -82,7 +82,8 @@ TEST_F(CliSearch, FindsByTheRulesOfTheWindowsSearch) {
     // Typed on the command line in UTF-8, as a terminal gives it.
     const Run r = run({"search", platform::toUtf8(c.typed)});
     EXPECT_EQ(r.status, c.matches ? 0 : cli::exitFailure) << r.err;
-    EXPECT_EQ(r.out, c.matches ? "g\t" + platform::toUtf8(record.name) + "\t" + platform::toUtf8(record.id) + "\n" : "");
+    EXPECT_EQ(r.out,
+              c.matches ? "g\t" + platform::toUtf8(record.name) + "\t" + platform::toUtf8(record.id) + "\n" : "");
   }
 }
 

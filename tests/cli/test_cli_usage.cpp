@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "cli_fixture.h"
 #include "cli/cli_options.h"
+#include "cli_fixture.h"
 #include "store/password_generator.h"
 
 namespace {
@@ -83,6 +83,25 @@ TEST_F(CliUsage, UsageErrorsEndWithStatusTwoAndTouchNothing) {
     EXPECT_EQ(r.err, "quorvel-cli: " + c.says + "\nTry 'quorvel-cli --help'.\n");
   }
   EXPECT_FALSE(std::filesystem::exists(data));
+}
+
+TEST_F(CliUsage, TheDataOptionIsReadAsTheWindowProgramReadsIt) {
+  // An empty DIR would otherwise stand for no --data at all, and the command would go to the
+  // default folder; two would leave one of them unused.
+  const std::vector<UsageError> cases = {
+      {{"--data", "", "ls"}, "--data needs a folder"},
+      {{"--data=", "ls"}, "--data needs a folder"},
+      {{"ls", "--data"}, "--data needs a folder"},
+      {{"--data", folder.path(), "--data=" + folder.path(), "ls"}, "--data is given more than once"},
+      {{"--data", folder.path(), "ls", "--data", folder.file("other")}, "--data is given more than once"},
+  };
+  for (const UsageError& c : cases) {
+    const Run r = runAsGiven(c.args);
+    EXPECT_EQ(r.status, cli::exitUsage) << c.says;
+    EXPECT_EQ(r.err, "quorvel-cli: " + c.says + "\nTry 'quorvel-cli --help'.\n");
+  }
+  EXPECT_FALSE(std::filesystem::exists(data));
+  EXPECT_EQ(runAsGiven({"--data=" + folder.path(), "generate"}).status, 0);
 }
 
 }  // namespace
