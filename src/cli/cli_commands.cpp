@@ -1,7 +1,6 @@
 #include "cli/cli_commands.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include "cli/cli_app.h"
 #include "cli/cli_failure.h"
@@ -20,13 +19,6 @@
 namespace cli {
 
 namespace {
-
-using exchange::utf8NotesOf;
-using exchange::utf8Of;
-
-std::string reason(int error) {
-  return utf8Of(platform::errorText(error != 0 ? error : EIO));
-}
 
 // Why the rules of a record refuse what add was given, naming the field as the command line gives it.
 std::string refusal(const store::RecordVerdict& verdict) {
@@ -99,7 +91,7 @@ int add(const CliOptions& options, store::DataFolder& folder, CliIo& io) {
     return fail(io, refusal(verdict) + "; nothing was added");
   }
   if (const Outcome stored = store::addAccount(store, group, record); !stored) {
-    return fail(io, "cannot add the record: " + reason(stored.error) + "; nothing was added");
+    return fail(io, describe(stored, "add the record") + "; nothing was added");
   }
   return 0;
 }
@@ -120,7 +112,7 @@ int exportRecords(const CliOptions& options, AccountStore& store, CliIo& io) {
     return io.out ? 0 : fail(io, "cannot write to standard output");
   }
   if (const Outcome written = exchange::writeExportFile(*options.outputFile, bytes); !written) {
-    return fail(io, "cannot write " + *options.outputFile + ": " + reason(written.error));
+    return fail(io, describe(written, "write " + *options.outputFile));
   }
   return 0;
 }
@@ -146,7 +138,7 @@ void reportImport(const exchange::ImportTally& tally, const exchange::ImportCoun
 int importRecords(const exchange::ReadResult& read, AccountStore& store, const std::string& file, CliIo& io) {
   exchange::ImportCount count;
   if (const Outcome imported = exchange::importGroups(store, read.groups, &count); !imported) {
-    return fail(io, "cannot import " + file + ": " + reason(imported.error) + "; nothing was changed");
+    return fail(io, describe(imported, "import " + file) + "; nothing was changed");
   }
   reportImport(read.tally, count, io);
   return 0;
@@ -161,8 +153,9 @@ std::optional<exchange::ReadResult> readImportFile(const CliOptions& options, Cl
   bool racy = false;
   const platform::ReadResult got = platform::readWholeFile(file, content, stamp, racy);
   if (got != platform::ReadResult::ok) {
-    static_cast<void>(fail(io, "cannot read " + file + ": " +
-                                   reason(got == platform::ReadResult::missing ? ENOENT : platform::lastError())));
+    const Outcome unread =
+        Outcome::failure(got == platform::ReadResult::missing ? ENOENT : platform::lastError(), "read " + file);
+    static_cast<void>(fail(io, describe(unread)));
     return std::nullopt;
   }
   exchange::ReadResult read = exchange::readExchangeFile(*exchange::formatNamed(*options.format), content);
