@@ -33,7 +33,7 @@ inline constexpr std::size_t maxSealedFileSize = 64 << 20;
 
 // `fileBytes` gets the sealed file of `plaintext` under `key` (held) for the folder `folder`, to be
 // stored under the name `sealedName`. EINVAL for a name that is not a sealed file's name
-// (seal_format.h); EFBIG when the sealed file would exceed maxSealedFileSize; the random generator's
+// (seal_format.h) or a key not held; EFBIG when the sealed file would exceed maxSealedFileSize; the random generator's
 // error. `fileBytes` is left as it was on failure.
 Outcome sealBytes(const SecretKey& key, const FolderIdentity& folder, std::string_view sealedName,
                   std::string_view plaintext, std::string& fileBytes);
@@ -43,7 +43,7 @@ Outcome sealBytes(const SecretKey& key, const FolderIdentity& folder, std::strin
 //   sealDamagedError, what "open <name> (damaged or altered)": too short to be a sealed file, not the
 //     magic or version 1, or not opened by the key with this folder and this name;
 //   EFBIG, what "open <name>": larger than maxSealedFileSize;
-//   EINVAL: `sealedName` is not a sealed file's name.
+//   EINVAL: `sealedName` is not a sealed file's name, or `key` holds no key.
 // The caller wipes `plaintext` (platform::wipe) once it is done with it.
 Outcome openBytes(const SecretKey& key, const FolderIdentity& folder, std::string_view sealedName,
                   std::string_view fileBytes, std::string& plaintext);

@@ -12,8 +12,8 @@
 
 #include "platform/outcome.h"
 #include "platform/text.h"
-#include "store/secret_key.h"
 #include "store/seal_format.h"
+#include "store/secret_key.h"
 
 namespace store {
 

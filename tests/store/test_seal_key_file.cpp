@@ -132,12 +132,12 @@ std::string withCost(std::string keyFile, const SealCost& cost) {
 TEST(SealKeyFile, ACostOutOfBoundsIsDamageEvenWithItsChecksumRight) {
   SealedKeys keys("master");
   const SealCost outOfBounds[] = {
-      {2, 64ULL << 20},                    // too few passes
-      {33, 64ULL << 20},                   // too many
-      {3, (64ULL << 20) - 1024},           // too little memory
-      {3, (1ULL << 30) + 1024},            // too much
-      {3, (64ULL << 20) + 1},              // not whole KiB
-      {~0ULL, ~0ULL},                      // what a stray write would leave
+      {2, 64ULL << 20},           // too few passes
+      {33, 64ULL << 20},          // too many
+      {3, (64ULL << 20) - 1024},  // too little memory
+      {3, (1ULL << 30) + 1024},   // too much
+      {3, (64ULL << 20) + 1},     // not whole KiB
+      {~0ULL, ~0ULL},             // what a stray write would leave
   };
   for (const SealCost& cost : outOfBounds) {
     SecretKey opened;
@@ -206,13 +206,13 @@ TEST(SealCost, TuningFillsTheTargetWithMemoryFirstThenPasses) {
     SealCost tuned;
   };
   const Case cases[] = {
-      {2.0, minimumSealCost},          // a slow machine keeps the minimum
-      {0.5, minimumSealCost},          // exactly the target
-      {-1.0, minimumSealCost},         // the measurement failed
-      {0.2, {3, 128ULL << 20}},        // 0.4 s at 128 MiB; 256 MiB would take 0.8 s
-      {0.1, {3, 256ULL << 20}},        // 0.4 s at the ceiling; a fourth pass would pass the target
-      {0.03, {12, 256ULL << 20}},      // 0.12 s at the ceiling, then 12 passes make 0.48 s
-      {0.001, {32, 256ULL << 20}},     // no more than 32 passes, however fast
+      {2.0, minimumSealCost},       // a slow machine keeps the minimum
+      {0.5, minimumSealCost},       // exactly the target
+      {-1.0, minimumSealCost},      // the measurement failed
+      {0.2, {3, 128ULL << 20}},     // 0.4 s at 128 MiB; 256 MiB would take 0.8 s
+      {0.1, {3, 256ULL << 20}},     // 0.4 s at the ceiling; a fourth pass would pass the target
+      {0.03, {12, 256ULL << 20}},   // 0.12 s at the ceiling, then 12 passes make 0.48 s
+      {0.001, {32, 256ULL << 20}},  // no more than 32 passes, however fast
   };
   for (const Case& c : cases) {
     const auto secondsFor = [&](const SealCost& cost) {

@@ -55,8 +55,8 @@ class SealedReader : public ::testing::Test {
   // The reader's exit status and output on the sealed file `name`, with `typed` on its standard input.
   Read readWithReader(const std::string& name, const std::string& typed) {
     TempFolder::write(folder.file("typed"), typed + "\n");
-    const std::string command = std::string(QUORVEL_PYTHON3) + " " + QUORVEL_SEALED_READER + " " + folder.path() +
-                                " " + name + " < " + folder.file("typed") + " > " + folder.file("read") + " 2>/dev/null";
+    const std::string command = std::string(QUORVEL_PYTHON3) + " " + QUORVEL_SEALED_READER + " " + folder.path() + " " +
+                                name + " < " + folder.file("typed") + " > " + folder.file("read") + " 2>/dev/null";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, TempFolder::read(folder.file("read"))};
   }
