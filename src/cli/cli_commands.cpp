@@ -196,10 +196,9 @@ std::optional<exchange::ReadResult> readImportFile(const CliOptions& options, Cl
   std::string content;
   platform::FileStamp stamp;
   bool racy = false;
-  const platform::ReadResult got = platform::readWholeFile(file, content, stamp, racy);
-  if (got != platform::ReadResult::ok) {
-    static_cast<void>(fail(io, "cannot read " + file + ": " +
-                                   reason(got == platform::ReadResult::missing ? ENOENT : platform::lastError())));
+  if (const Outcome got = platform::readWholeFile(file, content, stamp, racy); !got) {
+    static_cast<void>(
+        fail(io, "cannot read " + file + ": " + reason(platform::isMissingFile(got) ? ENOENT : got.error)));
     return std::nullopt;
   }
   exchange::ReadResult read = exchange::readExchangeFile(*exchange::formatNamed(*options.format), content);

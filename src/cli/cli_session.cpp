@@ -7,7 +7,6 @@
 #include "platform/code_page.h"
 #include "platform/file_system.h"
 #include "platform/paths.h"
-#include "platform/run_directory.h"
 #include "profile/file_transaction.h"
 #include "store/data_folder_names.h"
 
@@ -42,8 +41,8 @@ std::optional<std::string> CliSession::hold(bool forWriting) {
     if (!forWriting) {
       return "no data folder at " + shown;
     }
-    if (!platform::createDirectory(folder)) {
-      return "cannot create the data folder " + shown + ": " + reason(platform::lastError());
+    if (const Outcome created = platform::createDirectory(folder); !created) {
+      return "cannot create the data folder " + shown + ": " + reason(created.error);
     }
   }
   const Outcome locked = lock_.acquire(dataDirectory_);
