@@ -151,11 +151,12 @@ std::optional<exchange::ReadResult> readImportFile(const CliOptions& options, Cl
   std::string content;
   platform::FileStamp stamp;
   bool racy = false;
-  const platform::ReadResult got = platform::readWholeFile(file, content, stamp, racy);
-  if (got != platform::ReadResult::ok) {
-    const Outcome unread =
-        Outcome::failure(got == platform::ReadResult::missing ? ENOENT : platform::lastError(), "read " + file);
-    static_cast<void>(fail(io, describe(unread)));
+  if (Outcome got = platform::readWholeFile(file, content, stamp, racy); !got) {
+    if (platform::isMissingFile(got)) {
+      got.error = ENOENT;
+    }
+    got.what = "read " + file;
+    static_cast<void>(fail(io, describe(got)));
     return std::nullopt;
   }
   exchange::ReadResult read = exchange::readExchangeFile(*exchange::formatNamed(*options.format), content);

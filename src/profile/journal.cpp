@@ -130,27 +130,29 @@ std::optional<JournalPlan> decodeJournal(std::string_view bytes) {
   return plan;
 }
 
-bool applyJournal(const JournalPlan& plan) {
+Outcome applyJournal(const JournalPlan& plan) {
   std::set<std::string> folders;
   for (const auto& [temporary, final] : plan.renames) {
     struct stat status {};
-    if (lstat(temporary.c_str(), &status) == 0 && !renameEntry(temporary, final)) {
-      return false;
+    if (lstat(temporary.c_str(), &status) == 0) {
+      if (Outcome renamed = renameEntry(temporary, final); !renamed) {
+        return renamed;
+      }
     }
     folders.insert(parentOf(final));
   }
   for (const std::string& path : plan.removals) {
-    if (!removeEntry(path, true)) {
-      return false;
+    if (Outcome removed = removeEntry(path, true); !removed) {
+      return removed;
     }
     folders.insert(parentOf(path));
   }
   for (const std::string& folder : folders) {
-    if (!syncFolder(folder)) {
-      return false;
+    if (Outcome synced = syncFolder(folder); !synced) {
+      return synced;
     }
   }
-  return true;
+  return Outcome::success();
 }
 
 }  // namespace profile::detail

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/outcome.h"
+
 namespace profile::detail {
 
 // The name of a folder's commit record.
@@ -25,7 +27,8 @@ std::string encodeJournal(const JournalPlan& plan);
 std::optional<JournalPlan> decodeJournal(std::string_view bytes);
 
 // Carries out `plan`, which may have been carried out in part already: renames whose temporary file
-// is gone are done, removals of missing files are done. Then syncs the folders involved.
-bool applyJournal(const JournalPlan& plan);
+// is gone are done, removals of missing files are done. Then syncs the folders involved. A failure
+// names the rename, removal or sync that failed.
+[[nodiscard]] Outcome applyJournal(const JournalPlan& plan);
 
 }  // namespace profile::detail

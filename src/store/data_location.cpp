@@ -8,8 +8,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/executable_folder.h"
 #include "platform/paths.h"
-#include "platform/run_directory.h"
 
 namespace store {
 
@@ -31,10 +31,10 @@ DataLocation chooseDataLocation(const DataLocationInputs& in) {
     const Text folder = isAbsolute(in.chosen) ? in.chosen : joined(in.workingDirectory, in.chosen);
     return {DataLocationKind::Chosen, platform::withoutTrailingSlash(folder)};
   }
-  const bool installed = !in.installedBindir.empty() && platform::withoutTrailingSlash(in.runDirectory) ==
+  const bool installed = !in.installedBindir.empty() && platform::withoutTrailingSlash(in.executableFolder) ==
                                                             platform::withoutTrailingSlash(in.installedBindir);
   if (!installed) {
-    return {DataLocationKind::Portable, platform::withoutTrailingSlash(in.runDirectory)};
+    return {DataLocationKind::Portable, platform::withoutTrailingSlash(in.executableFolder)};
   }
   // Relative values of XDG_DATA_HOME are to be ignored, as if it were unset.
   if (isAbsolute(in.xdgDataHome)) {
@@ -116,8 +116,11 @@ Text installedBindir() {
 }  // namespace
 
 DataLocationInputs systemDataLocationInputs(const Text& chosen) {
-  return {chosen,      workingDirectory(), platform::runDirectory(), installedBindir(), environment("XDG_DATA_HOME"),
-          homeFolder()};
+  // An executable whose folder the system does not tell has none to keep its data beside: a
+  // portable copy is then given no folder, and the programs refuse to guess one.
+  Text executable;
+  static_cast<void>(platform::executableFolder(executable));
+  return {chosen, workingDirectory(), executable, installedBindir(), environment("XDG_DATA_HOME"), homeFolder()};
 }
 
 }  // namespace store

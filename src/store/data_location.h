@@ -33,7 +33,7 @@ struct DataLocation {
 struct DataLocationInputs {
   Text chosen;            // the DIR of `--data DIR`; empty when the option was not given
   Text workingDirectory;  // the folder the program was started in, to resolve a relative DIR
-  Text runDirectory;      // the executable's folder, as platform::runDirectory() gives it
+  Text executableFolder;  // the executable's folder, as platform::executableFolder() gives it
   Text installedBindir;   // the bindir of installed copies; empty when the build knows none
   Text xdgDataHome;       // $XDG_DATA_HOME as found (possibly empty)
   Text home;              // the user's home folder ($HOME, or the password database's entry)
