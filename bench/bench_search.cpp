@@ -70,19 +70,22 @@ void firstSearch(benchmark::State& state) {
         folder.search().clear();
         profile::forgetParsedProfiles();
       },
-      [&] { benchmark::DoNotOptimize(folder.search().find("user9999@")); }, [&] { return folder.floor(); });
+      [&] {
+        std::vector<store::SearchHit> hits;
+        benchmark::DoNotOptimize(folder.search().find("user9999@", hits).ok());
+      },
+      [&] { return folder.floor(); });
 }
 BENCHMARK(firstSearch)->Arg(kGroups* kAccountsPerGroup)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void laterKeystroke(benchmark::State& state, const char* typed) {
   SearchFolder folder;
-  benchmark::DoNotOptimize(folder.search().find("x"));
-  std::size_t hits = 0;
+  std::vector<store::SearchHit> hits;
+  benchmark::DoNotOptimize(folder.search().find("x", hits).ok());
   for (auto _ : state) {
-    hits = folder.search().find(typed).size();
-    benchmark::DoNotOptimize(hits);
+    benchmark::DoNotOptimize(folder.search().find(typed, hits).ok());
   }
-  state.counters["hits"] = static_cast<double>(hits);
+  state.counters["hits"] = static_cast<double>(hits.size());
 }
 BENCHMARK_CAPTURE(laterKeystroke, a_few, "USER123")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(laterKeystroke, all, "account")->Unit(benchmark::kMillisecond);

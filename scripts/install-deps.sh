@@ -8,7 +8,7 @@ PACKAGES="cmake ninja-build g++ make pkg-config
   qt6-base-dev libgl-dev libxcb1-dev libxcb-xtest0-dev libxcb-keysyms1-dev
   xvfb xauth xclip fonts-wqy-zenhei openbox dbus-daemon
   clang libclang-rt-14-dev
-  libcsv-dev keepassxc
+  libcsv-dev keepassxc libsodium-dev python3-nacl
   qt6-l10n-tools qt6-translations-l10n librsvg2-bin desktop-file-utils appstream x11-utils file dpkg-dev lintian"
 
 missing=""

@@ -697,6 +697,10 @@ If you close this box without entering it, the program ends.</translation>
         <source>共找到 %1 个帐号，只列出前 %2 个</source>
         <translation>Accounts found: %1, the first %2 listed</translation>
     </message>
+    <message>
+        <source>无法读取文件 %1：%2</source>
+        <translation>Cannot read the file %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>SecretClipboard</name>

@@ -11,7 +11,6 @@
 #include <string>
 
 #include "platform/file_system.h"
-#include "platform/run_directory.h"
 
 namespace {
 
@@ -44,9 +43,11 @@ int prepareDataFolder(const Text& folder) {
     return ENOENT;
   }
   int creationError = 0;
-  if (!platform::setCurrentDirectory(folder) && !platform::createDirectory(folder)) {
+  if (!platform::setCurrentDirectory(folder)) {
     // EEXIST: something is there already; the probe below tells what is wrong with it.
-    creationError = platform::lastError() == EEXIST ? 0 : platform::lastError();
+    if (const Outcome created = platform::createDirectory(folder); !created && created.error != EEXIST) {
+      creationError = created.error;
+    }
   }
   const int probeError = probeWritable(folder);
   if (probeError == 0) {

@@ -1,5 +1,5 @@
 // Where the program keeps its files inside its folder (the executable's own for a portable copy, the
-// user's for an installed one, or --data's: see data_location.h): the data folder with the group
+// user's for an installed one, or --data's: see store/data_location.h): the data folder with the group
 // files and the verifier, and the layout file. Start-up builds every path from these.
 #pragma once
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "app/data_folder.h"
-#include "app/data_location.h"
+#include "app/command_line.h"
 #include "app/message_loop.h"
 #include "app/process_objects.h"
 #include "app/startup.h"

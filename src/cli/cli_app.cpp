@@ -1,11 +1,10 @@
 #include "cli/cli_app.h"
 
 #include "cli/cli_commands.h"
+#include "cli/cli_failure.h"
+#include "cli/cli_folder.h"
 #include "cli/cli_options.h"
-#include "cli/cli_session.h"
-#include "exchange/formats.h"
-#include "platform/code_page.h"
-#include "platform/file_system.h"
+#include "platform/memory_privacy.h"
 #include "store/data_folder_names.h"
 #include "store/data_location.h"
 #include "store/password_generator.h"
@@ -36,14 +35,13 @@ int runCli(const std::vector<std::string>& args, CliIo& io) {
       return 0;
     case Command::generate: {
       Text password;
-      if (const Outcome made =
-              store::generatePassword(options.generatedLength.value_or(store::defaultPasswordLength), password);
+      if (const Outcome made = generatePassword(
+              generatedPasswordRules(options.generatedLength.value_or(PasswordRules::defaultLength)), password);
           !made) {
-        io.err << "quorvel-cli: cannot generate a password: " << platform::toUtf8(platform::errorText(made.error))
-               << "\n";
-        return exitFailure;
+        return fail(io, describe(made, "generate a password"));
       }
       io.out << password << "\n";
+      platform::wipe(password);
       return 0;
     }
     default:
@@ -64,12 +62,11 @@ int runCli(const std::vector<std::string>& args, CliIo& io) {
     io.err << "quorvel-cli: no folder for Quorvel's data: neither XDG_DATA_HOME nor HOME names one\n";
     return exitFailure;
   }
-  CliSession session(store::dataDirectoryOf(location.folder));
-  if (const std::optional<std::string> problem = session.open(writes(options.command), io)) {
-    io.err << "quorvel-cli: " << *problem << "\n";
-    return exitFailure;
+  store::DataFolder folder(store::dataDirectoryOf(location.folder));
+  if (const std::optional<std::string> problem = openFolder(folder, writes(options.command), io)) {
+    return fail(io, *problem);
   }
-  return runDataCommand(options, session, io, imported ? &*imported : nullptr);
+  return runDataCommand(options, folder, io, imported ? &*imported : nullptr);
 }
 
 }  // namespace cli

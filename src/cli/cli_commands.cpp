@@ -1,142 +1,97 @@
 #include "cli/cli_commands.h"
 
-#include <QString>
-
 #include <cerrno>
-#include <cstring>
 
 #include "cli/cli_app.h"
+#include "cli/cli_failure.h"
+#include "cli/cli_read_commands.h"
 #include "exchange/formats.h"
 #include "exchange/store_exchange.h"
 #include "exchange/text_forms.h"
 #include "platform/code_page.h"
 #include "platform/file_io.h"
 #include "platform/file_system.h"
+#include "platform/memory_privacy.h"
 #include "store/account_commands.h"
 #include "store/password_generator.h"
+#include "store/record_rules.h"
 
 namespace cli {
 
 namespace {
 
-using exchange::utf8NotesOf;
-using exchange::utf8Of;
-
-int fail(CliIo& io, const std::string& problem) {
-  io.err << "quorvel-cli: " << problem << "\n";
-  return exitFailure;
+// Why the rules of a record refuse what add was given, naming the field as the command line gives it.
+std::string refusal(const store::RecordVerdict& verdict) {
+  const char* field = "";
+  switch (verdict.field) {
+    case store::RecordField::Name:
+      field = "the name";
+      break;
+    case store::RecordField::Id:
+      field = "the account (--id)";
+      break;
+    case store::RecordField::Password:
+      field = "the password";
+      break;
+    case store::RecordField::Email:
+      field = "the e-mail address (--email)";
+      break;
+    case store::RecordField::Info:
+      field = "the notes (--notes)";
+      break;
+    case store::RecordField::None:
+      break;
+  }
+  return std::string(field) + (verdict.problem == store::RecordProblem::Missing
+                                   ? " is empty"
+                                   : " holds a character Quorvel's files cannot keep");
 }
 
-std::string reason(int error) {
-  return utf8Of(platform::errorText(error != 0 ? error : EIO));
-}
+// A new record being added; its password overwritten when the command is done with it.
+struct NewRecord {
+  NewRecord() = default;
+  NewRecord(const NewRecord&) = delete;
+  NewRecord& operator=(const NewRecord&) = delete;
+  ~NewRecord() { platform::wipe(record.password); }
 
-// The number of the first group named `name` (UTF-8), 0 when there is none.
-int groupNamed(AccountStore& store, const std::string& name) {
-  const Text wanted = platform::fromUtf8(name);
-  const int count = store.groupCount();
-  for (int n = 1; n <= count; ++n) {
-    if (store.readGroupName(n) == wanted) {
-      return n;
-    }
-  }
-  return 0;
-}
+  AccountRecord record;
+};
 
-int list(const CliOptions& options, AccountStore& store, CliIo& io) {
-  if (options.arguments.empty()) {
-    const int count = store.groupCount();
-    for (int n = 1; n <= count; ++n) {
-      io.out << utf8Of(store.readGroupName(n)) << "\n";
-    }
-    return 0;
+int add(const CliOptions& options, store::DataFolder& folder, CliIo& io) {
+  AccountStore& store = folder.store();
+  int group = 0;
+  if (const Outcome found = findGroup(store, options.arguments[0], group); !found) {
+    return fail(io, describe(found) + "; nothing was added");
   }
-  const int group = groupNamed(store, options.arguments[0]);
-  if (group == 0) {
-    return fail(io, "no group named " + options.arguments[0]);
-  }
-  store.selectGroup(group);
-  const int accounts = store.presentAccountCount();
-  for (int k = 1; k <= accounts; ++k) {
-    store.setCurrentAccount(k);
-    if (store.accountExists()) {
-      io.out << utf8Of(store.accountName()) << "\t" << utf8Of(store.accountId()) << "\n";
-    }
-  }
-  return 0;
-}
-
-int show(const CliOptions& options, AccountStore& store, CliIo& io) {
-  const int group = groupNamed(store, options.arguments[0]);
-  if (group == 0) {
-    return fail(io, "no group named " + options.arguments[0]);
-  }
-  const Text name = platform::fromUtf8(options.arguments[1]);
-  store.selectGroup(group);
-  const int accounts = store.presentAccountCount();
-  int shown = 0;
-  for (int k = 1; k <= accounts; ++k) {
-    store.setCurrentAccount(k);
-    if (!store.accountExists() || store.accountName() != name) {
-      continue;
-    }
-    const AccountRecord record = store.readAccount();
-    io.out << (shown++ > 0 ? "\n" : "") << "Group: " << options.arguments[0] << "\nName: " << utf8Of(record.name)
-           << "\nId: " << utf8Of(record.id)
-           << "\nPassword: " << (options.showPassword ? utf8Of(record.password) : std::string("PROTECTED"))
-           << "\nEmail: " << utf8Of(record.email) << "\nNotes: " << utf8NotesOf(record.info) << "\n";
-  }
-  if (shown == 0) {
-    return fail(io, "no record named " + options.arguments[1] + " in group " + options.arguments[0]);
-  }
-  return 0;
-}
-
-int search(const CliOptions& options, AccountStore& store, CliIo& io) {
-  const QString wanted = QString::fromStdString(options.arguments[0]);
-  const auto holds = [&](const Text& text) {
-    return QString::fromStdString(utf8Of(text)).contains(wanted, Qt::CaseInsensitive);
-  };
-  int found = 0;
-  for (const exchange::ExchangeGroup& group : exchange::readAllGroups(store)) {
-    for (const AccountRecord& record : group.records) {
-      if (holds(record.name) || holds(record.id) || holds(record.email) || holds(record.info)) {
-        io.out << utf8Of(group.name) << "\t" << utf8Of(record.name) << "\t" << utf8Of(record.id) << "\n";
-        ++found;
-      }
-    }
-  }
-  if (found == 0) {
-    return fail(io, "no record holds " + options.arguments[0]);
-  }
-  return 0;
-}
-
-int add(const CliOptions& options, CliSession& session, CliIo& io) {
-  AccountStore& store = session.store();
-  const int group = groupNamed(store, options.arguments[0]);
   if (group == 0) {
     return fail(io, "no group named " + options.arguments[0] + "; nothing was added");
   }
-  AccountRecord record;
+  NewRecord added;
+  AccountRecord& record = added.record;
   record.name = platform::fromUtf8(options.arguments[1]);
   record.id = platform::fromUtf8(*options.id);
   record.email = platform::fromUtf8(options.email);
   // Notes given on the command line break lines with LF; the files hold CRLF.
   record.info = exchange::storedNotesOf(options.notes);
   if (options.generatedLength) {
-    if (const Outcome made = store::generatePassword(*options.generatedLength, record.password); !made) {
-      return fail(io, "cannot generate a password: " + reason(made.error));
+    if (const Outcome made = generatePassword(generatedPasswordRules(*options.generatedLength), record.password);
+        !made) {
+      return fail(io, describe(made, "generate a password") + "; nothing was added");
     }
   } else {
-    const std::optional<std::string> password = io.readSecret("Password for the new record: ");
+    std::optional<std::string> password = io.readSecret("Password for the new record: ");
     if (!password) {
       return fail(io, "no password given for the new record; nothing was added");
     }
     record.password = platform::fromUtf8(*password);
+    platform::wipe(*password);
   }
-  if (const Outcome added = store::addAccount(store, group, record); !added) {
-    return fail(io, "cannot add the record: " + reason(added.error) + "; nothing was added");
+  // The rules the account dialog holds a typed record to.
+  if (const store::RecordVerdict verdict = store::checkTypedRecord(record); !verdict.ok()) {
+    return fail(io, refusal(verdict) + "; nothing was added");
+  }
+  if (const Outcome stored = store::addAccount(store, group, record); !stored) {
+    return fail(io, describe(stored, "add the record") + "; nothing was added");
   }
   return 0;
 }
@@ -157,7 +112,7 @@ int exportRecords(const CliOptions& options, AccountStore& store, CliIo& io) {
     return io.out ? 0 : fail(io, "cannot write to standard output");
   }
   if (const Outcome written = exchange::writeExportFile(*options.outputFile, bytes); !written) {
-    return fail(io, "cannot write " + *options.outputFile + ": " + reason(written.error));
+    return fail(io, describe(written, "write " + *options.outputFile));
   }
   return 0;
 }
@@ -183,7 +138,7 @@ void reportImport(const exchange::ImportTally& tally, const exchange::ImportCoun
 int importRecords(const exchange::ReadResult& read, AccountStore& store, const std::string& file, CliIo& io) {
   exchange::ImportCount count;
   if (const Outcome imported = exchange::importGroups(store, read.groups, &count); !imported) {
-    return fail(io, "cannot import " + file + ": " + reason(imported.error) + "; nothing was changed");
+    return fail(io, describe(imported, "import " + file) + "; nothing was changed");
   }
   reportImport(read.tally, count, io);
   return 0;
@@ -196,10 +151,12 @@ std::optional<exchange::ReadResult> readImportFile(const CliOptions& options, Cl
   std::string content;
   platform::FileStamp stamp;
   bool racy = false;
-  const platform::ReadResult got = platform::readWholeFile(file, content, stamp, racy);
-  if (got != platform::ReadResult::ok) {
-    static_cast<void>(fail(io, "cannot read " + file + ": " +
-                                   reason(got == platform::ReadResult::missing ? ENOENT : platform::lastError())));
+  if (Outcome got = platform::readWholeFile(file, content, stamp, racy); !got) {
+    if (platform::isMissingFile(got)) {
+      got.error = ENOENT;
+    }
+    got.what = "read " + file;
+    static_cast<void>(fail(io, describe(got)));
     return std::nullopt;
   }
   exchange::ReadResult read = exchange::readExchangeFile(*exchange::formatNamed(*options.format), content);
@@ -211,20 +168,21 @@ std::optional<exchange::ReadResult> readImportFile(const CliOptions& options, Cl
   return read;
 }
 
-int runDataCommand(const CliOptions& options, CliSession& session, CliIo& io, const exchange::ReadResult* imported) {
+int runDataCommand(const CliOptions& options, store::DataFolder& folder, CliIo& io,
+                   const exchange::ReadResult* imported) {
   switch (options.command) {
     case Command::ls:
-      return list(options, session.store(), io);
+      return listRecords(options, folder.store(), io);
     case Command::show:
-      return show(options, session.store(), io);
+      return showRecords(options, folder.store(), io);
     case Command::search:
-      return search(options, session.store(), io);
+      return searchRecords(options, folder.store(), io);
     case Command::add:
-      return add(options, session, io);
+      return add(options, folder, io);
     case Command::exportRecords:
-      return exportRecords(options, session.store(), io);
+      return exportRecords(options, folder.store(), io);
     case Command::importRecords:
-      return imported != nullptr ? importRecords(*imported, session.store(), options.arguments[0], io)
+      return imported != nullptr ? importRecords(*imported, folder.store(), options.arguments[0], io)
                                  : fail(io, "no file to import");
     default:
       return fail(io, "not a command on the data folder");

@@ -1,13 +1,14 @@
-// The commands of quorvel-cli that work on a data folder: ls, show, search, add, export and import,
-// each run on a session that is open already (held as the command needs, past the master password).
+// The commands of quorvel-cli that work on a data folder: ls, show and search (cli_read_commands.h),
+// add, export and import, each run on a data folder that is open already (held as the command needs,
+// past the master password: cli_folder.h).
 #pragma once
 
 #include <optional>
 
 #include "cli/cli_io.h"
 #include "cli/cli_options.h"
-#include "cli/cli_session.h"
 #include "exchange/exchange_records.h"
+#include "store/data_folder.h"
 
 namespace cli {
 
@@ -18,6 +19,7 @@ std::optional<exchange::ReadResult> readImportFile(const CliOptions& options, Cl
 
 // Runs options.command on `session`; the exit status as runCli gives it. `imported` is the file
 // readImportFile gave for an import, null for the other commands.
-int runDataCommand(const CliOptions& options, CliSession& session, CliIo& io, const exchange::ReadResult* imported);
+int runDataCommand(const CliOptions& options, store::DataFolder& folder, CliIo& io,
+                   const exchange::ReadResult* imported);
 
 }  // namespace cli

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "store/data_location.h"
 #include "store/password_generator.h"
 
 namespace cli {
@@ -39,6 +40,8 @@ class OptionWalker {
   explicit OptionWalker(const std::vector<std::string>& args) : args_(args) {}
 
   bool done() const { return i_ >= args_.size(); }
+  // The index of the current argument, for a reader that consumes the arguments it takes.
+  std::size_t& position() { return i_; }
   const std::string& current() const { return args_[i_]; }
   void next() { ++i_; }
   // The argument after the current one, if any.
@@ -67,8 +70,10 @@ bool optionIs(const std::string& arg, const std::string& name) {
 }
 
 std::optional<std::string> lengthError(const std::string& text, std::optional<int>& length) {
-  if (!allDigits(text) || std::stoi(text) < 1 || std::stoi(text) > store::maxGeneratedLength) {
-    return "the length must be a number from 1 to " + std::to_string(store::maxGeneratedLength) + ": " + text;
+  if (!allDigits(text) || std::stoi(text) < PasswordRules::minimumLength ||
+      std::stoi(text) > PasswordRules::maximumLength) {
+    return "the length must be a number from " + std::to_string(PasswordRules::minimumLength) + " to " +
+           std::to_string(PasswordRules::maximumLength) + ": " + text;
   }
   length = std::stoi(text);
   return std::nullopt;
@@ -106,10 +111,10 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
     } else if (arg == "--version" || arg == "-v") {
       options.command = Command::version;
       return parsed;
-    } else if (optionIs(arg, "--data")) {
-      options.dataDirectory = walk.value("--data");
-      if (!options.dataDirectory) {
-        return usage("--data needs a folder");
+    } else if (const store::DataOption data = store::takeDataOption(args, walk.position(), options.dataDirectory);
+               data.matched) {
+      if (!data.error.empty()) {
+        return usage(data.error);
       }
     } else if (command == Command::show && (arg == "--show-password" || arg == "-s")) {
       options.showPassword = true;
@@ -128,7 +133,7 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
         options.notes = *value;
       }
     } else if (command == Command::add && optionIs(arg, "--generate")) {
-      std::string length = std::to_string(store::defaultPasswordLength);
+      std::string length = std::to_string(PasswordRules::defaultLength);
       if (arg.starts_with("--generate=")) {
         length = arg.substr(11);
       } else if (walk.peek() && allDigits(*walk.peek())) {
@@ -185,6 +190,13 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
   return parsed;
 }
 
+PasswordRules generatedPasswordRules(int length) {
+  PasswordRules rules;
+  rules.length = length;
+  rules.symbols = false;
+  return rules;
+}
+
 std::string helpText() {
   return "Usage: quorvel-cli [--data DIR] COMMAND [ARGUMENTS]\n"
          "Reads and changes Quorvel's records from scripts.\n"
@@ -200,8 +212,11 @@ std::string helpText() {
          "                                write every record as KeePass 2 XML or KeePassXC CSV (standard\n"
          "                                output by default); the file holds every password in clear\n"
          "  import --format xml|csv FILE  add the records of FILE (keepassxc-cli export writes both formats)\n"
-         "  generate [--length N]         print a random password of letters and digits (default length " +
-         std::to_string(store::defaultPasswordLength) +
+         "  generate [--length N]         print a random password of letters and digits, " +
+         std::to_string(PasswordRules::minimumLength) + " to " + std::to_string(PasswordRules::maximumLength) +
+         " long\n"
+         "                                (default " +
+         std::to_string(PasswordRules::defaultLength) +
          ")\n"
          "\n"
          "Options:\n"
@@ -211,7 +226,8 @@ std::string helpText() {
          "  -v, --version                 show the version\n"
          "\n"
          "The master password, when the data folder has one, is asked on the terminal, or read as the first\n"
-         "line of standard input when that is not a terminal; a password asked by add comes next.\n"
+         "line of standard input when that is not a terminal; a password asked by add comes next. A folder\n"
+         "without a master password yet is read as it is; add and import ask for a new one twice first.\n"
          "Exit status: 0 done, 1 failed (the message is on standard error), 2 wrong usage.\n";
 }
 

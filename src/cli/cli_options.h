@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "store/password_generator.h"
+
 namespace cli {
 
 enum class Command { help, version, ls, show, search, add, exportRecords, importRecords, generate };
 
 struct CliOptions {
   Command command = Command::help;
-  // The data folder given with --data, as typed.
+  // The folder given with --data (store::takeDataOption), as typed.
   std::optional<std::string> dataDirectory;
   // The command's positional arguments, in order.
   std::vector<std::string> arguments;
@@ -31,6 +33,10 @@ struct ParsedCommandLine {
   std::optional<std::string> usageError;
 };
 ParsedCommandLine parseCommandLine(const std::vector<std::string>& args);
+
+// The rules of the passwords quorvel-cli makes up (`generate`, `add --generate`) at `length`: letters
+// and digits only, at least one of each class, so that a password goes through a shell unquoted.
+PasswordRules generatedPasswordRules(int length);
 
 // The text of --help.
 std::string helpText();

@@ -4,7 +4,6 @@
 #include <map>
 
 #include "platform/file_io.h"
-#include "platform/file_system.h"
 #include "platform/paths.h"
 #include "store/account_commands.h"
 
@@ -45,7 +44,7 @@ Outcome importGroups(AccountStore& store, const ExchangeGroups& groups, ImportCo
         ++groupCount;
         // A name the files cannot hold is refused by the write and shows here.
         if (store.groupCount() != groupCount || store.readGroupName(groupCount) != group.name) {
-          return platform::fail(EINVAL);
+          return Outcome::failure(EINVAL, "group name");
         }
         found = numbers.emplace(group.name, groupCount).first;
         ++added.createdGroups;
@@ -58,12 +57,12 @@ Outcome importGroups(AccountStore& store, const ExchangeGroups& groups, ImportCo
         // texts, which hold any bytes.
         store.setCurrentAccount(store.accountCount());
         if (store.accountName() != record.name) {
-          return platform::fail(EINVAL);
+          return Outcome::failure(EINVAL, "account name");
         }
         ++added.addedRecords;
       }
     }
-    return true;
+    return Outcome::success();
   });
   if (outcome && count != nullptr) {
     *count = added;
@@ -75,10 +74,11 @@ Outcome writeExportFile(const Text& path, const std::string& bytes) {
   if (path.empty()) {
     return Outcome::failure(ENOENT, "export file");
   }
-  if (!platform::replaceFile(platform::normalizePath(path), bytes)) {
-    return Outcome::failure(platform::lastError(), "write " + path);
+  Outcome written = platform::replaceFile(platform::normalizePath(path), bytes);
+  if (!written) {
+    written.what = "write " + path;
   }
-  return Outcome::success();
+  return written;
 }
 
 }  // namespace exchange

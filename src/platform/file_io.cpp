@@ -31,11 +31,9 @@ bool isRacy(const FileStamp& stamp, std::int64_t clock) {
   return stamp.modifiedNs >= clock || stamp.changedNs >= clock;
 }
 
-bool closeFile(int descriptor) {
-  if (close(descriptor) != 0 && errno != EINTR) {
-    return failWithErrno();
-  }
-  return true;
+// Closes `descriptor`; a failed close can be the first report of a failed write.
+int closeFile(int descriptor) {
+  return close(descriptor) != 0 && errno != EINTR ? errno : 0;
 }
 
 }  // namespace
@@ -48,35 +46,31 @@ void setFileOperationHook(FileOperationHook hook) {
   operationHook.store(hook);
 }
 
-bool announce(const char* operation) {
+Outcome announce(const char* operation, const std::string& path) {
   if (FileOperationHook hook = operationHook.load()) {
-    const int saved = errno;
     if (const int error = hook(operation); error != 0) {
-      return fail(error);
+      return Outcome::failure(error, operation + (" " + path));
     }
-    errno = saved;
   }
-  return true;
+  return Outcome::success();
 }
 
-ReadResult readWholeFile(const std::string& path, std::string& bytes, FileStamp& stamp, bool& racy) {
+Outcome readWholeFile(const std::string& path, std::string& bytes, FileStamp& stamp, bool& racy) {
+  const auto failed = [&](int error) { return Outcome::failure(error, "read " + path); };
   const std::int64_t clock = coarseNow();
   const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) {
-    const bool missing = errno == ENOENT || errno == ENOTDIR;
-    failWithErrno();
-    return missing ? ReadResult::missing : ReadResult::failed;
+    return failed(errno);
   }
   struct stat status {};
   if (fstat(descriptor, &status) != 0) {
-    failWithErrno();
+    const int error = errno;
     close(descriptor);
-    return ReadResult::failed;
+    return failed(error);
   }
   if (!S_ISREG(status.st_mode)) {
     close(descriptor);
-    fail(S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
-    return ReadResult::failed;
+    return failed(S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
   }
   stamp = stampOf(status);
   racy = isRacy(stamp, clock);
@@ -92,9 +86,9 @@ ReadResult readWholeFile(const std::string& path, std::string& bytes, FileStamp&
       if (errno == EINTR) {
         continue;
       }
-      failWithErrno();
+      const int error = errno;
       close(descriptor);
-      return ReadResult::failed;
+      return failed(error);
     }
     if (got == 0) {
       break;
@@ -103,29 +97,33 @@ ReadResult readWholeFile(const std::string& path, std::string& bytes, FileStamp&
   }
   bytes.resize(filled);
   close(descriptor);
-  return ReadResult::ok;
+  return Outcome::success();
 }
 
-bool currentStamp(const std::string& path, FileStamp& stamp, bool& racy) {
+bool isMissingFile(const Outcome& read) {
+  return read.error == ENOENT || read.error == ENOTDIR;
+}
+
+Outcome currentStamp(const std::string& path, FileStamp& stamp, bool& racy) {
   const std::int64_t clock = coarseNow();
   struct stat status {};
   if (stat(path.c_str(), &status) != 0) {
-    return failWithErrno();
+    return Outcome::failure(errno, "examine " + path);
   }
   stamp = stampOf(status);
   racy = isRacy(stamp, clock);
-  return true;
+  return Outcome::success();
 }
 
-bool writeNewFile(const std::string& path, std::string_view bytes) {
-  if (!announce("write")) {
-    return false;
+Outcome writeNewFile(const std::string& path, std::string_view bytes) {
+  if (Outcome announced = announce("write", path); !announced) {
+    return announced;
   }
   const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (descriptor < 0) {
-    return failWithErrno();
+    return Outcome::failure(errno, "create " + path);
   }
-  bool written = true;
+  Outcome written;
   size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t put = write(descriptor, bytes.data() + done, bytes.size() - done);
@@ -133,78 +131,85 @@ bool writeNewFile(const std::string& path, std::string_view bytes) {
       if (errno == EINTR) {
         continue;
       }
-      written = failWithErrno();
+      written = Outcome::failure(errno, "write " + path);
       break;
     }
     done += static_cast<size_t>(put);
   }
   if (written) {
-    written = announce("sync") && (fsync(descriptor) == 0 || failWithErrno());
+    written = announce("sync", path);
   }
-  if (!closeFile(descriptor)) {
-    written = false;
+  if (written && fsync(descriptor) != 0) {
+    written = Outcome::failure(errno, "sync " + path);
+  }
+  if (const int error = closeFile(descriptor); error != 0 && written) {
+    written = Outcome::failure(error, "write " + path);
   }
   if (!written) {
-    const int error = errno;
     // The partial file goes; should that fail too, recovery throws it away by its name.
     static_cast<void>(removeEntry(path, true));
-    return fail(error);
   }
-  return true;
+  return written;
 }
 
-bool writeTemporaryBeside(const std::string& finalPath, std::string_view bytes, std::string& temporary) {
+Outcome writeTemporaryBeside(const std::string& finalPath, std::string_view bytes, std::string& temporary) {
+  Outcome written;
   // A name left behind by an earlier process with the same process id is skipped.
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporary = temporaryPathBeside(finalPath);
-    if (writeNewFile(temporary, bytes)) {
-      return true;
-    }
-    if (errno != EEXIST) {
-      return false;
+    written = writeNewFile(temporary, bytes);
+    if (written.error != EEXIST) {
+      break;
     }
   }
-  return false;
+  if (!written) {
+    written.what = "write " + finalPath;
+  }
+  return written;
 }
 
-bool syncFolder(const std::string& folder) {
-  if (!announce("sync")) {
-    return false;
+Outcome syncFolder(const std::string& folder) {
+  if (Outcome announced = announce("sync", folder); !announced) {
+    return announced;
   }
   const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (descriptor < 0) {
-    return failWithErrno();
+    return Outcome::failure(errno, "sync " + folder);
   }
   // Some file systems cannot sync a folder at all; what they hold is as durable as they make it.
   const bool synced = fsync(descriptor) == 0 || errno == EINVAL || errno == EROFS;
   const int error = errno;
   close(descriptor);
-  return synced || fail(error);
+  return synced ? Outcome::success() : Outcome::failure(error, "sync " + folder);
 }
 
-bool renameEntry(const std::string& from, const std::string& to) {
-  return announce("rename") && (rename(from.c_str(), to.c_str()) == 0 || failWithErrno());
+Outcome renameEntry(const std::string& from, const std::string& to) {
+  if (Outcome announced = announce("rename", to); !announced) {
+    return announced;
+  }
+  return rename(from.c_str(), to.c_str()) == 0 ? Outcome::success()
+                                               : Outcome::failure(errno, "rename " + from + " to " + to);
 }
 
-bool removeEntry(const std::string& path, bool missingIsFine) {
-  if (!announce("unlink")) {
-    return false;
+Outcome removeEntry(const std::string& path, bool missingIsFine) {
+  if (Outcome announced = announce("unlink", path); !announced) {
+    return announced;
   }
   if (unlink(path.c_str()) == 0 || (missingIsFine && errno == ENOENT)) {
-    return true;
+    return Outcome::success();
   }
-  return failWithErrno();
+  return Outcome::failure(errno, "remove " + path);
 }
 
-bool replaceFile(const std::string& path, std::string_view bytes) {
+Outcome replaceFile(const std::string& path, std::string_view bytes) {
   std::string temporary;
-  if (!writeTemporaryBeside(path, bytes, temporary)) {
-    return false;
+  if (Outcome written = writeTemporaryBeside(path, bytes, temporary); !written) {
+    return written;
   }
-  if (!renameEntry(temporary, path)) {
-    const int error = errno;
-    static_cast<void>(removeEntry(temporary, true));
-    return fail(error);
+  if (Outcome renamed = renameEntry(temporary, path); !renamed) {
+    static_cast<void>(removeEntry(temporary, true));  // one left behind is thrown away by recovery
+    renamed.what = "replace " + path;
+    return renamed;
   }
   return syncFolder(parentOf(path));
 }

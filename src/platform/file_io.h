@@ -1,7 +1,7 @@
 // The low-level file operations under the profile engine and file transactions: whole-file reads with
 // the identity that the parse cache checks, synced writes of new files, renames and removals. Each
-// write, sync, rename and removal first calls the test hook below. Every failure is recorded as the
-// layer's last error (file_system.h) and leaves errno set.
+// write, sync, rename and removal first calls the test hook below. Every failure is an Outcome with
+// the system's error and the operation and path that failed ("sync /home/u/data").
 #pragma once
 
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/file_system.h"
+#include "platform/outcome.h"
 
 namespace platform {
 
@@ -34,32 +34,35 @@ FileStamp stampOf(const struct stat& status);
 using FileOperationHook = int (*)(const char* operation);
 void setFileOperationHook(FileOperationHook hook);
 
-// Calls the operation hook, if one is set, with `operation`. False, with errno and the last error
-// set, when the hook made the operation fail; the caller then must not run it.
-[[nodiscard]] bool announce(const char* operation);
+// Calls the operation hook, if one is set, with `operation`. A failure (operation and `path`
+// named) when the hook made the operation fail; the caller then must not run it.
+[[nodiscard]] Outcome announce(const char* operation, const std::string& path);
 
-enum class ReadResult { ok, missing, failed };
 // Reads the whole regular file at `path`. `racy` is set when the file changed so recently that a
-// later change could keep the same modification time, so its stamp alone cannot vouch for it.
-ReadResult readWholeFile(const std::string& path, std::string& bytes, FileStamp& stamp, bool& racy);
-// The stamp of the file now at `path`, and whether it is racy as readWholeFile() tells; false when
-// it cannot be examined.
-bool currentStamp(const std::string& path, FileStamp& stamp, bool& racy);
+// later change could keep the same modification time, so its stamp alone cannot vouch for it. A
+// missing file fails as isMissingFile() tells; a folder in its place fails with EISDIR.
+[[nodiscard]] Outcome readWholeFile(const std::string& path, std::string& bytes, FileStamp& stamp, bool& racy);
+// True for a failed read that found no file at its path: ENOENT, or ENOTDIR for a path that runs
+// through a file.
+bool isMissingFile(const Outcome& read);
+// The stamp of the file now at `path`, and whether it is racy as readWholeFile() tells.
+[[nodiscard]] Outcome currentStamp(const std::string& path, FileStamp& stamp, bool& racy);
 
 // Creates `path` (which must not exist) with mode 0600, writes `bytes` and syncs it.
 // On failure the partial file is removed again.
-[[nodiscard]] bool writeNewFile(const std::string& path, std::string_view bytes);
+[[nodiscard]] Outcome writeNewFile(const std::string& path, std::string_view bytes);
 // writeNewFile() under a fresh temporary name beside the normalized path `finalPath`, stored in
-// `temporary`.
-[[nodiscard]] bool writeTemporaryBeside(const std::string& finalPath, std::string_view bytes, std::string& temporary);
+// `temporary`. A failure names `finalPath`, the file the bytes are meant for.
+[[nodiscard]] Outcome writeTemporaryBeside(const std::string& finalPath, std::string_view bytes,
+                                           std::string& temporary);
 // Syncs the folder `folder`, making renames and removals in it durable.
-[[nodiscard]] bool syncFolder(const std::string& folder);
-[[nodiscard]] bool renameEntry(const std::string& from, const std::string& to);
+[[nodiscard]] Outcome syncFolder(const std::string& folder);
+[[nodiscard]] Outcome renameEntry(const std::string& from, const std::string& to);
 // Removes `path`; a missing file counts as removed when `missingIsFine`.
-[[nodiscard]] bool removeEntry(const std::string& path, bool missingIsFine);
+[[nodiscard]] Outcome removeEntry(const std::string& path, bool missingIsFine);
 
 // Replaces (or creates) the file at the normalized path `path` with `bytes` atomically: a synced
 // temporary file beside it renamed over it, then the folder synced.
-[[nodiscard]] bool replaceFile(const std::string& path, std::string_view bytes);
+[[nodiscard]] Outcome replaceFile(const std::string& path, std::string_view bytes);
 
 }  // namespace platform

@@ -18,73 +18,78 @@ namespace platform {
 
 namespace {
 
-thread_local int lastFailure = 0;
-
-bool validPath(const Text& path) {
-  return (!path.empty() && path.find('\0') == Text::npos) || fail(path.empty() ? ENOENT : EINVAL);
+// A path the system could take at all: not empty (ENOENT) and without a NUL byte (EINVAL).
+Outcome validPath(const Text& path, const char* operation) {
+  if (path.empty() || path.find('\0') != Text::npos) {
+    return Outcome::failure(path.empty() ? ENOENT : EINVAL, operation + (" " + path));
+  }
+  return Outcome::success();
 }
 
 // rename() that fails rather than replace, on file systems without RENAME_NOREPLACE as well.
-bool renameOnDisk(const std::string& from, const std::string& to) {
-  if (!announce("rename")) {
-    return false;
+Outcome renameOnDisk(const std::string& from, const std::string& to) {
+  if (Outcome announced = announce("rename", to); !announced) {
+    return announced;
   }
+  const auto failed = [&](int error) { return Outcome::failure(error, "rename " + from + " to " + to); };
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-    return true;
+    return Outcome::success();
   }
   if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
-    return failWithErrno();
+    return failed(errno);
   }
   if (link(from.c_str(), to.c_str()) == 0) {
-    return unlink(from.c_str()) == 0 || failWithErrno();
+    return unlink(from.c_str()) == 0 ? Outcome::success() : failed(errno);
   }
   if (errno != EPERM && errno != ENOTSUP && errno != EOPNOTSUPP) {
-    return failWithErrno();
+    return failed(errno);
   }
   // Neither is offered (FAT and some network file systems): look first, then rename.
   struct stat status {};
   if (lstat(to.c_str(), &status) == 0) {
-    return fail(EEXIST);
+    return failed(EEXIST);
   }
-  return rename(from.c_str(), to.c_str()) == 0 || failWithErrno();
+  return rename(from.c_str(), to.c_str()) == 0 ? Outcome::success() : failed(errno);
 }
 
 }  // namespace
 
-bool fail(int error) {
-  lastFailure = error;
-  errno = error;
-  return false;
+Outcome setCurrentDirectory(const Text& path) {
+  if (Outcome valid = validPath(path, "enter"); !valid) {
+    return valid;
+  }
+  return chdir(path.c_str()) == 0 ? Outcome::success() : Outcome::failure(errno, "enter " + path);
 }
 
-bool failWithErrno() {
-  return fail(errno);
+Outcome createDirectory(const Text& path) {
+  if (Outcome valid = validPath(path, "create"); !valid) {
+    return valid;
+  }
+  return mkdir(path.c_str(), 0700) == 0 ? Outcome::success() : Outcome::failure(errno, "create " + path);
 }
 
-int lastError() {
-  return lastFailure;
+Outcome renameWithoutReplacing(const std::string& from, const std::string& to) {
+  if (Outcome renamed = renameOnDisk(from, to); !renamed) {
+    return renamed;
+  }
+  if (Outcome synced = syncFolder(parentOf(to)); !synced) {
+    return synced;
+  }
+  return parentOf(from) == parentOf(to) ? Outcome::success() : syncFolder(parentOf(from));
 }
 
-bool setCurrentDirectory(const Text& path) {
-  return (validPath(path) && chdir(path.c_str()) == 0) || failWithErrno();
-}
-
-bool createDirectory(const Text& path) {
-  return (validPath(path) && mkdir(path.c_str(), 0700) == 0) || failWithErrno();
-}
-
-bool renameWithoutReplacing(const std::string& from, const std::string& to) {
-  return renameOnDisk(from, to) && syncFolder(parentOf(to)) &&
-         (parentOf(from) == parentOf(to) || syncFolder(parentOf(from)));
-}
-
-std::vector<std::string> filesIn(const std::string& folder) {
-  std::vector<std::string> names;
+Outcome filesIn(const std::string& folder, std::vector<std::string>& names) {
+  names.clear();
   DIR* listing = opendir(folder.c_str());
   if (listing == nullptr) {
-    return names;
+    return Outcome::failure(errno, "list " + folder);
   }
-  while (const dirent* entry = readdir(listing)) {
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(listing);
+    if (entry == nullptr) {
+      break;
+    }
     bool folderEntry = entry->d_type == DT_DIR;
     if (entry->d_type == DT_UNKNOWN) {
       struct stat status {};
@@ -95,8 +100,13 @@ std::vector<std::string> filesIn(const std::string& folder) {
       names.emplace_back(entry->d_name);
     }
   }
+  const int error = errno;
   closedir(listing);
-  return names;
+  if (error != 0) {
+    names.clear();
+    return Outcome::failure(error, "list " + folder);
+  }
+  return Outcome::success();
 }
 
 Text errorText(int error) {
@@ -107,10 +117,6 @@ Text errorText(int error) {
     return fromUtf8(message);
   }
   return message;
-}
-
-Text lastErrorText() {
-  return errorText(lastError());
 }
 
 }  // namespace platform

@@ -72,8 +72,8 @@ Outcome writeStream(const Text& path, std::string_view bytes) {
 Outcome nameUnnamedFile(int descriptor, const std::string& path) {
   const std::string self = "/proc/self/fd/" + std::to_string(descriptor);
   const TerminationHeld held;
-  if (!announce("rename")) {
-    return failed(errno, path);
+  if (Outcome announced = announce("rename", path); !announced) {
+    return announced;
   }
   if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
     return Outcome::success();
@@ -101,8 +101,8 @@ Outcome nameUnnamedFile(int descriptor, const std::string& path) {
 
 Outcome writeRegular(const std::string& path, std::string_view bytes) {
   const std::string folder = parentOf(path);
-  if (!announce("write")) {
-    return failed(errno, path);
+  if (Outcome announced = announce("write", path); !announced) {
+    return announced;
   }
   const int unnamed = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   if (unnamed >= 0) {
@@ -131,17 +131,16 @@ Outcome writeRegular(const std::string& path, std::string_view bytes) {
     // No unnamed files here: the named temporary file exists only while the signals are held.
     const TerminationHeld held;
     std::string temporary;
-    if (!writeTemporaryBeside(path, bytes, temporary)) {
-      return failed(errno, path);
+    if (Outcome written = writeTemporaryBeside(path, bytes, temporary); !written) {
+      return written;
     }
-    if (!renameEntry(temporary, path)) {
-      const int error = errno;
+    if (Outcome renamed = renameEntry(temporary, path); !renamed) {
       ::unlink(temporary.c_str());
-      return failed(error, path);
+      return renamed;
     }
   }
-  if (!syncFolder(folder)) {
-    return failed(errno, path);
+  if (Outcome synced = syncFolder(folder); !synced) {
+    return synced;
   }
   return Outcome::success();
 }

@@ -11,29 +11,30 @@ namespace {
 constexpr size_t maximumEntries = 512;
 }  // namespace
 
-ReadResult DocumentCache::load(const std::string& path, CachedDocument& found) {
+Outcome DocumentCache::load(const std::string& path, CachedDocument& found) {
+  found.document.reset();
   auto entry = entries_.find(path);
   if (entry != entries_.end()) {
     FileStamp now;
     bool racy = false;
-    if (!currentStamp(path, now, racy) || now != entry->second.stamp) {
+    // A file that cannot be examined any more is read afresh below, which tells why.
+    if (!currentStamp(path, now, racy).ok() || now != entry->second.stamp) {
       entries_.erase(entry);
       entry = entries_.end();
     } else if (!entry->second.racy) {
       found.stamp = entry->second.stamp;
       found.racy = false;
       found.document = entry->second.document;
-      return ReadResult::ok;
+      return Outcome::success();
     }
   }
   CachedDocument fresh;
   std::string bytes;
-  const ReadResult result = readWholeFile(path, bytes, fresh.stamp, fresh.racy);
-  if (result != ReadResult::ok) {
+  if (Outcome read = readWholeFile(path, bytes, fresh.stamp, fresh.racy); !read) {
     if (entry != entries_.end()) {
       entries_.erase(entry);
     }
-    return result;
+    return isMissingFile(read) ? Outcome::success() : read;
   }
   if (entry != entries_.end() && entry->second.racyBytes == bytes) {
     fresh.document = std::move(entry->second.document);
@@ -47,16 +48,16 @@ ReadResult DocumentCache::load(const std::string& path, CachedDocument& found) {
   found.racy = fresh.racy;
   found.document = fresh.document;
   put(path, std::move(fresh));
-  return ReadResult::ok;
+  return Outcome::success();
 }
 
-ReadResult DocumentCache::take(const std::string& path, CachedDocument& found) {
-  const ReadResult result = load(path, found);
+Outcome DocumentCache::take(const std::string& path, CachedDocument& found) {
+  Outcome loaded = load(path, found);
   if (auto entry = entries_.find(path); entry != entries_.end()) {
     found = std::move(entry->second);
     entries_.erase(entry);
   }
-  return result;
+  return loaded;
 }
 
 void DocumentCache::put(const std::string& path, CachedDocument entry) {
@@ -68,7 +69,8 @@ void DocumentCache::put(const std::string& path, CachedDocument entry) {
 
 void DocumentCache::putWritten(const std::string& path, std::shared_ptr<ProfileDocument> document, std::string bytes) {
   CachedDocument entry;
-  if (currentStamp(path, entry.stamp, entry.racy)) {
+  // A file that cannot be examined is left out of the cache: the next read reads it afresh.
+  if (currentStamp(path, entry.stamp, entry.racy).ok()) {
     entry.document = std::move(document);
     if (entry.racy) {
       entry.racyBytes = std::move(bytes);

@@ -12,12 +12,12 @@
 #include <unordered_map>
 
 #include "platform/file_io.h"
+#include "platform/outcome.h"
 #include "profile/profile_document.h"
 
 namespace profile::detail {
 
 using platform::FileStamp;
-using platform::ReadResult;
 
 struct CachedDocument {
   FileStamp stamp;
@@ -30,10 +30,11 @@ struct CachedDocument {
 class DocumentCache {
  public:
   // The document of the file now at the normalized path `path` (with its stamp, not its bytes), kept
-  // in the cache.
-  ReadResult load(const std::string& path, CachedDocument& found);
+  // in the cache. A missing file is a success that leaves `found.document` null; a file that cannot
+  // be read is a failure naming it.
+  [[nodiscard]] Outcome load(const std::string& path, CachedDocument& found);
   // Like load(), but the document leaves the cache: the caller is about to change it.
-  ReadResult take(const std::string& path, CachedDocument& found);
+  [[nodiscard]] Outcome take(const std::string& path, CachedDocument& found);
   // Records `entry` as the content of `path` (the caller has just written it or took it unchanged).
   void put(const std::string& path, CachedDocument entry);
   // Records `document`, whose bytes are `bytes`, as the content just written to `path`, stamped as

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/file_io.h"
 #include "platform/file_system.h"
@@ -19,60 +20,71 @@ namespace {
 
 using namespace detail;
 
-bool validPath(const Text& path) {
-  return (!path.empty() && path.find('\0') == Text::npos) || platform::fail(path.empty() ? ENOENT : EINVAL);
+Outcome validPath(const Text& path, const char* operation) {
+  if (path.empty() || path.find('\0') != Text::npos) {
+    return Outcome::failure(path.empty() ? ENOENT : EINVAL, operation + (" " + path));
+  }
+  return Outcome::success();
 }
 
-bool deleteFileNow(const Text& path) {
-  if (!validPath(path)) {
-    return false;
+Outcome deleteFileNow(const Text& path) {
+  if (Outcome valid = validPath(path, "remove"); !valid) {
+    return valid;
   }
   const std::string full = platform::normalizePath(path);
+  const auto failed = [&](int error) { return Outcome::failure(error, "remove " + full); };
   std::lock_guard lock(engineMutex());
   struct stat status {};
   if (TransactionView* view = currentView()) {
     auto entry = view->files.find(full);
     if (entry == view->files.end()) {
       if (lstat(full.c_str(), &status) != 0) {
-        return platform::failWithErrno();
+        return failed(errno);
       }
       if (S_ISDIR(status.st_mode)) {
-        return platform::fail(EISDIR);
+        return failed(EISDIR);
       }
       entry = view->files.try_emplace(full).first;
     } else if (!entry->second.exists) {
-      return platform::fail(ENOENT);
+      return failed(ENOENT);
     }
     entry->second.exists = false;
     entry->second.changed = true;
     entry->second.document.reset();
-    return true;
+    return Outcome::success();
   }
   documentCache().forget(full);
-  return platform::removeEntry(full, false) && platform::syncFolder(platform::parentOf(full));
+  if (Outcome removed = platform::removeEntry(full, false); !removed) {
+    return removed;
+  }
+  return platform::syncFolder(platform::parentOf(full));
 }
 
-bool renameNoReplaceNow(const Text& from, const Text& to) {
-  if (!validPath(from) || !validPath(to)) {
-    return false;
+Outcome renameNoReplaceNow(const Text& from, const Text& to) {
+  if (Outcome valid = validPath(from, "rename"); !valid) {
+    return valid;
+  }
+  if (Outcome valid = validPath(to, "rename to"); !valid) {
+    return valid;
   }
   const std::string source = platform::normalizePath(from);
   const std::string target = platform::normalizePath(to);
+  const auto failed = [&](int error) { return Outcome::failure(error, "rename " + source + " to " + target); };
   std::lock_guard lock(engineMutex());
   if (TransactionView* view = currentView()) {
     if (existsInView(*view, target)) {
-      return platform::fail(EEXIST);
+      return failed(EEXIST);
     }
     struct stat status {};
     if (stat(platform::parentOf(target).c_str(), &status) != 0) {
-      return platform::failWithErrno();
+      return failed(errno);
     }
-    ViewedFile* moved = touchFile(*view, source);
-    if (moved == nullptr) {
-      return false;
+    ViewedFile* moved = nullptr;
+    if (Outcome touched = touchFile(*view, source, moved); !touched) {
+      return touched;
     }
     if (!moved->exists) {
-      return platform::fail(ENOENT);
+      return failed(ENOENT);
     }
     ViewedFile& arrived = view->files[target];
     arrived.exists = true;
@@ -82,7 +94,7 @@ bool renameNoReplaceNow(const Text& from, const Text& to) {
     moved->exists = false;
     moved->changed = true;
     moved->document.reset();
-    return true;
+    return Outcome::success();
   }
   documentCache().forget(source);
   documentCache().forget(target);
@@ -103,13 +115,18 @@ bool exists(const Text& path) {
   return lstat(path.c_str(), &status) == 0;
 }
 
-int countFiles(const Text& directory, FileNameTest matches) {
+Outcome countFiles(const Text& directory, FileNameTest matches, int& count) {
+  count = 0;
   if (directory.find('\0') != Text::npos) {
-    return 0;
+    return Outcome::failure(EINVAL, "list " + directory);
   }
   const std::string folder = platform::normalizePath(directory);
+  std::vector<std::string> onDisk;
+  if (Outcome listed = platform::filesIn(folder, onDisk); !listed && listed.error != ENOENT) {
+    return listed;
+  }
   std::set<std::string> names;
-  for (std::string& name : platform::filesIn(folder)) {
+  for (std::string& name : onDisk) {
     if (matches(name)) {
       names.insert(std::move(name));
     }
@@ -127,14 +144,15 @@ int countFiles(const Text& directory, FileNameTest matches) {
       }
     }
   }
-  return static_cast<int>(names.size());
+  count = static_cast<int>(names.size());
+  return Outcome::success();
 }
 
-bool deleteFile(const Text& path) {
+Outcome deleteFile(const Text& path) {
   return noteOutcome(deleteFileNow(path));
 }
 
-bool renameNoReplace(const Text& from, const Text& to) {
+Outcome renameNoReplace(const Text& from, const Text& to) {
   return noteOutcome(renameNoReplaceNow(from, to));
 }
 

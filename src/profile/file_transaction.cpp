@@ -32,22 +32,25 @@ struct PendingWrite {
 };
 
 // Replaces or removes one file: a single rename or removal is atomic without a journal.
-bool commitSingle(std::vector<PendingWrite>& writes, std::vector<std::string>& removals) {
+Outcome commitSingle(std::vector<PendingWrite>& writes, std::vector<std::string>& removals) {
   if (!writes.empty()) {
     PendingWrite& only = writes.front();
     std::string bytes = only.document->bytes();
-    if (!replaceFile(only.path, bytes)) {
+    if (Outcome replaced = replaceFile(only.path, bytes); !replaced) {
       documentCache().forget(only.path);
-      return false;
+      return replaced;
     }
     documentCache().putWritten(only.path, std::move(only.document), std::move(bytes));
-    return true;
+    return Outcome::success();
   }
   documentCache().forget(removals.front());
-  return removeEntry(removals.front(), false) && syncFolder(parentOf(removals.front()));
+  if (Outcome removed = removeEntry(removals.front(), false); !removed) {
+    return removed;
+  }
+  return syncFolder(parentOf(removals.front()));
 }
 
-bool commitView(TransactionView& view) {
+Outcome commitView(TransactionView& view) {
   std::vector<PendingWrite> writes;
   std::vector<std::string> removals;
   for (auto& [path, file] : view.files) {
@@ -66,30 +69,30 @@ bool commitView(TransactionView& view) {
   }
   returnUnchanged(view);
   if (writes.size() + removals.size() <= 1) {
-    return writes.empty() && removals.empty() ? true : commitSingle(writes, removals);
+    return writes.empty() && removals.empty() ? Outcome::success() : commitSingle(writes, removals);
   }
 
   // The record names files by their names in its folder; a command's files all lie there.
   JournalPlan plan;
   for (const std::string& path : removals) {
     if (parentOf(path) != view.folder) {
-      return fail(EXDEV);
+      return Outcome::failure(EXDEV, "commit " + path);
     }
     plan.removals.emplace_back(nameOf(path));
   }
   for (const PendingWrite& write : writes) {
     if (parentOf(write.path) != view.folder) {
-      return fail(EXDEV);
+      return Outcome::failure(EXDEV, "commit " + write.path);
     }
   }
   const std::string journalPath = journalPathOf(view.folder);
-  // Throws the commit away before its record is durable. Temporary files are removed only once the
-  // record is surely gone: recovery takes a missing temporary file for one already renamed.
-  auto abandon = [&](bool recordWritten) {
-    const int error = errno;
+  // Throws the commit away before its record is durable, giving back `failure`. Temporary files are
+  // removed only once the record is surely gone: recovery takes a missing temporary file for one
+  // already renamed.
+  auto abandon = [&](Outcome failure, bool recordWritten) {
     bool recordGone = true;
     if (recordWritten) {
-      recordGone = removeEntry(journalPath, true) && syncFolder(view.folder);
+      recordGone = removeEntry(journalPath, true).ok() && syncFolder(view.folder).ok();
     }
     if (recordGone) {
       for (const PendingWrite& write : writes) {
@@ -99,37 +102,43 @@ bool commitView(TransactionView& view) {
         }
       }
     }
-    return fail(error);
+    return failure;
   };
 
   for (PendingWrite& write : writes) {
     write.bytes = write.document->bytes();
-    if (!writeTemporaryBeside(write.path, write.bytes, write.temporary)) {
+    if (Outcome written = writeTemporaryBeside(write.path, write.bytes, write.temporary); !written) {
       write.temporary.clear();
-      return abandon(false);
+      return abandon(written, false);
     }
     plan.renames.emplace_back(nameOf(write.temporary), nameOf(write.path));
   }
-  if (!writeNewFile(journalPath, encodeJournal(plan))) {
-    return abandon(false);
+  if (Outcome recorded = writeNewFile(journalPath, encodeJournal(plan)); !recorded) {
+    return abandon(recorded, false);
   }
-  if (!syncFolder(view.folder)) {
-    return abandon(true);
+  if (Outcome synced = syncFolder(view.folder); !synced) {
+    return abandon(synced, true);
   }
   // From here on the commit stands: what is not finished now is finished by the next recovery.
-  if (!applyJournal(plan, view.folder) || !removeEntry(journalPath, false) || !syncFolder(view.folder)) {
-    return false;
+  if (Outcome applied = applyJournal(plan, view.folder); !applied) {
+    return applied;
+  }
+  if (Outcome removed = removeEntry(journalPath, false); !removed) {
+    return removed;
+  }
+  if (Outcome synced = syncFolder(view.folder); !synced) {
+    return synced;
   }
   for (PendingWrite& write : writes) {
     documentCache().putWritten(write.path, std::move(write.document), std::move(write.bytes));
   }
-  return true;
+  return Outcome::success();
 }
 
-bool removeLeftovers(const std::string& folder) {
+Outcome removeLeftovers(const std::string& folder) {
   DIR* listing = opendir(folder.c_str());
   if (listing == nullptr) {
-    return errno == ENOENT || failWithErrno();
+    return errno == ENOENT ? Outcome::success() : Outcome::failure(errno, "list " + folder);
   }
   std::vector<std::string> leftovers;
   while (const dirent* entry = readdir(listing)) {
@@ -139,11 +148,11 @@ bool removeLeftovers(const std::string& folder) {
   }
   closedir(listing);
   for (const std::string& path : leftovers) {
-    if (!removeEntry(path, true)) {
-      return false;
+    if (Outcome removed = removeEntry(path, true); !removed) {
+      return removed;
     }
   }
-  return leftovers.empty() || syncFolder(folder);
+  return leftovers.empty() ? Outcome::success() : syncFolder(folder);
 }
 
 }  // namespace
@@ -173,22 +182,18 @@ Outcome FileTransaction::commit() {
     return Outcome::success();
   }
   std::unique_ptr<TransactionView> finished = releaseCurrentView();
-  if (finished->firstFailure != 0) {
+  if (!finished->firstFailure) {
     // Something the command meant to do did not happen: none of it reaches the disk.
     returnUnchanged(*finished);
-    fail(finished->firstFailure);
-    return Outcome::failure(finished->firstFailure, "change in " + finished->folder);
+    return finished->firstFailure;
   }
-  if (!commitView(*finished)) {
-    return Outcome::failure(errno, "commit in " + finished->folder);
-  }
-  return Outcome::success();
+  return commitView(*finished);
 }
 
-int FileTransaction::firstFailure() const {
+Outcome FileTransaction::firstFailure() const {
   std::lock_guard lock(engineMutex());
   const TransactionView* view = currentView();
-  return view != nullptr && view->owner == this ? view->firstFailure : 0;
+  return view != nullptr && view->owner == this ? view->firstFailure : Outcome::success();
 }
 
 bool inFileTransaction() {
@@ -199,34 +204,34 @@ namespace {
 
 Outcome recoverNow(const std::string& folder) {
   const std::string journalPath = journalPathOf(folder);
-  const auto failed = [&] { return Outcome::failure(errno, "recovery in " + folder); };
   std::string record;
   FileStamp stamp;
   bool racy = false;
-  switch (readWholeFile(journalPath, record, stamp, racy)) {
-    case ReadResult::failed:
-      return failed();
-    case ReadResult::missing:
-      break;
-    case ReadResult::ok:
-      if (std::optional<JournalPlan> plan = decodeJournal(record)) {
-        const std::optional<JournalPlan> confined = confineToFolder(*plan, folder);
-        if (!confined) {
-          // Not this program's record of this folder: nothing it says is done, nothing is thrown
-          // away, and the folder is not used until someone looks.
-          return Outcome::failure(EPERM, "recovery in " + folder + ": " + journalPath +
-                                             " names files outside the data folder or not the program's own");
-        }
-        if (!applyJournal(*confined, folder)) {
-          return failed();
-        }
+  if (Outcome read = readWholeFile(journalPath, record, stamp, racy); !read) {
+    if (!isMissingFile(read)) {
+      return read;
+    }
+  } else {
+    if (std::optional<JournalPlan> plan = decodeJournal(record)) {
+      const std::optional<JournalPlan> confined = confineToFolder(*plan, folder);
+      if (!confined) {
+        // Not this program's record of this folder: nothing it says is done, nothing is thrown
+        // away, and the folder is not used until someone looks.
+        return Outcome::failure(EPERM, "recovery in " + folder + ": " + journalPath +
+                                           " names files outside the data folder or not the program's own");
       }
-      if (!removeEntry(journalPath, true) || !syncFolder(folder)) {
-        return failed();
+      if (Outcome applied = applyJournal(*confined, folder); !applied) {
+        return applied;
       }
-      break;
+    }
+    if (Outcome removed = removeEntry(journalPath, true); !removed) {
+      return removed;
+    }
+    if (Outcome synced = syncFolder(folder); !synced) {
+      return synced;
+    }
   }
-  return removeLeftovers(folder) ? Outcome::success() : failed();
+  return removeLeftovers(folder);
 }
 
 }  // namespace

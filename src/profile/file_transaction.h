@@ -29,16 +29,17 @@ class FileTransaction {
   // An outermost transaction destroyed without commit() is thrown away: the disk keeps the old state.
   ~FileTransaction();
 
-  // Makes every change of the transaction durable. On failure the outcome (and errno) tells why, and
-  // the transaction is over either way. A failure before the commit record is durable (a full disk, a
+  // Makes every change of the transaction durable. On failure the outcome tells why and names the
+  // file (for a write, deletion or rename that failed inside the transaction, that one's outcome),
+  // and the transaction is over either way. A failure before the commit record is durable (a full disk, a
   // folder that cannot be written) leaves the old state of every file. A failure after it (a rename or
   // removal that fails in a folder just written to) leaves the record in place, so the next
   // recoverFileTransactions() completes the new state; so does a crash at any point after it.
   Outcome commit();
 
-  // The errno of the first write, deletion or rename that failed inside the transaction so far, 0
-  // when none did (and for a transaction that joined another, whose failures are the outer one's).
-  int firstFailure() const;
+  // The first write, deletion or rename that failed inside the transaction so far; success when none
+  // did (and for a transaction that joined another, whose failures are the outer one's).
+  Outcome firstFailure() const;
 };
 
 // True while a transaction is open on the calling thread.

@@ -180,35 +180,44 @@ std::optional<JournalPlan> confineToFolder(const JournalPlan& plan, const std::s
   return confined;
 }
 
-bool applyJournal(const JournalPlan& plan, const std::string& folder) {
+Outcome applyJournal(const JournalPlan& plan, const std::string& folder) {
   const int directory = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (directory < 0) {
-    return failWithErrno();
+    return Outcome::failure(errno, "open " + folder);
   }
-  const auto done = [&](bool succeeded) {
-    const int error = errno;
+  const auto done = [&](Outcome outcome) {
     close(directory);
-    return succeeded || fail(error);
+    return outcome;
   };
+  const auto inside = [&](const std::string& name) { return folder + "/" + name; };
   for (const auto& [temporary, final] : plan.renames) {
     struct stat status {};
     if (fstatat(directory, temporary.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
       continue;  // renamed already
     }
-    if (!announce("rename") || renameat(directory, temporary.c_str(), directory, final.c_str()) != 0) {
-      return done(false);
+    if (Outcome announced = announce("rename", inside(final)); !announced) {
+      return done(announced);
+    }
+    if (renameat(directory, temporary.c_str(), directory, final.c_str()) != 0) {
+      return done(Outcome::failure(errno, "rename " + inside(temporary) + " to " + inside(final)));
     }
   }
   for (const std::string& name : plan.removals) {
-    if (!announce("unlink") || (unlinkat(directory, name.c_str(), 0) != 0 && errno != ENOENT)) {
-      return done(false);
+    if (Outcome announced = announce("unlink", inside(name)); !announced) {
+      return done(announced);
+    }
+    if (unlinkat(directory, name.c_str(), 0) != 0 && errno != ENOENT) {
+      return done(Outcome::failure(errno, "remove " + inside(name)));
     }
   }
-  if (!announce("sync")) {
-    return done(false);
+  if (Outcome announced = announce("sync", folder); !announced) {
+    return done(announced);
   }
   // Some file systems cannot sync a folder at all; what they hold is as durable as they make it.
-  return done(fsync(directory) == 0 || errno == EINVAL || errno == EROFS);
+  if (fsync(directory) != 0 && errno != EINVAL && errno != EROFS) {
+    return done(Outcome::failure(errno, "sync " + folder));
+  }
+  return done(Outcome::success());
 }
 
 }  // namespace profile::detail

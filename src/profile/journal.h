@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/outcome.h"
+
 namespace profile::detail {
 
 // The name of a folder's commit record.
@@ -41,7 +43,8 @@ bool journalMayName(std::string_view name);
 
 // Carries out the confined `plan` inside `folder` through a descriptor of the folder (renameat,
 // unlinkat: no link is followed): it may have been carried out in part already, so renames whose
-// temporary file is gone are done, removals of missing files are done. Then syncs the folder.
-bool applyJournal(const JournalPlan& plan, const std::string& folder);
+// temporary file is gone are done, removals of missing files are done. Then syncs the folder. A
+// failure names the rename, removal or sync that failed.
+[[nodiscard]] Outcome applyJournal(const JournalPlan& plan, const std::string& folder);
 
 }  // namespace profile::detail

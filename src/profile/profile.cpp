@@ -20,7 +20,6 @@ using detail::CachedDocument;
 using detail::hasLineBreak;
 using detail::lookupName;
 using detail::ProfileDocument;
-using detail::ReadResult;
 using detail::skipLeadingControls;
 using detail::storableName;
 
@@ -33,12 +32,14 @@ std::optional<std::string> filePath(std::string_view path) {
   return platform::normalizePath(path);
 }
 
-bool folderExists(const std::string& path) {
+// A new file can be made at `path`: its folder is there.
+Outcome folderExists(const std::string& path) {
+  const std::string folder = platform::parentOf(path);
   struct stat status {};
-  if (stat(platform::parentOf(path).c_str(), &status) != 0) {
-    return platform::failWithErrno();
+  if (stat(folder.c_str(), &status) != 0) {
+    return Outcome::failure(errno, "write " + path);
   }
-  return S_ISDIR(status.st_mode) || platform::fail(ENOTDIR);
+  return S_ISDIR(status.st_mode) ? Outcome::success() : Outcome::failure(ENOTDIR, "write " + path);
 }
 
 // A document a ProfileReading holds never changes under it: the change goes to a copy.
@@ -52,19 +53,19 @@ void unshare(std::shared_ptr<ProfileDocument>& document) {
 // or on disk at once. `change` returns whether it changed the document. With `create`, a missing
 // file starts empty; without, a missing file is left missing and the call succeeds.
 template <typename Change>
-bool changeDocument(const std::string& path, bool create, Change change) {
+Outcome changeDocument(const std::string& path, bool create, Change change) {
   std::lock_guard lock(detail::engineMutex());
   if (detail::TransactionView* view = detail::currentView()) {
-    detail::ViewedFile* file = detail::touchFile(*view, path);
-    if (file == nullptr) {
-      return false;
+    detail::ViewedFile* file = nullptr;
+    if (Outcome touched = detail::touchFile(*view, path, file); !touched) {
+      return touched;
     }
     if (!file->exists) {
       if (!create) {
-        return true;
+        return Outcome::success();
       }
-      if (!folderExists(path)) {
-        return false;
+      if (Outcome folder = folderExists(path); !folder) {
+        return folder;
       }
       file->document = std::make_shared<ProfileDocument>();
       file->exists = true;
@@ -74,63 +75,66 @@ bool changeDocument(const std::string& path, bool create, Change change) {
     if (change(*file->document)) {
       file->changed = true;
     }
-    return true;
+    return Outcome::success();
   }
 
   CachedDocument entry;
-  const ReadResult result = detail::documentCache().take(path, entry);
-  if (result == ReadResult::failed) {
-    return false;
+  if (Outcome taken = detail::documentCache().take(path, entry); !taken) {
+    return taken;
   }
-  if (result == ReadResult::missing) {
+  const bool existed = entry.document != nullptr;
+  if (!existed) {
     if (!create) {
-      return true;
+      return Outcome::success();
     }
     entry.document = std::make_shared<ProfileDocument>();
   }
   unshare(entry.document);
   if (!change(*entry.document)) {
-    if (result == ReadResult::ok) {
+    if (existed) {
       detail::documentCache().put(path, std::move(entry));
     }
-    return true;
+    return Outcome::success();
   }
   std::string bytes = entry.document->bytes();
-  if (!platform::replaceFile(path, bytes)) {
-    return false;
+  if (Outcome replaced = platform::replaceFile(path, bytes); !replaced) {
+    return replaced;
   }
   detail::documentCache().putWritten(path, std::move(entry.document), std::move(bytes));
-  return true;
+  return Outcome::success();
 }
 
 }  // namespace
 
 namespace {
 
-// The document of `path` as the calling thread sees it (its open transaction's view, or the disk),
-// or null when there is no readable file. Called under engineMutex(). Inside a transaction the first
-// read takes the file into the view: the transaction then reads a snapshot that needs no further
-// look at the disk, which spares a listing or a compaction one stat per value.
-std::shared_ptr<ProfileDocument> documentForReading(const std::string& path, ReadResult* result = nullptr) {
-  ReadResult found = ReadResult::missing;
-  std::shared_ptr<ProfileDocument> document;
+// Points `document` at the document of `path` as the calling thread sees it (its open transaction's
+// view, or the disk), or at null when there is no file; fails when the file cannot be read. Called
+// under engineMutex(). Inside a transaction the first read takes the file into the view: the
+// transaction then reads a snapshot that needs no further look at the disk, which spares a listing
+// or a compaction one stat per value.
+Outcome documentForReading(const std::string& path, std::shared_ptr<ProfileDocument>& document) {
+  document.reset();
   if (detail::TransactionView* view = detail::currentView(); view != nullptr) {
-    const detail::ViewedFile* file = detail::touchFile(*view, path);
-    if (file == nullptr) {
-      found = ReadResult::failed;
-    } else if (file->exists) {
-      found = ReadResult::ok;
+    detail::ViewedFile* file = nullptr;
+    if (Outcome touched = detail::touchFile(*view, path, file); !touched) {
+      return touched;
+    }
+    if (file->exists) {
       document = file->document;
     }
-  } else {
-    CachedDocument entry;
-    found = detail::documentCache().load(path, entry);
-    document = std::move(entry.document);
+    return Outcome::success();
   }
-  if (result != nullptr) {
-    *result = found;
-  }
-  return found == ReadResult::ok ? document : nullptr;
+  CachedDocument entry;
+  Outcome loaded = detail::documentCache().load(path, entry);
+  document = std::move(entry.document);
+  return loaded;
+}
+
+// The document for a read that tells no failure: a file that cannot be read reads as missing.
+std::shared_ptr<ProfileDocument> documentOrNothing(const std::string& path) {
+  std::shared_ptr<ProfileDocument> document;
+  return documentForReading(path, document).ok() ? document : nullptr;
 }
 
 }  // namespace
@@ -143,7 +147,7 @@ Text readValue(const Text& path, const Text& section, const Text& key) {
     return {};
   }
   std::lock_guard lock(detail::engineMutex());
-  const std::shared_ptr<ProfileDocument> document = documentForReading(*file);
+  const std::shared_ptr<ProfileDocument> document = documentOrNothing(*file);
   if (document == nullptr) {
     return {};
   }
@@ -157,7 +161,7 @@ bool sectionExists(const Text& path, const Text& section) {
     return false;
   }
   std::lock_guard lock(detail::engineMutex());
-  const std::shared_ptr<ProfileDocument> document = documentForReading(*file);
+  const std::shared_ptr<ProfileDocument> document = documentOrNothing(*file);
   return document != nullptr && document->hasSection(*sectionName);
 }
 
@@ -167,61 +171,61 @@ std::vector<int> numberedSections(const Text& path) {
     return {};
   }
   std::lock_guard lock(detail::engineMutex());
-  const std::shared_ptr<ProfileDocument> document = documentForReading(*file);
+  const std::shared_ptr<ProfileDocument> document = documentOrNothing(*file);
   return document == nullptr ? std::vector<int>() : document->numberedSections();
 }
 
 namespace {
 
-bool writeValueNow(const Text& path, const Text& section, const Text& key, const Text& value) {
+Outcome writeValueNow(const Text& path, const Text& section, const Text& key, const Text& value) {
   const std::optional<std::string> file = filePath(path);
   const std::optional<std::string_view> sectionName = storableName(section, ']');
   const std::optional<std::string_view> keyName = storableName(key, '=');
   if (!file || !sectionName || !keyName || hasLineBreak(value)) {
-    return platform::fail(EINVAL);
+    return Outcome::failure(EINVAL, "write " + path);
   }
   return changeDocument(*file, true,
                         [&](ProfileDocument& document) { return document.setValue(*sectionName, *keyName, value); });
 }
 
-bool deleteSectionNow(const Text& path, const Text& section) {
+Outcome deleteSectionNow(const Text& path, const Text& section) {
   const std::optional<std::string> file = filePath(path);
   const std::optional<std::string_view> sectionName = lookupName(section);
   if (!file || !sectionName) {
-    return platform::fail(EINVAL);
+    return Outcome::failure(EINVAL, "write " + path);
   }
   return changeDocument(*file, false, [&](ProfileDocument& document) { return document.removeSection(*sectionName); });
 }
 
-bool renameSectionNow(const Text& path, const Text& from, const Text& to) {
+Outcome renameSectionNow(const Text& path, const Text& from, const Text& to) {
   const std::optional<std::string> file = filePath(path);
   const std::optional<std::string_view> fromName = lookupName(from);
   const std::optional<std::string_view> toName = storableName(to, ']');
   if (!file || !fromName || !toName) {
-    return platform::fail(EINVAL);
+    return Outcome::failure(EINVAL, "write " + path);
   }
   bool taken = false;
-  const bool done = changeDocument(*file, false, [&](ProfileDocument& document) {
+  Outcome done = changeDocument(*file, false, [&](ProfileDocument& document) {
     if (detail::sameName(*fromName, *toName)) {
       return false;
     }
     taken = document.hasSection(*toName);
     return !taken && document.renameSection(*fromName, *toName);
   });
-  return taken ? platform::fail(EEXIST) : done;
+  return taken ? Outcome::failure(EEXIST, "write " + *file) : done;
 }
 
 }  // namespace
 
-bool renameSection(const Text& path, const Text& from, const Text& to) {
+Outcome renameSection(const Text& path, const Text& from, const Text& to) {
   return detail::noteOutcome(renameSectionNow(path, from, to));
 }
 
-bool writeValue(const Text& path, const Text& section, const Text& key, const Text& value) {
+Outcome writeValue(const Text& path, const Text& section, const Text& key, const Text& value) {
   return detail::noteOutcome(writeValueNow(path, section, key, value));
 }
 
-bool deleteSection(const Text& path, const Text& section) {
+Outcome deleteSection(const Text& path, const Text& section) {
   return detail::noteOutcome(deleteSectionNow(path, section));
 }
 
@@ -264,11 +268,9 @@ Outcome readProfile(const Text& path, ProfileReading& reading) {
     return Outcome::failure(ENOENT, "read " + path);
   }
   std::lock_guard lock(detail::engineMutex());
-  ReadResult result = ReadResult::missing;
-  std::shared_ptr<ProfileDocument> document = documentForReading(*file, &result);
-  if (result == ReadResult::failed) {
-    const int error = errno;
-    return Outcome::failure(error, "read " + path);
+  std::shared_ptr<ProfileDocument> document;
+  if (Outcome read = documentForReading(*file, document); !read) {
+    return Outcome::failure(read.error, "read " + path);
   }
   if (document != nullptr) {
     document->markRead();

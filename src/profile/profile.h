@@ -3,9 +3,9 @@
 // itself is described in profile_document.h.
 //
 // Names: leading bytes of value 32 or less and trailing blanks of the path, section and key given do
-// not count. A write refuses (returns false with errno EINVAL, changing nothing) any input that would
-// break the file's structure or not read back: CR or LF anywhere, an empty section or key, one
-// beginning with ";", "[" or a control byte, "]" in a section, "=" in a key.
+// not count. A write refuses (fails with EINVAL, changing nothing) any input that would break the
+// file's structure or not read back: CR or LF anywhere, an empty section or key, one beginning with
+// ";", "[" or a control byte, "]" in a section, "=" in a key.
 //
 // Values round-trip exactly: a value with a leading or trailing blank, or wrapped in a pair of the
 // same quote, is stored inside one more pair of double quotes. Files are replaced atomically (a synced
@@ -29,20 +29,22 @@ class ProfileDocument;
 
 // The value of `key` in `section` of the file at `path`, whole and byte for byte as written. An
 // empty name, a missing file, section or key all give the empty text; a read never creates a file.
+// A file that cannot be read reads as missing here and in the look-ups below; a reader that must
+// tell the two apart reads the file through readProfile().
 Text readValue(const Text& path, const Text& section, const Text& key);
 
 // Stores `value` under `key` in `section`, creating the file (not its folder) and the section when
-// missing. False, leaving the file as it was and errno set, when a name or value would break the
-// file's structure (EINVAL) or when the file cannot be written.
-[[nodiscard]] bool writeValue(const Text& path, const Text& section, const Text& key, const Text& value);
+// missing. Fails, leaving the file as it was, when a name or value would break the file's structure
+// (EINVAL) or when the file cannot be written; the outcome names the file.
+[[nodiscard]] Outcome writeValue(const Text& path, const Text& section, const Text& key, const Text& value);
 
 // Removes every occurrence of `section` with all its keys. A missing section or file is success and
 // creates nothing.
-[[nodiscard]] bool deleteSection(const Text& path, const Text& section);
+[[nodiscard]] Outcome deleteSection(const Text& path, const Text& section);
 
 // Renames `from` to `to` with every key and value it holds. A missing `from` or file changes nothing
-// and succeeds; false, changing nothing, when `to` is present already (EEXIST) or not a valid name.
-[[nodiscard]] bool renameSection(const Text& path, const Text& from, const Text& to);
+// and succeeds; fails, changing nothing, when `to` is present already (EEXIST) or not a valid name.
+[[nodiscard]] Outcome renameSection(const Text& path, const Text& from, const Text& to);
 
 // Whether the file at `path` holds `section` (looked up as a read looks it up), with or without
 // keys. Never creates a file.

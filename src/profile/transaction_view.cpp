@@ -1,14 +1,10 @@
 #include "profile/transaction_view.h"
 
-#include <cerrno>
-
 #include <sys/stat.h>
 
 #include <utility>
 
 namespace profile::detail {
-
-using namespace platform;
 
 namespace {
 thread_local std::unique_ptr<TransactionView> openView;
@@ -26,25 +22,26 @@ std::unique_ptr<TransactionView> releaseCurrentView() {
   return std::move(openView);
 }
 
-ViewedFile* touchFile(TransactionView& view, const std::string& path) {
+Outcome touchFile(TransactionView& view, const std::string& path, ViewedFile*& file) {
+  file = nullptr;
   auto [entry, added] = view.files.try_emplace(path);
   if (!added) {
-    return &entry->second;
+    file = &entry->second;
+    return Outcome::success();
   }
   CachedDocument cached;
-  const ReadResult result = documentCache().take(path, cached);
-  if (result == ReadResult::failed) {
+  if (Outcome taken = documentCache().take(path, cached); !taken) {
     view.files.erase(entry);
-    return nullptr;
+    return taken;
   }
-  ViewedFile& file = entry->second;
-  if (result == ReadResult::ok) {
-    file.exists = true;
-    file.fromCache = true;
-    file.document = cached.document;
-    file.original = std::move(cached);
+  file = &entry->second;
+  if (cached.document != nullptr) {
+    file->exists = true;
+    file->fromCache = true;
+    file->document = cached.document;
+    file->original = std::move(cached);
   }
-  return &file;
+  return Outcome::success();
 }
 
 bool existsInView(const TransactionView& view, const std::string& path) {
@@ -56,14 +53,14 @@ bool existsInView(const TransactionView& view, const std::string& path) {
   return lstat(path.c_str(), &status) == 0;
 }
 
-bool noteOutcome(bool succeeded) {
-  if (!succeeded) {
+Outcome noteOutcome(Outcome outcome) {
+  if (!outcome) {
     TransactionView* view = currentView();
-    if (view != nullptr && view->firstFailure == 0) {
-      view->firstFailure = errno != 0 ? errno : EIO;
+    if (view != nullptr && view->firstFailure) {
+      view->firstFailure = outcome;
     }
   }
-  return succeeded;
+  return outcome;
 }
 
 void returnUnchanged(TransactionView& view) {

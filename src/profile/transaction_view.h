@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/outcome.h"
 #include "profile/document_cache.h"
 
 namespace profile {
@@ -29,9 +30,9 @@ struct ViewedFile {
 struct TransactionView {
   const FileTransaction* owner = nullptr;
   std::string folder;
-  // The errno of the first write, deletion or rename that failed inside the transaction; its commit
-  // then writes nothing and fails with it.
-  int firstFailure = 0;
+  // The first write, deletion or rename that failed inside the transaction; its commit then writes
+  // nothing and fails with it.
+  Outcome firstFailure;
   std::map<std::string, ViewedFile> files;
 };
 
@@ -40,13 +41,13 @@ TransactionView* currentView();
 void setCurrentView(std::unique_ptr<TransactionView> view);
 std::unique_ptr<TransactionView> releaseCurrentView();
 
-// The entry of normalized `path` in `view`, reading the file on first touch. Null when the file
-// exists but cannot be read.
-ViewedFile* touchFile(TransactionView& view, const std::string& path);
+// Points `file` at the entry of normalized `path` in `view`, reading the file on first touch. Fails,
+// leaving `file` null, when the file exists but cannot be read.
+[[nodiscard]] Outcome touchFile(TransactionView& view, const std::string& path, ViewedFile*& file);
 // Whether `path` exists in the view (files not touched are looked up on disk).
 bool existsInView(const TransactionView& view, const std::string& path);
-// Passes `succeeded` through; a failure inside an open transaction is remembered by it (errno).
-bool noteOutcome(bool succeeded);
+// Passes `outcome` through; the first failure inside an open transaction is remembered by it.
+Outcome noteOutcome(Outcome outcome);
 // Gives the untouched documents of a finished view back to the parse cache.
 void returnUnchanged(TransactionView& view);
 

@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <string_view>
 
-#include "platform/file_system.h"
 #include "profile/file_transaction.h"
 #include "profile/profile.h"
+#include "store/decimal_text.h"
 #include "store/record_rules.h"
 
 namespace store {
@@ -31,34 +31,37 @@ int remainingAfter(const AccountStore& store, const std::vector<int>& leaving) {
 }
 
 // A name the group-name rule refuses (record_rules.h) fails with EINVAL.
-bool acceptableGroupName(const Text& name) {
-  return checkGroupName(name) == GroupNameProblem::None || platform::fail(EINVAL);
+Outcome acceptableGroupName(const Text& name) {
+  return checkGroupName(name) == GroupNameProblem::None ? Outcome::success() : Outcome::failure(EINVAL, "group name");
 }
 
 // A record a file cannot keep fails with EINVAL.
-bool storable(const AccountRecord& record) {
-  return checkStorableRecord(record).ok() || platform::fail(EINVAL);
+Outcome storable(const AccountRecord& record) {
+  return checkStorableRecord(record).ok() ? Outcome::success() : Outcome::failure(EINVAL, "record");
 }
 
-bool validGroup(const AccountStore& store, int group) {
-  return (group >= 1 && group <= store.groupCount()) || platform::fail(ENOENT);
+Outcome validGroup(const AccountStore& store, int group) {
+  return group >= 1 && group <= store.groupCount() ? Outcome::success()
+                                                   : Outcome::failure(ENOENT, "group " + decimalText(group));
 }
 
 // Whether the current account reads back as `record`: a field the files could not hold, or a write
 // that failed, shows here before the commit.
-bool readsBack(const AccountStore& store, const AccountRecord& record) {
-  return store.readAccount() == record || platform::fail(EIO);
+Outcome readsBack(const AccountStore& store, const AccountRecord& record) {
+  return store.readAccount() == record ? Outcome::success() : Outcome::failure(EIO, "read back " + store.groupFile());
 }
 
 }  // namespace
 
-Outcome runAsOneTransaction(const Text& dataDirectory, const Text& what, const std::function<bool()>& change) {
+Outcome runAsOneTransaction(const Text& dataDirectory, const Text& what, const std::function<Outcome()>& change) {
   profile::FileTransaction transaction(dataDirectory);
-  if (!change()) {
+  if (Outcome changed = change(); !changed) {
     // Thrown away with the transaction: nothing the change wrote reaches the disk. A write the files
     // refused says more than the check that then failed.
-    const int refused = transaction.firstFailure();
-    return Outcome::failure(refused != 0 ? refused : platform::lastError(), what);
+    Outcome refused = transaction.firstFailure();
+    Outcome failure = refused ? std::move(changed) : std::move(refused);
+    failure.what = what + ": " + failure.what;
+    return failure;
   }
   Outcome committed = transaction.commit();
   if (!committed) {
@@ -73,7 +76,7 @@ Outcome compactAccounts(AccountStore& store, int expected) {
   return runAsOneTransaction(store.dataDirectory(), "compact " + store.groupFile(), [&] {
     if (expected <= 0) {
       store.setAccountCount(0);
-      return true;
+      return Outcome::success();
     }
     // The walk goes over the account sections present when it begins, in ascending order: each
     // moves down by the gaps below it. It thus ends at the highest of them, however high the count
@@ -90,33 +93,35 @@ Outcome compactAccounts(AccountStore& store, int expected) {
       }
     }
     store.setAccountCount(expected);
-    return true;
+    return Outcome::success();
   });
 }
 
 Outcome addGroup(AccountStore& store, const Text& name) {
   const int count = store.groupCount();
   return runAsOneTransaction(store.dataDirectory(), "add group", [&] {
-    if (!acceptableGroupName(name)) {
-      return false;
+    if (Outcome acceptable = acceptableGroupName(name); !acceptable) {
+      return acceptable;
     }
     store.addGroup(name);
-    return (store.groupCount() == count + 1 && store.readGroupName(count + 1) == name) || platform::fail(EIO);
+    return store.groupCount() == count + 1 && store.readGroupName(count + 1) == name
+               ? Outcome::success()
+               : Outcome::failure(EIO, "read back " + store.groupFile());
   });
 }
 
 Outcome renameGroup(AccountStore& store, int group, const Text& name) {
   return runAsOneTransaction(store.dataDirectory(), "rename group", [&] {
-    if (!validGroup(store, group)) {
-      return false;
+    if (Outcome valid = validGroup(store, group); !valid) {
+      return valid;
     }
     // A blank name would leave a row nobody can read or choose; the old name stays.
-    if (!acceptableGroupName(name)) {
-      return false;
+    if (Outcome acceptable = acceptableGroupName(name); !acceptable) {
+      return acceptable;
     }
     store.selectGroup(group);
     store.renameGroup(name);
-    return true;
+    return Outcome::success();
   });
 }
 
@@ -124,19 +129,22 @@ Outcome deleteGroup(AccountStore& store, int group) {
   // A deletion or rename of the renumbering that fails (a file missing from the numbering) fails
   // the commit: the groups stay as they were.
   return runAsOneTransaction(store.dataDirectory(), "delete group", [&] {
-    if (!validGroup(store, group)) {
-      return false;
+    if (Outcome valid = validGroup(store, group); !valid) {
+      return valid;
     }
     store.deleteGroup(group);
-    return true;
+    return Outcome::success();
   });
 }
 
 Outcome addAccount(AccountStore& store, int group, const AccountRecord& record, int* added) {
   int number = 0;
   Outcome outcome = runAsOneTransaction(store.dataDirectory(), "add account", [&] {
-    if (!validGroup(store, group) || !storable(record)) {
-      return false;
+    if (Outcome valid = validGroup(store, group); !valid) {
+      return valid;
+    }
+    if (Outcome kept = storable(record); !kept) {
+      return kept;
     }
     store.selectGroup(group);
     store.addAccount(record);
@@ -152,8 +160,11 @@ Outcome addAccount(AccountStore& store, int group, const AccountRecord& record, 
 
 Outcome updateAccount(AccountStore& store, int group, int account, const AccountRecord& record) {
   return runAsOneTransaction(store.dataDirectory(), "update account", [&] {
-    if (!validGroup(store, group) || !storable(record)) {
-      return false;
+    if (Outcome valid = validGroup(store, group); !valid) {
+      return valid;
+    }
+    if (Outcome kept = storable(record); !kept) {
+      return kept;
     }
     store.selectGroup(group);
     store.setCurrentAccount(account);
@@ -166,8 +177,8 @@ Outcome deleteAccounts(AccountStore& store, int group, std::vector<int> accounts
   const std::vector<int> leaving = ascendingAccounts(std::move(accounts));
   // The deletions and the compaction reach the disk together or not at all.
   return runAsOneTransaction(store.dataDirectory(), "delete accounts", [&] {
-    if (!validGroup(store, group)) {
-      return false;
+    if (Outcome valid = validGroup(store, group); !valid) {
+      return valid;
     }
     store.selectGroup(group);
     const int remaining = remainingAfter(store, leaving);
@@ -176,7 +187,7 @@ Outcome deleteAccounts(AccountStore& store, int group, std::vector<int> accounts
       store.setCurrentAccount(*account);
       store.deleteAccount();
     }
-    return compactAccounts(store, remaining).ok();
+    return compactAccounts(store, remaining);
   });
 }
 
@@ -185,13 +196,16 @@ Outcome moveAccounts(AccountStore& store, int source, std::vector<int> accounts,
   // Every record leaves the source and reaches the target together, with the compaction, or none
   // does.
   return runAsOneTransaction(store.dataDirectory(), "move accounts", [&] {
-    if (!validGroup(store, source) || !validGroup(store, target)) {
-      return false;
+    if (Outcome valid = validGroup(store, source); !valid) {
+      return valid;
+    }
+    if (Outcome valid = validGroup(store, target); !valid) {
+      return valid;
     }
     // Moving into the source would append to a group that still has the gaps of the records just
     // taken from it, writing over one of them.
     if (source == target) {
-      return platform::fail(EINVAL);
+      return Outcome::failure(EINVAL, "move into group " + decimalText(source) + " itself");
     }
     store.selectGroup(source);
     const int remaining = remainingAfter(store, moving);
@@ -204,7 +218,7 @@ Outcome moveAccounts(AccountStore& store, int source, std::vector<int> accounts,
       store.addAccount(record);
     }
     store.selectGroup(source);
-    return compactAccounts(store, remaining).ok();
+    return compactAccounts(store, remaining);
   });
 }
 

@@ -18,11 +18,12 @@
 
 namespace store {
 
-// Runs `change` inside one file transaction on `dataDirectory` and commits it when `change` gives
-// true. False from `change` (a check that failed) throws every write away and gives the last error
-// of the platform, or EIO when none was set. `change` must show no window, so that no other
-// handler runs while the transaction is open.
-Outcome runAsOneTransaction(const Text& dataDirectory, const Text& what, const std::function<bool()>& change);
+// Runs `change` inside one file transaction on `dataDirectory` and commits it when `change`
+// succeeds. A failure from `change` (a check that failed) throws every write away and is given back,
+// unless a write inside the transaction failed first: that one tells more. Every failure's `what`
+// begins with `what` ("add group: …"). `change` must show no window, so that no other handler runs
+// while the transaction is open.
+Outcome runAsOneTransaction(const Text& dataDirectory, const Text& what, const std::function<Outcome()>& change);
 
 // Renumbers the records of the current group to 1 … expected, keeping their order, and sets the
 // count to expected. Only missing sections are gaps: a record is never written over, whatever its

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/memory_privacy.h"
-#include "profile/file_transaction.h"
+#include "store/folder_snapshot.h"
 
 namespace store {
 
@@ -67,7 +67,7 @@ bool holdsAtCharacter(std::string_view folded, std::string_view needle) {
 
 }  // namespace
 
-AccountSearch::AccountSearch(const AccountStore& store) : reader_(store) {}
+AccountSearch::AccountSearch(const AccountStore& store) : store_(store) {}
 
 AccountSearch::~AccountSearch() {
   clear();
@@ -101,42 +101,43 @@ void AccountSearch::append(std::string_view plain) {
   platform::wipe(folded);
 }
 
-void AccountSearch::build() {
+Outcome AccountSearch::build() {
   clear();
-  builtAt_ = AccountStore::writeCount();
-  // One snapshot (a transaction that writes nothing): each group file is checked against the disk
-  // once, not once for every value read.
-  const profile::FileTransaction snapshot(reader_.dataDirectory());
-  const int groups = reader_.groupCount();
-  for (int group = 1; group <= groups; ++group) {
-    reader_.selectGroup(group);
+  const std::uint64_t readAt = AccountStore::writeCount();
+  FolderSnapshot snapshot;
+  if (Outcome read = readFolder(store_, RecordFields::AllButPassword, snapshot); !read) {
+    return read;
+  }
+  for (const GroupSnapshot& group : snapshot.groups) {
     groups_.push_back({plain_.size(), 0});
-    append(reader_.readGroupName(group));
+    append(group.name);
     groups_.back().size = plain_.size() - groups_.back().begin;
-    // Bounded like the account list: a damaged count must not walk billions of numbers.
-    const int accounts = reader_.presentAccountCount();
-    for (int account = 1; account <= accounts; ++account) {
-      reader_.setCurrentAccount(account);
-      Entry entry{group, account, plain_.size(), {}};
-      Text fields[4] = {reader_.accountName(), reader_.accountId(), reader_.accountEmail(), reader_.accountInfo()};
+    for (const RecordEntry& entry : group.records) {
+      Entry indexed{group.number, entry.account, plain_.size(), {}};
+      const Text* fields[4] = {&entry.record.name, &entry.record.id, &entry.record.email, &entry.record.info};
       for (std::size_t f = 0; f < 4; ++f) {
-        append(fields[f]);
-        entry.sizes[f] = static_cast<std::uint32_t>(fields[f].size());
-        platform::wipe(fields[f]);
+        append(*fields[f]);
+        indexed.sizes[f] = static_cast<std::uint32_t>(fields[f]->size());
       }
-      entries_.push_back(entry);
+      entries_.push_back(indexed);
     }
   }
+  // The snapshot overwrites its copies of the texts when it goes.
+  builtAt_ = readAt;
   built_ = true;
+  return Outcome::success();
 }
 
-std::vector<SearchHit> AccountSearch::find(std::string_view typed) {
-  std::vector<SearchHit> hits;
+Outcome AccountSearch::find(std::string_view typed, std::vector<SearchHit>& hits) {
+  hits.clear();
   if (typed.empty()) {
-    return hits;
+    return Outcome::success();
   }
   if (!isCurrent()) {
-    build();
+    if (Outcome built = build(); !built) {
+      clear();
+      return built;
+    }
   }
   Text needle = foldedForSearch(typed);
   const std::string_view plain(plain_);
@@ -156,7 +157,7 @@ std::vector<SearchHit> AccountSearch::find(std::string_view typed) {
     }
   }
   platform::wipe(needle);
-  return hits;
+  return Outcome::success();
 }
 
 }  // namespace store

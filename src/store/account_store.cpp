@@ -24,7 +24,7 @@ void countWrite() {
 // The cursor's writes run inside the transaction of the command that makes them: a write that fails
 // is recorded there and fails the commit, which the command reports. Nothing is left to do here but
 // to count it.
-void recordedByTransaction(bool written) {
+void recordedByTransaction(const Outcome& written) {
   countWrite();
   static_cast<void>(written);
 }
@@ -69,7 +69,11 @@ int AccountStore::currentGroup() const {
 }
 
 int AccountStore::groupCount() const {
-  return store::countGroupFiles(dataDirectory_);
+  // A data folder that cannot be listed shows no groups to the cursor; the reads of
+  // folder_snapshot.h, which must tell, count through countGroupFiles() themselves.
+  int count = 0;
+  static_cast<void>(store::countGroupFiles(dataDirectory_, count));
+  return count;
 }
 
 Text AccountStore::groupName(int n) {
@@ -222,7 +226,7 @@ void AccountStore::moveAccount(int to) {
   // record already at `to` is never written over (the rename is refused, and fails the commit).
   const Text target = store::decimalText(to);
   countWrite();
-  if (!profile::renameSection(groupFile_, store::decimalText(accountNumber_), target)) {
+  if (!profile::renameSection(groupFile_, store::decimalText(accountNumber_), target).ok()) {
     return;
   }
   // A moved record holds all five keys, as if it had been written afresh: a missing one is added

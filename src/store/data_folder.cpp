@@ -98,7 +98,8 @@ Outcome checkOwnership(const Text& folder) {
 }
 
 bool holdsGroupFiles(const Text& folder) {
-  return countGroupFiles(folder) > 0;
+  int count = 0;
+  return countGroupFiles(folder, count).ok() && count > 0;
 }
 
 bool isFolder(const Text& path) {

@@ -6,9 +6,10 @@
 #include <climits>
 #include <cstdlib>
 #include <string_view>
+#include <utility>
 
+#include "platform/executable_folder.h"
 #include "platform/paths.h"
-#include "platform/run_directory.h"
 
 namespace store {
 
@@ -30,10 +31,10 @@ DataLocation chooseDataLocation(const DataLocationInputs& in) {
     const Text folder = isAbsolute(in.chosen) ? in.chosen : joined(in.workingDirectory, in.chosen);
     return {DataLocationKind::Chosen, platform::withoutTrailingSlash(folder)};
   }
-  const bool installed = !in.installedBindir.empty() && platform::withoutTrailingSlash(in.runDirectory) ==
+  const bool installed = !in.installedBindir.empty() && platform::withoutTrailingSlash(in.executableFolder) ==
                                                             platform::withoutTrailingSlash(in.installedBindir);
   if (!installed) {
-    return {DataLocationKind::Portable, platform::withoutTrailingSlash(in.runDirectory)};
+    return {DataLocationKind::Portable, platform::withoutTrailingSlash(in.executableFolder)};
   }
   // Relative values of XDG_DATA_HOME are to be ignored, as if it were unset.
   if (isAbsolute(in.xdgDataHome)) {
@@ -43,6 +44,28 @@ DataLocation chooseDataLocation(const DataLocationInputs& in) {
     return {DataLocationKind::Installed, joined(joined(in.home, ".local/share"), "quorvel")};
   }
   return {DataLocationKind::Installed, Text()};
+}
+
+DataOption takeDataOption(const std::vector<std::string>& args, std::size_t& at, std::optional<Text>& chosen) {
+  const std::string_view arg = args[at];
+  std::optional<Text> value;
+  if (arg == "--data") {
+    if (at + 1 < args.size()) {
+      value = args[++at];
+    }
+  } else if (arg.starts_with("--data=")) {
+    value = Text(arg.substr(7));
+  } else {
+    return {};
+  }
+  if (!value || value->empty()) {
+    return {true, "--data needs a folder"};
+  }
+  if (chosen) {
+    return {true, "--data is given more than once"};
+  }
+  chosen = std::move(*value);
+  return {true, Text()};
 }
 
 const char* describeKind(DataLocationKind kind) {
@@ -93,8 +116,11 @@ Text installedBindir() {
 }  // namespace
 
 DataLocationInputs systemDataLocationInputs(const Text& chosen) {
-  return {chosen,      workingDirectory(), platform::runDirectory(), installedBindir(), environment("XDG_DATA_HOME"),
-          homeFolder()};
+  // An executable whose folder the system does not tell has none to keep its data beside: a
+  // portable copy is then given no folder, and the programs refuse to guess one.
+  Text executable;
+  static_cast<void>(platform::executableFolder(executable));
+  return {chosen, workingDirectory(), executable, installedBindir(), environment("XDG_DATA_HOME"), homeFolder()};
 }
 
 }  // namespace store

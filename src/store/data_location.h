@@ -12,12 +12,14 @@
 //      DESTDIR): the executable's own folder, as it always was.
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/text.h"
 
 namespace store {
-
 
 enum class DataLocationKind { Chosen, Installed, Portable };
 
@@ -31,7 +33,7 @@ struct DataLocation {
 struct DataLocationInputs {
   Text chosen;            // the DIR of `--data DIR`; empty when the option was not given
   Text workingDirectory;  // the folder the program was started in, to resolve a relative DIR
-  Text runDirectory;      // the executable's folder, as platform::runDirectory() gives it
+  Text executableFolder;  // the executable's folder, as platform::executableFolder() gives it
   Text installedBindir;   // the bindir of installed copies; empty when the build knows none
   Text xdgDataHome;       // $XDG_DATA_HOME as found (possibly empty)
   Text home;              // the user's home folder ($HOME, or the password database's entry)
@@ -39,6 +41,21 @@ struct DataLocationInputs {
 
 // The folder the program uses, by the rules above.
 DataLocation chooseDataLocation(const DataLocationInputs& in);
+
+// One argument of a command line read as the option that chooses the folder, `--data DIR` or
+// `--data=DIR`: both programs read it here, so they take and refuse it alike.
+struct DataOption {
+  // Whether the argument is that option at all.
+  bool matched = false;
+  // Why it is refused, empty when it was taken: "--data needs a folder" (no DIR, or an empty one),
+  // else "--data is given more than once".
+  Text error;
+};
+
+// Reads args[at] as the --data option. When it is one, its DIR goes into `chosen` (refused when
+// `chosen` holds one already); for `--data DIR` the DIR is the next argument and `at` is moved onto
+// it. Any other argument is not matched, and nothing changes.
+DataOption takeDataOption(const std::vector<std::string>& args, std::size_t& at, std::optional<Text>& chosen);
 
 // The folder's kind as the help text and the About window name it.
 const char* describeKind(DataLocationKind kind);

@@ -8,6 +8,7 @@
 #include "profile/profile.h"
 #include "store/decimal_text.h"
 #include "store/group_file_keys.h"
+#include "store/group_files.h"
 
 namespace store {
 
@@ -98,7 +99,10 @@ Outcome readGroup(const AccountStore& store, int n, RecordFields fields, GroupSn
 
 Outcome readFolder(const AccountStore& store, RecordFields fields, FolderSnapshot& snapshot) {
   snapshot.clear();
-  const int count = store.groupCount();
+  int count = 0;
+  if (Outcome counted = countGroupFiles(store.dataDirectory(), count); !counted) {
+    return counted;
+  }
   snapshot.groups.resize(static_cast<std::size_t>(count));
   for (int n = 1; n <= count; ++n) {
     if (Outcome read = readGroup(store, n, fields, snapshot.groups[static_cast<std::size_t>(n - 1)]); !read) {
@@ -111,7 +115,10 @@ Outcome readFolder(const AccountStore& store, RecordFields fields, FolderSnapsho
 
 Outcome readGroupNames(const AccountStore& store, std::vector<Text>& names) {
   names.clear();
-  const int count = store.groupCount();
+  int count = 0;
+  if (Outcome counted = countGroupFiles(store.dataDirectory(), count); !counted) {
+    return counted;
+  }
   names.reserve(static_cast<std::size_t>(count));
   for (int n = 1; n <= count; ++n) {
     profile::ProfileReading file;

@@ -6,8 +6,8 @@
 // group's count, bounded by what its file holds (AccountStore::presentAccountCount), the numbers no
 // section holds being gaps, not records. A group file that exists but cannot be read fails the read
 // with the system's error and `what` naming the file ("read data3.db"); nothing is returned for it
-// then. A group file missing inside the numbering reads as a group without name or records, as the
-// files say.
+// then; so does a data folder that cannot be listed, `what` naming the folder. A group file missing
+// inside the numbering reads as a group without name or records, as the files say.
 //
 // The texts are copies; the deciphered ones are wiped when the snapshot goes (or clear() is called).
 // Inside an open file transaction the reads see the transaction's view.

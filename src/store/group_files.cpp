@@ -8,8 +8,8 @@ bool isGroupFileName(std::string_view name) {
   return name.size() >= 7 && name.starts_with("data") && name.ends_with(".db");
 }
 
-int countGroupFiles(const Text& directory) {
-  return profile::countFiles(directory, isGroupFileName);
+Outcome countGroupFiles(const Text& directory, int& count) {
+  return profile::countFiles(directory, isGroupFileName, count);
 }
 
 }  // namespace store

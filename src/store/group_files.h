@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "platform/outcome.h"
 #include "platform/text.h"
 
 namespace store {
@@ -11,9 +12,9 @@ namespace store {
 // Names the group count matches: beginning with "data" and ending with ".db".
 bool isGroupFileName(std::string_view name);
 
-// The number of files in `directory` (with or without its trailing "/") whose names are group file
-// names, folders not counted; 0 for a missing folder. Inside a file transaction it counts the
-// transaction's view.
-int countGroupFiles(const Text& directory);
+// Sets `count` to the number of files in `directory` (with or without its trailing "/") whose names
+// are group file names, folders not counted; 0 for a missing folder. Inside a file transaction it
+// counts the transaction's view. A folder that cannot be listed fails, naming it.
+[[nodiscard]] Outcome countGroupFiles(const Text& directory, int& count);
 
 }  // namespace store

@@ -56,29 +56,32 @@ Text passwordAlphabet(const PasswordRules& rules) {
   return alphabet;
 }
 
-Text generatePassword(const PasswordRules& rules) {
+Outcome generatePassword(const PasswordRules& rules, Text& password) {
   const std::vector<Text> classes = chosenClasses(rules);
   const Text alphabet = passwordAlphabet(rules);
-  if (alphabet.empty()) {
-    return {};
+  if (alphabet.empty() || rules.length < PasswordRules::minimumLength || rules.length > PasswordRules::maximumLength) {
+    return Outcome::failure(EINVAL, "password rules");
   }
-  const int length = std::clamp(rules.length, PasswordRules::minimumLength, PasswordRules::maximumLength);
   RandomPool pool;
-  Text password(static_cast<std::size_t>(length), '\0');
+  Text drawn(static_cast<std::size_t>(rules.length), '\0');
   // Drawing the whole password again, rather than planting one character of each class, keeps every
   // acceptable password equally likely. Even the least likely case (8 characters, 8 of 88 of them
   // digits) is accepted about half the time.
   do {
-    for (char& c : password) {
+    for (char& c : drawn) {
       const std::optional<unsigned> index = pool.below(static_cast<unsigned>(alphabet.size()));
       if (!index) {
-        platform::wipe(password);
-        return {};
+        // The pool leaves errno as the system's random source set it.
+        const int error = errno;
+        platform::wipe(drawn);
+        return Outcome::failure(error, "random generator");
       }
       c = alphabet[*index];
     }
-  } while (!hasEveryClass(password, classes));
-  return password;
+  } while (!hasEveryClass(drawn, classes));
+  platform::wipe(password);
+  password = std::move(drawn);
+  return Outcome::success();
 }
 
 double passwordStrengthBits(const PasswordRules& rules) {
@@ -121,28 +124,3 @@ std::optional<unsigned> RandomPool::below(unsigned bound) {
     }
   }
 }
-
-namespace store {
-
-Outcome generatePassword(int length, Text& password) {
-  if (length < 1 || length > maxGeneratedLength) {
-    return Outcome::failure(EINVAL, "password length");
-  }
-  constexpr unsigned alphabetSize = sizeof(generatedAlphabet) - 1;
-  RandomPool pool;
-  Text made(static_cast<std::size_t>(length), '\0');
-  for (char& c : made) {
-    const std::optional<unsigned> index = pool.below(alphabetSize);
-    if (!index) {
-      // The pool leaves errno as the system's random source set it.
-      const int error = errno;
-      platform::wipe(made);
-      return Outcome::failure(error, "random generator");
-    }
-    c = generatedAlphabet[*index];
-  }
-  password = std::move(made);
-  return Outcome::success();
-}
-
-}  // namespace store

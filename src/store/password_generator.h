@@ -1,5 +1,7 @@
 // Passwords made up by the program: the rules the user chooses (length, which classes of characters,
 // whether to leave out characters that look alike), the generator itself and its strength estimate.
+// The one generator of the password generator window and of quorvel-cli (`generate`, `add
+// --generate`, which draw letters and digits only, so that a password goes through a shell unquoted).
 //
 // Every character is drawn from the operating system's random source (platform/random_bytes.h), each
 // one of the allowed alphabet equally likely: a byte that would favour some characters is thrown away
@@ -33,12 +35,14 @@ struct PasswordRules {
 // chosen. All of them are ASCII, the same bytes in the program's code page.
 Text passwordAlphabet(const PasswordRules& rules);
 
-// A new password under `rules`: `length` characters (clamped to 8..128), at least one of each chosen
-// class. Empty when no class is chosen or the system's random source failed.
-Text generatePassword(const PasswordRules& rules);
+// Sets `password` to a new password under `rules`: `length` characters, at least one of each chosen
+// class. EINVAL when the length is outside minimumLength..maximumLength or no class is chosen; the
+// system's error when its random source fails. `password` is changed only on success.
+Outcome generatePassword(const PasswordRules& rules, Text& password);
 
 // The strength of a password drawn under `rules`, in bits, by the entropy formula
-// length × log2(alphabet size); 0 when no class is chosen.
+// length × log2(alphabet size) (the length clamped to minimumLength..maximumLength); 0 when no class
+// is chosen.
 double passwordStrengthBits(const PasswordRules& rules);
 
 // Random numbers below a bound, from the system's random bytes taken a block at a time. The block is
@@ -61,23 +65,3 @@ class RandomPool {
   unsigned char block_[blockSize] = {};
   std::size_t used_ = blockSize;
 };
-
-namespace store {
-
-// What the command-line tool makes up for `add --generate` and `generate`: letters and digits only,
-// so that the password goes through a shell unquoted, at any length a script asks for.
-
-// The length a generated password has when none is asked for.
-inline constexpr int defaultPasswordLength = 20;
-// The longest password generatePassword makes.
-inline constexpr int maxGeneratedLength = 4096;
-
-// The characters a generated password is drawn from: A–Z, a–z and 0–9.
-inline constexpr char generatedAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-
-// Sets `password` to `length` characters of generatedAlphabet, each drawn independently and
-// uniformly. EINVAL for a length below 1 or above maxGeneratedLength; the system's error when its
-// random generator fails. `password` is changed only on success.
-Outcome generatePassword(int length, Text& password);
-
-}  // namespace store

@@ -4,7 +4,6 @@
 
 #include <utility>
 
-#include "platform/file_system.h"
 #include "platform/memory_privacy.h"
 #include "profile/file_operations.h"
 #include "profile/profile.h"
@@ -75,9 +74,6 @@ Text PasswordVault::encryptText(const Text& plain) const {
 }
 
 Outcome PasswordVault::writeVerifier() {
-  if (!profile::writeValue(verifierPath_, Text(vault::verifierSection), Text(vault::verifierKey),
-                           encryptText(Text(vault::verifierText)))) {
-    return Outcome::failure(platform::lastError(), "write " + verifierPath_);
-  }
-  return Outcome::success();
+  return profile::writeValue(verifierPath_, Text(vault::verifierSection), Text(vault::verifierKey),
+                             encryptText(Text(vault::verifierText)));
 }

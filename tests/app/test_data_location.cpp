@@ -1,6 +1,6 @@
 // Which folder the program keeps its files in: --data, the user's folder of an installed copy, the
 // executable's folder of a portable one; and the command line that chooses it.
-#include "app/data_location.h"
+#include "app/command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -22,29 +22,39 @@ class CliFixture : public testing::Test {
     int status = -1;
     std::string out;
     std::string err;
+    // The prompts of the secrets read, in order.
+    std::vector<std::string> prompts;
   };
 
   // Runs quorvel-cli --data <the folder holding data/> args…, with `input` as standard input (not a terminal: secrets
   // are read as its lines).
   Run run(std::vector<std::string> args, const std::string& input = "") {
+    args.insert(args.begin(), {"--data", folder.path()});
+    return runAsGiven(args, input);
+  }
+
+  // Runs quorvel-cli args… as they are, without --data.
+  static Run runAsGiven(const std::vector<std::string>& args, const std::string& input = "") {
     std::istringstream in(input);
     std::ostringstream out;
     std::ostringstream err;
-    cli::CliIo io{in, out, err, [&](const std::string&) { return cli::readLine(in); }};
-    args.insert(args.begin(), {"--data", folder.path()});
     Run result;
+    cli::CliIo io{in, out, err, [&](const std::string& prompt) {
+                    result.prompts.push_back(prompt);
+                    return cli::readLine(in);
+                  }};
     result.status = cli::runCli(args, io);
     result.out = out.str();
     result.err = err.str();
     return result;
   }
 
-  // Creates the data folder with the master password `password` (UTF-8; none when empty) holding
-  // `groups`.
-  void lay(const exchange::ExchangeGroups& groups, const std::string& password = "") {
+  // Creates the data folder with the master password `password` (UTF-8) holding `groups`; without a
+  // verifier when `password` is empty and `verifier` is false.
+  void lay(const exchange::ExchangeGroups& groups, const std::string& password = "", bool verifier = false) {
     std::filesystem::create_directories(data);
     vault.setPassword(awkward::gb(password));
-    if (!password.empty()) {
+    if (!password.empty() || verifier) {
       ASSERT_TRUE(vault.writeVerifier());
     }
     ASSERT_TRUE(exchange::importGroups(store, groups));
@@ -60,4 +70,21 @@ class CliFixture : public testing::Test {
   const std::string data = folder.path() + "/data";
   PasswordVault vault{data + "/bsFsSs.EDU"};
   AccountStore store{data + "/", vault};
+};
+
+// A data folder of two groups, Chinese and ASCII texts, under a master password with a Chinese
+// character and a blank in it.
+class SampleFolder : public CliFixture {
+ protected:
+  SampleFolder() { lay(sample, master); }
+  // Standard input carrying the master password as its first line.
+  static std::string withMaster(const std::string& more = "") { return master + "\n" + more; }
+
+  static inline const std::string master = "主 密码";
+  static inline const exchange::ExchangeGroups sample{
+      {awkward::gb("邮箱"),
+       {{awkward::gb("网易"), "alice", "pw1", "alice@163.com", awkward::gb("第一行\r\n第二行")},
+        {"Gmail", "bob", "pw2", "", ""}}},
+      {"Bank", {{"ICBC", "6222", awkward::gb("密"), "", "PIN in the drawer"}}},
+  };
 };

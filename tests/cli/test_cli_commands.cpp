@@ -1,6 +1,5 @@
 // quorvel-cli's commands on a data folder: listing, showing, searching, adding, exporting and
-// importing, the master password read from standard input, and the lock that keeps writers off a
-// folder the program holds.
+// importing (test_cli_folder.cpp opens the folder for them).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_options.h"
 #include "cli_fixture.h"
 #include "exchange/csv_writer.h"
 #include "exchange/keepass_xml_reader.h"
 #include "folder_snapshot.h"
-#include "platform/instance_lock.h"
+#include "platform/code_page.h"
+#include "search_cases.h"
 #include "store/password_generator.h"
 
 namespace {
@@ -21,20 +22,7 @@ namespace {
 using awkward::gb;
 using exchange::ExchangeGroups;
 
-const std::string master = "主 密码";
-
-const ExchangeGroups sample{
-    {gb("邮箱"),
-     {{gb("网易"), "alice", "pw1", "alice@163.com", gb("第一行\r\n第二行")}, {"Gmail", "bob", "pw2", "", ""}}},
-    {"Bank", {{"ICBC", "6222", gb("密"), "", "PIN in the drawer"}}},
-};
-
-class CliCommands : public CliFixture {
- protected:
-  CliCommands() { lay(sample, master); }
-  // Standard input carrying the master password as its first line.
-  static std::string withMaster(const std::string& more = "") { return master + "\n" + more; }
-};
+using CliCommands = SampleFolder;
 
 TEST_F(CliCommands, ListsGroupsAndTheRecordsOfAGroup) {
   EXPECT_EQ(run({"ls"}, withMaster()).out, "邮箱\nBank\n");
@@ -44,31 +32,6 @@ TEST_F(CliCommands, ListsGroupsAndTheRecordsOfAGroup) {
   const Run missing = run({"ls", "Nope"}, withMaster());
   EXPECT_EQ(missing.status, cli::exitFailure);
   EXPECT_EQ(missing.err, "quorvel-cli: no group named Nope\n");
-}
-
-TEST_F(CliCommands, TheMasterPasswordIsTheFirstLineOfInput) {
-  const struct {
-    std::string input;
-    int status;
-    std::string err;
-  } cases[] = {
-      {withMaster(), 0, ""},
-      {master + "\r\n", 0, ""},
-      {"wrong\n" + master + "\n", 1, "quorvel-cli: wrong master password\n"},
-      {"", 1, "quorvel-cli: the data folder has a master password and none was given\n"},
-  };
-  for (const auto& c : cases) {
-    const Run r = run({"ls", "Bank"}, c.input);
-    EXPECT_EQ(r.status, c.status) << c.input;
-    EXPECT_EQ(r.err, c.err) << c.input;
-    EXPECT_EQ(r.out, c.status == 0 ? "ICBC\t6222\n" : "") << c.input;
-  }
-}
-
-TEST_F(CliCommands, AFolderWithoutPasswordAsksForNone) {
-  std::filesystem::remove_all(data);
-  lay(sample);
-  EXPECT_EQ(run({"ls", "Bank"}).out, "ICBC\t6222\n");
 }
 
 TEST_F(CliCommands, ShowsARecordWithItsPasswordOnlyWhenAsked) {
@@ -105,6 +68,41 @@ TEST_F(CliCommands, SearchesNameIdEmailAndNotesOfEveryGroup) {
   EXPECT_EQ(none.out, "");
 }
 
+using CliSearch = CliFixture;
+
+TEST_F(CliSearch, FindsByTheRulesOfTheWindowsSearch) {
+  using namespace search_cases;
+  for (const SearchCase& c : kSearchCases) {
+    SCOPED_TRACE(c.what);
+    std::string fields[5] = {"-", "-", "-", "-", "-"};
+    fields[c.field] = c.stored;
+    const AccountRecord record{fields[0], fields[1], fields[2], fields[3], fields[4]};
+    std::filesystem::remove_all(data);
+    lay({{"g", {record}}});
+    // Typed on the command line in UTF-8, as a terminal gives it.
+    const Run r = run({"search", platform::toUtf8(c.typed)});
+    EXPECT_EQ(r.status, c.matches ? 0 : cli::exitFailure) << r.err;
+    EXPECT_EQ(r.out,
+              c.matches ? "g\t" + platform::toUtf8(record.name) + "\t" + platform::toUtf8(record.id) + "\n" : "");
+  }
+}
+
+TEST_F(CliCommands, AGroupFileThatCannotBeReadFailsTheReadingNamingIt) {
+  // A group file that is a link to a folder exists, counts as a group, and cannot be read: every
+  // reading command fails naming it rather than show the other groups as if they were all.
+  const std::string groupFile = data + "/data2.db";
+  std::filesystem::create_directory(folder.file("elsewhere"));
+  std::filesystem::remove(groupFile);
+  std::filesystem::create_directory_symlink(folder.file("elsewhere"), groupFile);
+  const std::vector<std::string> commands[] = {{"ls"}, {"ls", "邮箱"}, {"show", "邮箱", "网易"}, {"search", "a"}};
+  for (const std::vector<std::string>& args : commands) {
+    const Run r = run(args, withMaster());
+    EXPECT_EQ(r.status, cli::exitFailure) << args.back();
+    EXPECT_EQ(r.out, "") << args.back();
+    EXPECT_EQ(r.err, "quorvel-cli: cannot read " + groupFile + ": Is a directory\n") << args.back();
+  }
+}
+
 TEST_F(CliCommands, AddsARecordWithAPasswordReadLikeTheMasterPassword) {
   const Run added =
       run({"add", "Bank", "新卡", "--id", "9558", "--email", "me@x.cn", "--notes", "a\nb"}, withMaster("卡密码\n"));
@@ -117,7 +115,7 @@ TEST_F(CliCommands, AddsARecordWithAPasswordReadLikeTheMasterPassword) {
   ASSERT_EQ(generated.status, 0) << generated.err;
   const AccountRecord made = contents(master)[1].records.back();
   EXPECT_EQ(made.password.size(), 12U);
-  EXPECT_EQ(made.password.find_first_not_of(store::generatedAlphabet), std::string::npos);
+  EXPECT_EQ(made.password.find_first_not_of(passwordAlphabet(cli::generatedPasswordRules(12))), std::string::npos);
 }
 
 TEST_F(CliCommands, AnAddThatCannotBeDoneChangesNothing) {
@@ -133,16 +131,28 @@ TEST_F(CliCommands, AnAddThatCannotBeDoneChangesNothing) {
        "quorvel-cli: no password given for the new record; nothing "
        "was added\n"},
       {{"add", "Bank", "n", "--id", "i"}, "wrong\n", "quorvel-cli: wrong master password\n"},
+      // The rules of a typed record, as the account dialog holds them.
+      {{"add", "Bank", "", "--id", ""}, withMaster("pw\n"), "quorvel-cli: the name is empty; nothing was added\n"},
+      {{"add", "Bank", "n", "--id", ""},
+       withMaster("pw\n"),
+       "quorvel-cli: the account (--id) is empty; nothing was added\n"},
+      {{"add", "Bank", "n", "--id", "i"}, withMaster("\n"), "quorvel-cli: the password is empty; nothing was added\n"},
+      {{"add", "Bank", "two\nlines", "--id", "i"},
+       withMaster("pw\n"),
+       "quorvel-cli: the name holds a character Quorvel's files cannot keep; nothing was added\n"},
+      {{"add", "Bank", "n", "--id", "i"},
+       withMaster(std::string("p\0w\n", 4)),
+       "quorvel-cli: the password holds a character Quorvel's files cannot keep; nothing was added\n"},
   };
   for (const auto& c : cases) {
     const Run r = run(c.args, c.input);
-    EXPECT_EQ(r.status, cli::exitFailure);
+    EXPECT_EQ(r.status, cli::exitFailure) << c.err;
     EXPECT_EQ(r.err, c.err);
+    // The lock file is made by the first writer that takes the lock; nothing else appears or changes.
+    FolderSnapshot after = snapshotOf(data);
+    after.erase("quorvel.lock");
+    EXPECT_TRUE(after == before) << c.err;
   }
-  // The lock file is made by the first writer that takes the lock; nothing else appears or changes.
-  FolderSnapshot after = snapshotOf(data);
-  after.erase("quorvel.lock");
-  EXPECT_TRUE(after == before);
 }
 
 TEST_F(CliCommands, ExportsEveryRecordToStandardOutputOrAPrivateFile) {
@@ -216,48 +226,6 @@ TEST_F(CliCommands, AMalformedFileImportsNothing) {
 
   const Run missing = run({"import", "--format", "xml", folder.file("none.xml")}, withMaster());
   EXPECT_EQ(missing.err, "quorvel-cli: cannot read " + folder.file("none.xml") + ": No such file or directory\n");
-}
-
-TEST_F(CliCommands, AnImportIntoAFolderNotYetMadeMakesIt) {
-  std::filesystem::remove_all(data);
-  const std::string file = folder.file("in.csv");
-  TempFolder::write(file, exchange::csvOf(sample));
-  const Run r = run({"import", "--format", "csv", file});
-  ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(contents(), sample);
-  EXPECT_EQ(std::filesystem::status(data).permissions() & std::filesystem::perms::all,
-            std::filesystem::perms::owner_all);
-}
-
-TEST_F(CliCommands, ReadsBesideTheProgramButWritesOnlyWhenItHoldsTheLock) {
-  platform::InstanceLock program;
-  ASSERT_TRUE(program.acquire(data));
-  EXPECT_EQ(run({"ls", "Bank"}, withMaster()).out, "ICBC\t6222\n");
-  EXPECT_EQ(run({"export", "--format", "csv"}, withMaster()).status, 0);
-
-  const FolderSnapshot before = snapshotOf(data);
-  const std::string file = folder.file("in.csv");
-  TempFolder::write(file, exchange::csvOf(sample));
-  const std::string refusal =
-      "quorvel-cli: Quorvel is running on the data folder " + data + " (it holds its lock); nothing was changed\n";
-  const Run import = run({"import", "--format", "csv", file}, withMaster());
-  EXPECT_EQ(import.status, cli::exitFailure);
-  EXPECT_EQ(import.err, refusal);
-  const Run add = run({"add", "Bank", "n", "--id", "i", "--generate"}, withMaster());
-  EXPECT_EQ(add.status, cli::exitFailure);
-  EXPECT_EQ(add.err, refusal);
-  EXPECT_TRUE(snapshotOf(data) == before);
-
-  program.release();
-  EXPECT_EQ(run({"add", "Bank", "n", "--id", "i", "--generate"}, withMaster()).status, 0);
-}
-
-TEST_F(CliCommands, AMissingFolderIsNoFolderToRead) {
-  std::filesystem::remove_all(data);
-  const Run r = run({"ls"});
-  EXPECT_EQ(r.status, cli::exitFailure);
-  EXPECT_EQ(r.err, "quorvel-cli: no data folder at " + data + "\n");
-  EXPECT_FALSE(std::filesystem::exists(data));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_options.h"
 #include "cli_fixture.h"
 #include "store/password_generator.h"
 
@@ -33,12 +34,14 @@ TEST_F(CliUsage, HelpAndVersion) {
 TEST_F(CliUsage, GeneratesPasswordsOfLettersAndDigits) {
   const Run standard = run({"generate"});
   ASSERT_EQ(standard.status, 0);
-  EXPECT_EQ(standard.out.size(), static_cast<std::size_t>(store::defaultPasswordLength) + 1);
+  EXPECT_EQ(standard.out.size(), static_cast<std::size_t>(PasswordRules::defaultLength) + 1);
   const Run longer = run({"generate", "--length", "64"});
   ASSERT_EQ(longer.status, 0);
   ASSERT_EQ(longer.out.size(), 65U);
-  EXPECT_EQ(run({"generate", "--length=7"}).out.size(), 8U);
-  const std::string alphabet = store::generatedAlphabet;
+  EXPECT_EQ(run({"generate", "--length=8"}).out.size(), 9U);
+  EXPECT_EQ(run({"generate", "--length=128"}).out.size(), 129U);
+  const std::string alphabet = passwordAlphabet(cli::generatedPasswordRules(64));
+  EXPECT_EQ(alphabet, "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
   EXPECT_EQ(longer.out.substr(0, 64).find_first_not_of(alphabet), std::string::npos) << longer.out;
   EXPECT_NE(run({"generate"}).out, standard.out);
   // No data folder is needed, and none is made.
@@ -62,13 +65,16 @@ TEST_F(CliUsage, UsageErrorsEndWithStatusTwoAndTouchNothing) {
       {{"search"}, "search: missing arguments"},
       {{"add", "group", "name"}, "add: --id ID is required"},
       {{"add", "group", "name", "--id"}, "--id needs a value"},
-      {{"add", "g", "n", "--id", "i", "--generate", "0"}, "the length must be a number from 1 to 4096: 0"},
+      {{"add", "g", "n", "--id", "i", "--generate", "0"}, "the length must be a number from 8 to 128: 0"},
+      {{"add", "g", "n", "--id", "i", "--generate=7"}, "the length must be a number from 8 to 128: 7"},
       {{"export"}, "export: --format xml|csv is required"},
       {{"export", "--format", "json"}, "--format must be xml or csv"},
       {{"export", "--format", "xml", "-o"}, "-o needs a file"},
       {{"import", "--format", "csv"}, "import: missing arguments"},
-      {{"generate", "--length", "abc"}, "the length must be a number from 1 to 4096: abc"},
-      {{"generate", "--length", "5000"}, "the length must be a number from 1 to 4096: 5000"},
+      {{"generate", "--length", "abc"}, "the length must be a number from 8 to 128: abc"},
+      {{"generate", "--length", "5000"}, "the length must be a number from 8 to 128: 5000"},
+      {{"generate", "--length=7"}, "the length must be a number from 8 to 128: 7"},
+      {{"generate", "--length", "129"}, "the length must be a number from 8 to 128: 129"},
   };
   for (const UsageError& c : cases) {
     const Run r = run(c.args);
@@ -77,6 +83,25 @@ TEST_F(CliUsage, UsageErrorsEndWithStatusTwoAndTouchNothing) {
     EXPECT_EQ(r.err, "quorvel-cli: " + c.says + "\nTry 'quorvel-cli --help'.\n");
   }
   EXPECT_FALSE(std::filesystem::exists(data));
+}
+
+TEST_F(CliUsage, TheDataOptionIsReadAsTheWindowProgramReadsIt) {
+  // An empty DIR would otherwise stand for no --data at all, and the command would go to the
+  // default folder; two would leave one of them unused.
+  const std::vector<UsageError> cases = {
+      {{"--data", "", "ls"}, "--data needs a folder"},
+      {{"--data=", "ls"}, "--data needs a folder"},
+      {{"ls", "--data"}, "--data needs a folder"},
+      {{"--data", folder.path(), "--data=" + folder.path(), "ls"}, "--data is given more than once"},
+      {{"--data", folder.path(), "ls", "--data", folder.file("other")}, "--data is given more than once"},
+  };
+  for (const UsageError& c : cases) {
+    const Run r = runAsGiven(c.args);
+    EXPECT_EQ(r.status, cli::exitUsage) << c.says;
+    EXPECT_EQ(r.err, "quorvel-cli: " + c.says + "\nTry 'quorvel-cli --help'.\n");
+  }
+  EXPECT_FALSE(std::filesystem::exists(data));
+  EXPECT_EQ(runAsGiven({"--data=" + folder.path(), "generate"}).status, 0);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The file-system services on the disk: folders, listing a folder, renaming that never replaces, and
-// the run directory.
+// the executable's folder.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/executable_folder.h"
 #include "platform/file_system.h"
-#include "platform/run_directory.h"
 #include "temp_folder.h"
 
 namespace {
@@ -20,14 +20,16 @@ TEST(Folders, CreatedPrivateAndOnlyOnce) {
   TempFolder folder;
   const std::string data = folder.file("data");
   const mode_t previous = umask(0);
-  const bool created = platform::createDirectory(data);
+  const Outcome created = platform::createDirectory(data);
   umask(previous);
   ASSERT_TRUE(created);
   struct stat status {};
   ASSERT_EQ(stat(data.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0700u);
-  EXPECT_FALSE(platform::createDirectory(data));
-  EXPECT_EQ(errno, EEXIST);
+  const Outcome again = platform::createDirectory(data);
+  EXPECT_FALSE(again);
+  EXPECT_EQ(again.error, EEXIST);
+  EXPECT_EQ(again.what, "create " + data);
   EXPECT_FALSE(platform::createDirectory(folder.file("missing/data")));
 }
 
@@ -37,25 +39,31 @@ TEST(FilesIn, ListsEverythingButFolders) {
   TempFolder::write(folder.file(".hidden"), "");
   ASSERT_EQ(mkdir(folder.file("sub").c_str(), 0700), 0);
   ASSERT_EQ(symlink("nowhere", folder.file("link").c_str()), 0);
-  std::vector<std::string> names = platform::filesIn(folder.path());
+  std::vector<std::string> names;
+  ASSERT_TRUE(platform::filesIn(folder.path(), names));
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{".hidden", "a", "link"}));
-  EXPECT_TRUE(platform::filesIn(folder.file("missing")).empty());
+  const Outcome missing = platform::filesIn(folder.file("missing"), names);
+  EXPECT_EQ(missing.error, ENOENT);
+  EXPECT_EQ(missing.what, "list " + folder.file("missing"));
+  EXPECT_TRUE(names.empty());
 }
 
 TEST(RenameWithoutReplacing, NeverReplacesAnEntry) {
   TempFolder folder;
   TempFolder::write(folder.file("from"), "from");
   TempFolder::write(folder.file("to"), "to");
-  EXPECT_FALSE(platform::renameWithoutReplacing(folder.file("from"), folder.file("to")));
-  EXPECT_EQ(platform::lastError(), EEXIST);
+  const Outcome refused = platform::renameWithoutReplacing(folder.file("from"), folder.file("to"));
+  EXPECT_EQ(refused.error, EEXIST);
+  EXPECT_NE(refused.what.find(folder.file("to")), std::string::npos) << refused.what;
   EXPECT_EQ(TempFolder::read(folder.file("to")), "to");
   EXPECT_TRUE(platform::renameWithoutReplacing(folder.file("from"), folder.file("new")));
   EXPECT_EQ(TempFolder::read(folder.file("new")), "from");
 }
 
-TEST(RunDirectory, IsTheExecutablesFolder) {
-  const Text run = platform::runDirectory();
+TEST(ExecutableFolder, IsTheExecutablesFolder) {
+  Text run;
+  ASSERT_TRUE(platform::executableFolder(run));
   ASSERT_FALSE(run.empty());
   EXPECT_NE(run.back(), '/');
   EXPECT_TRUE(std::filesystem::equivalent(run + "/" + program_invocation_short_name,

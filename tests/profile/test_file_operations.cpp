@@ -16,18 +16,17 @@ TEST(RenameNoReplace, MovesAFileButNeverReplacesOne) {
   TempFolder folder;
   TempFolder::write(folder.file("data3.db"), "three");
   TempFolder::write(folder.file("data2.db"), "two");
-  errno = 0;
-  EXPECT_FALSE(profile::renameNoReplace(folder.file("data3.db"), folder.file("data2.db")));
-  EXPECT_EQ(errno, EEXIST);
-  EXPECT_EQ(platform::lastError(), EEXIST);
+  const Outcome refused = profile::renameNoReplace(folder.file("data3.db"), folder.file("data2.db"));
+  EXPECT_FALSE(refused);
+  EXPECT_EQ(refused.error, EEXIST);
+  EXPECT_NE(refused.what.find(folder.file("data2.db")), std::string::npos) << refused.what;
   EXPECT_EQ(TempFolder::read(folder.file("data2.db")), "two");
   EXPECT_EQ(TempFolder::read(folder.file("data3.db")), "three");
 
   EXPECT_TRUE(profile::renameNoReplace(folder.file("data3.db"), folder.file("data4.db")));
   EXPECT_FALSE(profile::exists(folder.file("data3.db")));
   EXPECT_EQ(TempFolder::read(folder.file("data4.db")), "three");
-  EXPECT_FALSE(profile::renameNoReplace(folder.file("data3.db"), folder.file("data5.db")));
-  EXPECT_EQ(errno, ENOENT);
+  EXPECT_EQ(profile::renameNoReplace(folder.file("data3.db"), folder.file("data5.db")).error, ENOENT);
 }
 
 TEST(Exists, AnyKindOfEntryCounts) {
@@ -46,10 +45,11 @@ TEST(DeleteFile, RemovesFilesAndReportsWhyItCannot) {
   TempFolder::write(folder.file("data1.db"), "x");
   EXPECT_TRUE(profile::deleteFile(folder.file("data1.db")));
   EXPECT_FALSE(profile::exists(folder.file("data1.db")));
-  EXPECT_FALSE(profile::deleteFile(folder.file("data1.db")));
-  EXPECT_EQ(platform::lastError(), ENOENT);
-  EXPECT_EQ(platform::lastErrorText(), platform::errorText(ENOENT));
-  EXPECT_FALSE(platform::lastErrorText().empty());
+  const Outcome gone = profile::deleteFile(folder.file("data1.db"));
+  EXPECT_FALSE(gone);
+  EXPECT_EQ(gone.error, ENOENT);
+  EXPECT_EQ(gone.what, "remove " + folder.file("data1.db"));
+  EXPECT_FALSE(platform::errorText(gone.error).empty());
   EXPECT_FALSE(profile::deleteFile(folder.path()));
   EXPECT_TRUE(profile::exists(folder.path()));
 }

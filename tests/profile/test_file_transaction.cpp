@@ -108,8 +108,9 @@ TEST_F(FileTransaction, RenameInsideRefusesATargetCreatedInside) {
   makeGroups(1);
   profile::FileTransaction transaction(folder.path());
   ASSERT_TRUE(profile::writeValue(group(2), "info", "name", "new"));
-  EXPECT_FALSE(profile::renameNoReplace(group(1), group(2)));
-  EXPECT_EQ(errno, EEXIST);
+  const Outcome renamed = profile::renameNoReplace(group(1), group(2));
+  EXPECT_FALSE(renamed);
+  EXPECT_EQ(renamed.error, EEXIST);
   EXPECT_EQ(profile::readValue(group(2), "info", "name"), "new");
 }
 
@@ -159,7 +160,7 @@ TEST_F(FileTransaction, RenamesAndDeletionsInsideSeeTheViewAndAnyFailureSpoilsTh
   struct Case {
     const char* what;
     int error;
-    bool (*operation)(const std::string& folder);
+    Outcome (*operation)(const std::string& folder);
   };
   const Case cases[] = {
       {"rename onto a file the view holds", EEXIST,
@@ -179,12 +180,14 @@ TEST_F(FileTransaction, RenamesAndDeletionsInsideSeeTheViewAndAnyFailureSpoilsTh
     profile::FileTransaction transaction(folder.path());
     ASSERT_TRUE(profile::writeValue(group(1), "info", "name", "changed")) << c.what;
     ASSERT_TRUE(profile::deleteFile(group(3))) << c.what;
-    errno = 0;
-    EXPECT_FALSE(c.operation(folder.path())) << c.what;
-    EXPECT_EQ(errno, c.error) << c.what;
-    errno = 0;
-    EXPECT_FALSE(transaction.commit()) << c.what;
-    EXPECT_EQ(errno, c.error) << c.what;
+    const Outcome failed = c.operation(folder.path());
+    EXPECT_FALSE(failed) << c.what;
+    EXPECT_EQ(failed.error, c.error) << c.what;
+    EXPECT_EQ(transaction.firstFailure().what, failed.what) << c.what;
+    const Outcome committed = transaction.commit();
+    EXPECT_FALSE(committed) << c.what;
+    EXPECT_EQ(committed.error, c.error) << c.what;
+    EXPECT_EQ(committed.what, failed.what) << c.what;
     EXPECT_EQ(snapshotOf(folder.path()), before) << c.what;
   }
 }
@@ -208,7 +211,6 @@ TEST_F(FileTransaction, FailedCommitKeepsTheOldStateAndSaysWhy) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     Outcome committed;
-    int error = 0;
     {
       profile::FileTransaction transaction(folder.path());
       ASSERT_TRUE(profile::writeValue(group(1), "info", "name", "small"));
@@ -216,12 +218,10 @@ TEST_F(FileTransaction, FailedCommitKeepsTheOldStateAndSaysWhy) {
       ASSERT_TRUE(profile::deleteFile(group(3)));
       FailingOperations failing(c.error, c.operation, c.occurrence);
       committed = transaction.commit();
-      error = errno;
     }
     EXPECT_FALSE(committed);
     EXPECT_EQ(committed.error, c.error);
-    EXPECT_EQ(error, c.error);
-    EXPECT_EQ(platform::lastError(), c.error);
+    EXPECT_NE(committed.what.find(folder.path()), std::string::npos) << committed.what;
     EXPECT_FALSE(profile::inFileTransaction());
     EXPECT_EQ(snapshotOf(folder.path()), before);
     EXPECT_EQ(profile::readValue(group(1), "info", "name"), "g1");
@@ -279,8 +279,10 @@ TEST_F(FileTransaction, CommitWaitsForAnUnrecoveredRecord) {
   profile::FileTransaction transaction(folder.path());
   ASSERT_TRUE(profile::writeValue(group(1), "info", "name", "a"));
   ASSERT_TRUE(profile::writeValue(group(2), "info", "name", "b"));
-  EXPECT_FALSE(transaction.commit());
-  EXPECT_EQ(errno, EEXIST);
+  const Outcome committed = transaction.commit();
+  EXPECT_FALSE(committed);
+  EXPECT_EQ(committed.error, EEXIST);
+  EXPECT_NE(committed.what.find(".quorvel-journal"), std::string::npos) << committed.what;
   EXPECT_EQ(snapshotOf(folder.path()), before);
 }
 

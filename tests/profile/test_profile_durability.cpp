@@ -117,18 +117,16 @@ TEST_F(ProfileDurability, FailedWriteKeepsTheOldFileAndSaysWhy) {
   } cases[] = {{"write", ENOSPC}, {"sync", EIO}, {"rename", EACCES}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.operation) + " " + std::strerror(c.error));
-    bool written = true;
-    int error = 0;
+    Outcome written;
     {
       FailingOperations failing(c.error, c.operation);
       written = profile::writeValue(path, "s", "k", std::string(5000, 'x'));
-      error = errno;
       EXPECT_EQ(failing.failed(), 1);
     }
     EXPECT_FALSE(written);
-    EXPECT_EQ(error, c.error);
-    EXPECT_EQ(platform::lastError(), c.error);
-    EXPECT_FALSE(platform::lastErrorText().empty());
+    EXPECT_EQ(written.error, c.error);
+    EXPECT_NE(written.what.find(path), std::string::npos) << written.what;
+    EXPECT_FALSE(platform::errorText(written.error).empty());
     EXPECT_EQ(TempFolder::read(path), old);
     EXPECT_EQ(profile::readValue(path, "s", "k"), "old");
     EXPECT_EQ(entryCount(), 1) << "the temporary file is gone";

@@ -259,9 +259,10 @@ TEST_F(ProfileFormat, InputThatWouldBreakTheFileIsRefused) {
   const std::string content = "[s]\r\nk=old\r\n";
   for (const RefusedCase& c : cases) {
     TempFolder::write(path, content);
-    errno = 0;
-    EXPECT_FALSE(profile::writeValue(path, c.section, c.key, c.value)) << c.what;
-    EXPECT_EQ(errno, EINVAL) << c.what;
+    const Outcome refused = profile::writeValue(path, c.section, c.key, c.value);
+    EXPECT_FALSE(refused) << c.what;
+    EXPECT_EQ(refused.error, EINVAL) << c.what;
+    EXPECT_EQ(refused.what, "write " + path) << c.what;
     EXPECT_EQ(TempFolder::read(path), content) << c.what;
     const std::string fresh = folder.file("fresh.db");
     EXPECT_FALSE(profile::writeValue(fresh, c.section, c.key, c.value)) << c.what;
@@ -318,9 +319,10 @@ TEST_F(ProfileFormat, RenamingASectionKeepsItsLinesAndNeverWritesOverAnother) {
   EXPECT_EQ(profile::numberedSections(path), (std::vector<int>{1, 2}));
 
   const std::string before = TempFolder::read(path);
-  errno = 0;
-  EXPECT_FALSE(profile::renameSection(path, "2", "1"));
-  EXPECT_EQ(errno, EEXIST);
+  const Outcome taken = profile::renameSection(path, "2", "1");
+  EXPECT_FALSE(taken);
+  EXPECT_EQ(taken.error, EEXIST);
+  EXPECT_EQ(taken.what, "write " + path);
   EXPECT_FALSE(profile::renameSection(path, "2", "bad]name"));
   EXPECT_TRUE(profile::renameSection(path, "9", "8"));
   EXPECT_TRUE(profile::renameSection(folder.file("absent.db"), "1", "2"));

@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "failing_operations.h"
+#include "search_cases.h"
 #include "store/account_commands.h"
 #include "store/account_search.h"
 #include "store/rekey.h"
@@ -17,10 +19,16 @@
 
 namespace {
 
-// Code-page texts used below: 中国银行, 银行, 工作.
-const std::string kBankOfChina = "\xD6\xD0\xB9\xFA\xD2\xF8\xD0\xD0";
-const std::string kBank = "\xD2\xF8\xD0\xD0";
+// 工作 in the code page.
 const std::string kWork = "\xB9\xA4\xD7\xF7";
+
+// The hits of `typed`, the search asserted to have read the folder.
+std::vector<store::SearchHit> found(store::AccountSearch& search, std::string_view typed) {
+  std::vector<store::SearchHit> hits;
+  const Outcome searched = search.find(typed, hits);
+  EXPECT_TRUE(searched) << searched.what;
+  return hits;
+}
 
 // Each hit as "group/account group-name name id".
 std::vector<std::string> described(const std::vector<store::SearchHit>& hits) {
@@ -45,48 +53,20 @@ struct Folder {
 };
 
 TEST_F(AccountSearchTest, MatchesAnyPartOfTheFourFieldsAsWholeCharacters) {
-  enum Field { Name, Id, Password, Email, Info };
-  const struct {
-    const char* what;
-    Field field;
-    std::string stored;
-    std::string typed;
-    bool matches;
-  } cases[] = {
-      {"lower case finds upper case", Name, "Alice Smith", "alice", true},
-      {"upper case finds lower case", Name, "alice", "ALICE", true},
-      {"any part of the identifier", Id, "User42", "ER4", true},
-      {"the e-mail address", Email, "bob@Example.COM", "example.com", true},
-      {"the notes, past a line break", Info, "line one\r\nline two", "two", true},
-      {"Chinese text inside a name", Name, kBankOfChina, kBank, true},
-      {"ASCII after a double-byte character still folds", Name, kBank + "ABC",
-       "\xD0\xD0"
-       "abc",
-       true},
-      {"ASCII after a four-byte character still folds", Name, "x\x81\x30\x81\x30Y", "\x81\x30\x81\x30y", true},
-      {"a double-byte character matches itself", Name, "\x81\x41", "\x81\x41", true},
-      {"the password is not searched", Password, "secretword", "secretword", false},
-      {"a text across two characters is no match", Name, "\xB0\xA1\xB0\xA1", "\xA1\xB0", false},
-      {"an ASCII letter is no match for a second byte", Name, "\x81\x61", "a", false},
-      {"second bytes are never folded", Name, "\x81\x41", "\x81\x61", false},
-      {"second bytes are never folded, the other way", Name, "\x81\x61", "\x81\x41", false},
-      {"a four-byte character is one character", Name, "\x81\x31\x81\x30\x81\x30\x82\x30", "\x81\x30\x81\x30", false},
-      {"a match never spans two fields", Name, "ab", "b-", false},
-      {"longer than the field", Id, "abc", "abcd", false},
-  };
+  using namespace search_cases;
   store.addGroup("g");
-  for (const auto& c : cases) {
+  for (const SearchCase& c : kSearchCases) {
     std::string fields[5] = {"-", "-", "-", "-", "-"};
     fields[c.field] = c.stored;
     store.addAccount(fields[0], fields[1], fields[2], fields[3], fields[4]);
   }
   store::AccountSearch search(store);
-  for (std::size_t k = 0; k < std::size(cases); ++k) {
-    bool found = false;
-    for (const store::SearchHit& hit : search.find(cases[k].typed)) {
-      found = found || hit.account == static_cast<int>(k) + 1;
+  for (std::size_t k = 0; k < std::size(kSearchCases); ++k) {
+    bool hit = false;
+    for (const store::SearchHit& each : found(search, kSearchCases[k].typed)) {
+      hit = hit || each.account == static_cast<int>(k) + 1;
     }
-    EXPECT_EQ(found, cases[k].matches) << cases[k].what;
+    EXPECT_EQ(hit, kSearchCases[k].matches) << kSearchCases[k].what;
   }
 }
 
@@ -102,10 +82,10 @@ TEST_F(AccountSearchTest, HitsNameTheirGroupAndRowInOrderAndLeaveTheCursorAlone)
 
   store::AccountSearch search(store);
   EXPECT_EQ(
-      described(search.find("MAIL")),
+      described(found(search, "MAIL")),
       (std::vector<std::string>{"1/1 " + kWork + " mail me@work", "1/2 " + kWork + " wiki me", "2/1 home bank me"}));
-  EXPECT_TRUE(search.find("").empty());
-  EXPECT_TRUE(search.find("nowhere").empty());
+  EXPECT_TRUE(found(search, "").empty());
+  EXPECT_TRUE(found(search, "nowhere").empty());
   EXPECT_EQ(store.currentGroup(), 1);
   EXPECT_EQ(store.currentAccount(), 2);
 }
@@ -182,10 +162,10 @@ TEST_F(AccountSearchTest, FollowsEveryChangeTheProgramMakes) {
     ASSERT_TRUE(store::addAccount(f.store, 2, {"carol", "id-carol", "pw", "", ""}));
     store::AccountSearch search(f.store);
     // Every record is in the index before the change.
-    ASSERT_EQ(search.find("id-").size(), 3U);
+    ASSERT_EQ(found(search, "id-").size(), 3U);
 
     c.change(f);
-    EXPECT_EQ(described(search.find(c.typed)), c.hits);
+    EXPECT_EQ(described(found(search, c.typed)), c.hits);
   }
 }
 
@@ -193,12 +173,37 @@ TEST_F(AccountSearchTest, ClearDropsTheIndexAndTheNextSearchReadsItAgain) {
   store.addGroup("g");
   store.addAccount("alice", "id-alice", "pw", "", "");
   store::AccountSearch search(store);
-  ASSERT_EQ(search.find("ali").size(), 1U);
+  ASSERT_EQ(found(search, "ali").size(), 1U);
   ASSERT_TRUE(search.holdsIndex());
 
   search.clear();
   EXPECT_FALSE(search.holdsIndex());
-  EXPECT_EQ(described(search.find("ALI")), std::vector<std::string>{"1/1 g alice id-alice"});
+  EXPECT_EQ(described(found(search, "ALI")), std::vector<std::string>{"1/1 g alice id-alice"});
+}
+
+TEST_F(AccountSearchTest, AGroupFileThatCannotBeReadFailsTheSearchNamingIt) {
+  ASSERT_TRUE(store::addGroup(store, "g1"));
+  ASSERT_TRUE(store::addAccount(store, 1, {"alice", "id-alice", "pw", "", ""}));
+  ASSERT_TRUE(store::addGroup(store, "g2"));
+  store::AccountSearch search(store);
+  ASSERT_EQ(found(search, "ali").size(), 1U);
+  // A group file that is a link to a folder counts as a group and cannot be read.
+  std::filesystem::create_directory(data + "elsewhere");
+  std::filesystem::remove(groupFile(2));
+  std::filesystem::create_directory_symlink(data + "elsewhere", groupFile(2));
+  search.clear();
+
+  std::vector<store::SearchHit> hits;
+  const Outcome failed = search.find("ali", hits);
+  EXPECT_FALSE(failed);
+  EXPECT_NE(failed.what.find("data2.db"), std::string::npos) << failed.what;
+  EXPECT_TRUE(hits.empty()) << "no part of the folder passes for all of it";
+  EXPECT_FALSE(search.holdsIndex());
+
+  // Mended, the next search reads the folder again.
+  std::filesystem::remove(groupFile(2));
+  ASSERT_TRUE(store::addGroup(store, "g2"));
+  EXPECT_EQ(described(found(search, "ali")), std::vector<std::string>{"1/1 g1 alice id-alice"});
 }
 
 }  // namespace

@@ -105,6 +105,22 @@ TEST_F(FolderSnapshotTest, AGroupFileThatCannotBeReadFailsNamingIt) {
   EXPECT_TRUE(store::readGroup(store, 1, store::RecordFields::All, first)) << "the other groups still read";
 }
 
+TEST_F(FolderSnapshotTest, ADataFolderThatCannotBeListedFailsNamingIt) {
+  // A file where the data folder should be: there is no folder to list, not an empty one.
+  const std::string file = folder.file("not a folder");
+  TempFolder::write(file, "");
+  AccountStore elsewhere(file + "/", vault);
+
+  store::FolderSnapshot snapshot;
+  const Outcome folderRead = store::readFolder(elsewhere, store::RecordFields::All, snapshot);
+  EXPECT_EQ(folderRead.error, ENOTDIR);
+  EXPECT_NE(folderRead.what.find(file), std::string::npos) << folderRead.what;
+  EXPECT_TRUE(snapshot.groups.empty());
+
+  std::vector<Text> names;
+  EXPECT_EQ(store::readGroupNames(elsewhere, names).error, ENOTDIR);
+}
+
 TEST_F(FolderSnapshotTest, AReadingKeepsWhatItSawWhileTheFileChanges) {
   profile::ProfileReading before;
   ASSERT_TRUE(profile::readProfile(groupFile(2), before));

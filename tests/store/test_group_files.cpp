@@ -28,9 +28,21 @@ TEST(CountGroupFiles, CountsFilesNamedDataStarDotDb) {
   ASSERT_EQ(mkdir(folder.file("data2.db").c_str(), 0700), 0);
   ASSERT_EQ(symlink("data1.db", folder.file("data8.db").c_str()), 0);
   // data1.db, data.db, data12x.db and the link data8.db; not the folder data2.db.
-  EXPECT_EQ(store::countGroupFiles(folder.path()), 4);
-  EXPECT_EQ(store::countGroupFiles(folder.path() + "/"), 4);
-  EXPECT_EQ(store::countGroupFiles(folder.file("missing")), 0);
+  const struct {
+    std::string directory;
+    int count;
+  } cases[] = {{folder.path(), 4}, {folder.path() + "/", 4}, {folder.file("missing"), 0}};
+  for (const auto& c : cases) {
+    int count = -1;
+    EXPECT_TRUE(store::countGroupFiles(c.directory, count)) << c.directory;
+    EXPECT_EQ(count, c.count) << c.directory;
+  }
+  // A data folder that cannot be listed is no empty one.
+  int count = -1;
+  const Outcome throughAFile = store::countGroupFiles(folder.file("data1.db"), count);
+  EXPECT_EQ(throughAFile.error, ENOTDIR);
+  EXPECT_EQ(throughAFile.what, "list " + folder.file("data1.db"));
+  EXPECT_EQ(count, 0);
 }
 
 TEST(Folders, CurrentFolderServesRelativePaths) {
@@ -39,7 +51,9 @@ TEST(Folders, CurrentFolderServesRelativePaths) {
   ASSERT_TRUE(platform::setCurrentDirectory(folder.path()));
   TempFolder::write(folder.file("data1.db"), "");
   EXPECT_TRUE(profile::exists("data1.db"));
-  EXPECT_EQ(store::countGroupFiles(""), 1);
+  int count = 0;
+  EXPECT_TRUE(store::countGroupFiles("", count));
+  EXPECT_EQ(count, 1);
   EXPECT_FALSE(platform::setCurrentDirectory(folder.file("missing")));
   std::filesystem::current_path(previous);
 }

@@ -1,6 +1,7 @@
 // The password generator: the classes chosen are all there at every length and nothing else is, the
-// look-alikes stay out when asked, the strength follows the entropy formula, and single characters
-// are drawn without the bias that folding a random byte onto the alphabet with a remainder leaves.
+// look-alikes stay out when asked, a length out of bounds is refused, the strength follows the entropy
+// formula, and single characters are drawn without the bias that folding a random byte onto the
+// alphabet with a remainder leaves.
 
 #include "store/password_generator.h"
 
@@ -31,6 +32,14 @@ const std::array<ClassSet, 4> kClasses = {{
     {"symbols", &PasswordRules::symbols, "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~"},
 }};
 
+// A password drawn under `rules`, the drawing asserted to have worked.
+Text drawn(const PasswordRules& rules) {
+  Text password;
+  const Outcome made = generatePassword(rules, password);
+  EXPECT_TRUE(made) << made.what;
+  return password;
+}
+
 // The rules with the classes of bit mask `mask` (bit i: kClasses[i]) chosen.
 PasswordRules rulesOf(unsigned mask, bool avoidLookAlikes, int length) {
   PasswordRules rules;
@@ -48,7 +57,7 @@ TEST(PasswordGenerator, EveryChosenClassIsPresentAtEveryLengthAndNothingElse) {
       for (int length = PasswordRules::minimumLength; length <= PasswordRules::maximumLength; ++length) {
         SCOPED_TRACE("classes " + std::to_string(mask) + (avoid ? " without look-alikes" : "") + ", length " +
                      std::to_string(length));
-        const Text password = generatePassword(rulesOf(mask, avoid, length));
+        const Text password = drawn(rulesOf(mask, avoid, length));
         ASSERT_EQ(password.size(), static_cast<std::size_t>(length));
         std::string allowed;
         for (std::size_t i = 0; i < kClasses.size(); ++i) {
@@ -84,9 +93,15 @@ TEST(PasswordGenerator, AlphabetStrengthAndLengthLimits) {
   }
   EXPECT_NEAR(passwordStrengthBits(PasswordRules{}), 20 * std::log2(94.0), 1e-9);  // the defaults
 
-  EXPECT_EQ(generatePassword(rulesOf(15, false, 3)).size(), 8u);
-  EXPECT_EQ(generatePassword(rulesOf(15, false, 1000)).size(), 128u);
-  EXPECT_EQ(generatePassword(rulesOf(0, false, 20)), "");
+  EXPECT_EQ(drawn(rulesOf(15, false, 8)).size(), 8u);
+  EXPECT_EQ(drawn(rulesOf(15, false, 128)).size(), 128u);
+  // A length outside 8..128, or no class chosen, is refused and leaves the password as it was.
+  for (const PasswordRules& refused : {rulesOf(15, false, 7), rulesOf(15, false, 129), rulesOf(15, false, 1000),
+                                       rulesOf(15, false, 0), rulesOf(0, false, 20)}) {
+    Text password = "kept";
+    EXPECT_EQ(generatePassword(refused, password).error, EINVAL) << refused.length;
+    EXPECT_EQ(password, "kept");
+  }
   EXPECT_EQ(passwordStrengthBits(rulesOf(0, false, 20)), 0);
 }
 
@@ -142,7 +157,7 @@ TEST(PasswordGenerator, CharactersOfWholePasswordsAreEquallyLikely) {
   std::size_t next = 0;
   const double statistic = chiSquare(94, 94 * 10000, [&] {
     if (next == password.size()) {
-      password = generatePassword(rulesOf(15, false, 128));
+      password = drawn(rulesOf(15, false, 128));
       next = 0;
     }
     return static_cast<unsigned>(alphabet.find(password[next++]));
@@ -160,19 +175,17 @@ TEST(PasswordGenerator, BoundsOutsideAByteGiveNothing) {
   EXPECT_LT(*any, 256u);
 }
 
-TEST(PasswordGenerator, TheCommandLineAlphabetIsDrawnWholeAtAnyLength) {
-  // 62 characters over 20,000 draws: each is expected about 320 times; missing one would mean a
-  // character the sampling never reaches.
-  Text password;
-  ASSERT_TRUE(store::generatePassword(store::maxGeneratedLength, password));
-  std::set<char> seen(password.begin(), password.end());
-  for (int round = 0; round < 4; ++round) {
-    ASSERT_TRUE(store::generatePassword(store::maxGeneratedLength, password));
+TEST(PasswordGenerator, LettersAndDigitsAloneAreDrawnWhole) {
+  // The rules of quorvel-cli's passwords. 62 characters over 160 passwords of 128 (20,480 draws):
+  // each is expected about 330 times; missing one would mean a character the sampling never reaches.
+  const PasswordRules lettersAndDigits = rulesOf(1 | 2 | 4, false, PasswordRules::maximumLength);
+  std::set<char> seen;
+  for (int round = 0; round < 160; ++round) {
+    const Text password = drawn(lettersAndDigits);
     seen.insert(password.begin(), password.end());
   }
-  EXPECT_EQ(seen.size(), sizeof(store::generatedAlphabet) - 1);
-  EXPECT_EQ(store::generatePassword(0, password).error, EINVAL);
-  EXPECT_EQ(store::generatePassword(store::maxGeneratedLength + 1, password).error, EINVAL);
+  EXPECT_EQ(seen.size(), 62U);
+  EXPECT_EQ(std::string(seen.begin(), seen.end()).find_first_of(kClasses[3].characters), std::string::npos);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Every file of a folder with its bytes, for comparing whole states of a data folder.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -32,7 +34,11 @@ inline void restoreSnapshot(const std::string& folder, const FolderSnapshot& fil
 // The number of files in `folder` named as groups are ("data…db"), as a transaction open on the
 // calling thread sees them.
 inline int groupFilesIn(const std::string& folder) {
-  return profile::countFiles(folder, [](std::string_view name) {
-    return name.size() >= 7 && name.starts_with("data") && name.ends_with(".db");
-  });
+  int count = 0;
+  EXPECT_TRUE(profile::countFiles(
+      folder,
+      [](std::string_view name) { return name.size() >= 7 && name.starts_with("data") && name.ends_with(".db"); },
+      count))
+      << folder;
+  return count;
 }

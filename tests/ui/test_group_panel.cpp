@@ -269,6 +269,7 @@ TEST_F(GroupPanelTest, AfterChangingThePasswordTheShownGroupIsStillTheStoresCurr
   addGroup("三", {"C"});
   openWindow();
   groupList().setCurrentRow(1);
+  prompter.answerMessages({PromptAnswer::Yes});  // the master password is removed: asked first
   // The conversion walks every group and ends on the last one.
   EXPECT_TRUE(whileModal([&] { trigger(MainCommand::ChangePassword); },
                          [](QWidget& wizard) {

@@ -1,7 +1,11 @@
 // The search of the main window: Ctrl+F and 帐号 › 查找 open the field, typing lists the matches of
 // every group, Enter or a double-click selects the match in the lists (so that Ctrl+C copies its
-// password at once), Esc empties and closes the field but not the window, and the matches shown
-// follow a change made while they are on screen.
+// password at once), Esc empties and closes the field but not the window, the matches shown follow
+// a change made while they are on screen, and a group file that cannot be read is named instead.
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
 #include <QClipboard>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -10,6 +14,7 @@
 #include "main_window_test_support.h"
 #include "profile/file_transaction.h"
 #include "store/account_commands.h"
+#include "ui/dialogs/command_failure.h"
 #include "ui/main/search_panel.h"
 
 namespace {
@@ -194,6 +199,25 @@ TEST_F(SearchPanelTest, OnlyTheFirstFiveHundredMatchesAreListed) {
   EXPECT_EQ(matchList().item(499)->text(), "多 / a500 / id-a500");
   EXPECT_EQ(matchList().item(500)->text(), "共找到 501 个帐号，只列出前 500 个");
   EXPECT_EQ(matchList().item(500)->flags(), Qt::NoItemFlags);
+}
+
+TEST_F(SearchPanelTest, AGroupFileThatCannotBeReadIsNamedInsteadOfMatches) {
+  openWithTwoGroups();
+  // Group 2's file a link to a folder: it counts as a group and cannot be read.
+  const std::string groupFile = data + "data2.db";
+  std::filesystem::create_directory(data + "elsewhere");
+  std::filesystem::remove(groupFile);
+  std::filesystem::create_directory_symlink(data + "elsewhere", groupFile);
+  pressKey(*window, Qt::Key_F, Qt::ControlModifier);
+  search("mail");
+  ASSERT_EQ(matchList().count(), 1);
+  EXPECT_EQ(matchList().item(0)->text(),
+            QString::fromStdString("无法读取文件 " + groupFile + "：") + systemErrorText(EISDIR));
+  EXPECT_EQ(matchList().item(0)->flags(), Qt::NoItemFlags);
+  // Nothing to choose: Enter leaves the lists as they were.
+  pressKey(*window, Qt::Key_Return);
+  EXPECT_EQ(selectedGroupRow(), 0);
+  EXPECT_TRUE(accounts->selectedAccountRows().empty());
 }
 
 }  // namespace

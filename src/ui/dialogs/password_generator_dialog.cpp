@@ -116,8 +116,9 @@ void PasswordGeneratorDialog::rulesChanged() {
 void PasswordGeneratorDialog::regenerate() {
   const PasswordRules chosen = rules();
   drawnUnder_ = chosen;
-  Text drawn = generatePassword(chosen);
-  password_->setText(toQString(drawn));
+  Text drawn;
+  const Outcome made = generatePassword(chosen, drawn);
+  password_->setText(made ? toQString(drawn) : QString());
   platform::wipe(drawn);
   password_->setCursorPosition(0);
   ok_->setEnabled(!password_->text().isEmpty());

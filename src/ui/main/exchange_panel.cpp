@@ -127,9 +127,8 @@ void ExchangePanel::importRecords() {
   std::string bytes;
   platform::FileStamp stamp;
   bool racy = false;
-  const platform::ReadResult got = platform::readWholeFile(toFileName(choice->path), bytes, stamp, racy);
-  if (got != platform::ReadResult::ok) {
-    const int error = got == platform::ReadResult::missing ? ENOENT : platform::lastError();
+  if (const Outcome got = platform::readWholeFile(toFileName(choice->path), bytes, stamp, racy); !got) {
+    const int error = platform::isMissingFile(got) ? ENOENT : got.error;
     prompter.messageBox(tr("记录没有导入，无法读取文件：%1\r\n%2").arg(choice->path, systemErrorText(error)),
                         importCaption(), PromptIcon::Warning, PromptButtons::Ok);
     return;

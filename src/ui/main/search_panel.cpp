@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <string_view>
 #include <utility>
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
+#include <QFile>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 #include <QTableWidget>
 
 #include "store/account_store.h"
+#include "ui/dialogs/command_failure.h"
 #include "ui/dialogs/group_list_access.h"
 #include "ui/dialogs/text_conversion.h"
 #include "ui/main/account_panel.h"
@@ -67,6 +70,15 @@ class SearchField : public QLineEdit {
   std::function<bool(int key)> keyPressed_;
   std::function<void(Qt::FocusReason reason)> focusLost_;
 };
+
+// The file a failed read names (its outcome notes "read <path>"), as the file system spells it.
+QString fileOf(const Outcome& read) {
+  std::string_view path = read.what;
+  if (path.starts_with("read ")) {
+    path.remove_prefix(5);
+  }
+  return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+}
 
 QListWidgetItem* noteItem(const QString& text) {
   auto* item = new QListWidgetItem(text);
@@ -167,7 +179,8 @@ void SearchPanel::filter() {
     filteredAt_ = AccountStore::writeCount();
     return;
   }
-  const std::vector<store::SearchHit> hits = search_.find(toText(typed));
+  std::vector<store::SearchHit> hits;
+  const Outcome found = search_.find(toText(typed), hits);
   filteredAt_ = AccountStore::writeCount();
   const std::size_t listed = std::min<std::size_t>(hits.size(), kListedMatches);
   for (std::size_t i = 0; i < listed; ++i) {
@@ -176,7 +189,9 @@ void SearchPanel::filter() {
                           .arg(toQString(Text(hit.groupName)), toQString(Text(hit.name)), toQString(Text(hit.id))));
     places_.push_back({hit.group, hit.account});
   }
-  if (hits.empty()) {
+  if (!found) {
+    matches_->addItem(noteItem(tr("无法读取文件 %1：%2").arg(fileOf(found), systemErrorText(found.error))));
+  } else if (hits.empty()) {
     matches_->addItem(noteItem(tr("没有找到匹配的帐号")));
   } else if (hits.size() > listed) {
     matches_->addItem(noteItem(tr("共找到 %1 个帐号，只列出前 %2 个").arg(hits.size()).arg(listed)));

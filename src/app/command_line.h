@@ -1,5 +1,6 @@
 // The window program's command line: `--data DIR` and `--help`, and the help text that names the
-// folder in use (the choice itself is store/data_location.h, shared with the command-line tool).
+// folder in use. The --data option and the choice of folder are store/data_location.h's, shared
+// with the command-line tool.
 #pragma once
 
 #include "platform/text.h"
@@ -15,7 +16,8 @@ struct CommandLine {
 };
 
 // Reads argv[1..argc-1]. An unknown option, a second --data, a --data without its DIR or with an
-// empty one, and any other argument are refused with a message naming what is wrong.
+// empty one (in store::takeDataOption's words), and any other argument are refused with a message
+// naming what is wrong.
 CommandLine parseCommandLine(int argc, const char* const* argv);
 
 // The help text of `program`, ending with the folder that would be used.

@@ -1,37 +1,26 @@
-#include "app/data_location.h"
+#include "app/command_line.h"
 
-#include <string_view>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace app {
 
 CommandLine parseCommandLine(int argc, const char* const* argv) {
   CommandLine result;
-  bool dataGiven = false;
-  const auto takeData = [&](const Text& value) {
-    if (dataGiven) {
-      result.error = "--data is given more than once";
-    } else if (value.empty()) {
-      result.error = "--data needs a folder";
-    }
-    dataGiven = true;
-    result.dataDirectory = value;
-  };
-  for (int i = 1; i < argc && result.error.empty(); ++i) {
-    const std::string_view arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  std::optional<Text> chosen;
+  for (std::size_t i = 0; i < args.size() && result.error.empty(); ++i) {
+    const std::string& arg = args[i];
+    if (const store::DataOption data = store::takeDataOption(args, i, chosen); data.matched) {
+      result.error = data.error;
+    } else if (arg == "--help" || arg == "-h") {
       result.help = true;
-    } else if (arg == "--data") {
-      if (i + 1 >= argc) {
-        result.error = "--data needs a folder";
-      } else {
-        takeData(argv[++i]);
-      }
-    } else if (arg.starts_with("--data=")) {
-      takeData(Text(arg.substr(7)));
     } else {
-      result.error = "unknown argument: " + Text(arg);
+      result.error = "unknown argument: " + arg;
     }
   }
+  result.dataDirectory = chosen.value_or(Text());
   return result;
 }
 

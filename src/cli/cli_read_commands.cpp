@@ -1,0 +1,130 @@
+#include "cli/cli_read_commands.h"
+
+#include <optional>
+#include <vector>
+
+#include "cli/cli_failure.h"
+#include "exchange/text_forms.h"
+#include "platform/code_page.h"
+#include "platform/memory_privacy.h"
+#include "store/account_search.h"
+#include "store/folder_snapshot.h"
+
+namespace cli {
+
+namespace {
+
+using exchange::utf8NotesOf;
+using exchange::utf8Of;
+
+// A group read for one command, its deciphered texts wiped when the command is done with them.
+struct ReadGroup {
+  ReadGroup() = default;
+  ReadGroup(const ReadGroup&) = delete;
+  ReadGroup& operator=(const ReadGroup&) = delete;
+  ~ReadGroup() { store::wipeGroup(group); }
+
+  store::GroupSnapshot group;
+};
+
+// Reads the group named options.arguments[0] into `read`; the exit status of the failure told, or
+// nothing when it was read.
+std::optional<int> readNamedGroup(const CliOptions& options, const AccountStore& store, store::RecordFields fields,
+                                  ReadGroup& read, CliIo& io) {
+  int group = 0;
+  if (const Outcome found = findGroup(store, options.arguments[0], group); !found) {
+    return fail(io, describe(found));
+  }
+  if (group == 0) {
+    return fail(io, "no group named " + options.arguments[0]);
+  }
+  if (const Outcome got = store::readGroup(store, group, fields, read.group); !got) {
+    return fail(io, describe(got));
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+Outcome findGroup(const AccountStore& store, const std::string& name, int& group) {
+  group = 0;
+  std::vector<Text> names;
+  if (Outcome read = store::readGroupNames(store, names); !read) {
+    return read;
+  }
+  const Text wanted = platform::fromUtf8(name);
+  for (std::size_t i = 0; i < names.size() && group == 0; ++i) {
+    if (names[i] == wanted) {
+      group = static_cast<int>(i) + 1;
+    }
+  }
+  return Outcome::success();
+}
+
+int listRecords(const CliOptions& options, const AccountStore& store, CliIo& io) {
+  if (options.arguments.empty()) {
+    std::vector<Text> names;
+    if (const Outcome read = store::readGroupNames(store, names); !read) {
+      return fail(io, describe(read));
+    }
+    for (const Text& name : names) {
+      io.out << utf8Of(name) << "\n";
+    }
+    return 0;
+  }
+  ReadGroup read;
+  if (const std::optional<int> failed = readNamedGroup(options, store, store::RecordFields::NameAndId, read, io)) {
+    return *failed;
+  }
+  for (const store::RecordEntry& entry : read.group.records) {
+    io.out << utf8Of(entry.record.name) << "\t" << utf8Of(entry.record.id) << "\n";
+  }
+  return 0;
+}
+
+int showRecords(const CliOptions& options, const AccountStore& store, CliIo& io) {
+  // The password is deciphered only to be shown.
+  const store::RecordFields fields =
+      options.showPassword ? store::RecordFields::All : store::RecordFields::AllButPassword;
+  ReadGroup read;
+  if (const std::optional<int> failed = readNamedGroup(options, store, fields, read, io)) {
+    return *failed;
+  }
+  const Text name = platform::fromUtf8(options.arguments[1]);
+  int shown = 0;
+  for (const store::RecordEntry& entry : read.group.records) {
+    const AccountRecord& record = entry.record;
+    if (record.name != name) {
+      continue;
+    }
+    io.out << (shown++ > 0 ? "\n" : "") << "Group: " << options.arguments[0] << "\nName: " << utf8Of(record.name)
+           << "\nId: " << utf8Of(record.id)
+           << "\nPassword: " << (options.showPassword ? utf8Of(record.password) : std::string("PROTECTED"))
+           << "\nEmail: " << utf8Of(record.email) << "\nNotes: " << utf8NotesOf(record.info) << "\n";
+  }
+  if (shown == 0) {
+    return fail(io, "no record named " + options.arguments[1] + " in group " + options.arguments[0]);
+  }
+  return 0;
+}
+
+int searchRecords(const CliOptions& options, const AccountStore& store, CliIo& io) {
+  // The window's search: the typed text in the code page, matched by its rules.
+  store::AccountSearch search(store);
+  Text typed = platform::fromUtf8(options.arguments[0]);
+  std::vector<store::SearchHit> hits;
+  const Outcome searched = search.find(typed, hits);
+  platform::wipe(typed);
+  if (!searched) {
+    return fail(io, describe(searched));
+  }
+  for (const store::SearchHit& hit : hits) {
+    io.out << utf8Of(Text(hit.groupName)) << "\t" << utf8Of(Text(hit.name)) << "\t" << utf8Of(Text(hit.id)) << "\n";
+  }
+  if (hits.empty()) {
+    return fail(io, "no record holds " + options.arguments[0]);
+  }
+  return 0;
+}
+
+}  // namespace cli

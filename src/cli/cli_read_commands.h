@@ -1,0 +1,28 @@
+// The commands of quorvel-cli that only read a data folder: ls, show and search. Each reads through
+// the store's reads without a cursor (store/folder_snapshot.h, store/account_search.h), which see
+// every group file whole and fail naming the file they could not read; a command that meets such a
+// file fails with it rather than show part of the folder.
+#pragma once
+
+#include <string>
+
+#include "cli/cli_io.h"
+#include "cli/cli_options.h"
+#include "platform/outcome.h"
+#include "store/account_store.h"
+
+namespace cli {
+
+// Sets `group` to the number of the first group named `name` (UTF-8), 0 when there is none.
+Outcome findGroup(const AccountStore& store, const std::string& name, int& group);
+
+// ls [GROUP]: the groups' names, or the name and id of each record of GROUP.
+int listRecords(const CliOptions& options, const AccountStore& store, CliIo& io);
+// show GROUP NAME [--show-password]: every record named NAME in GROUP; its password deciphered
+// only when asked.
+int showRecords(const CliOptions& options, const AccountStore& store, CliIo& io);
+// search TEXT: the group, name and id of every record whose name, id, e-mail or notes hold TEXT, by
+// the rules of the window's search (store::AccountSearch).
+int searchRecords(const CliOptions& options, const AccountStore& store, CliIo& io);
+
+}  // namespace cli

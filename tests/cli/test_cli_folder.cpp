@@ -1,0 +1,197 @@
+// quorvel-cli opening its data folder through the session the program opens: the master password
+// read from standard input only when the verifier needs one, the first master password of a folder
+// without verifier chosen before a command writes, the process hardened, and the lock that keeps
+// writers off a folder the program holds while readers go on beside it.
+#include <gtest/gtest.h>
+#include <sys/prctl.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli_fixture.h"
+#include "exchange/csv_writer.h"
+#include "folder_snapshot.h"
+#include "platform/instance_lock.h"
+#include "store/data_folder.h"
+
+namespace {
+
+using awkward::gb;
+using exchange::ExchangeGroups;
+
+using CliFolder = SampleFolder;
+
+const std::string kRecordPrompt = "Password for the new record: ";
+const std::string kNewPrompt = "New master password (empty for none): ";
+const std::string kRepeatPrompt = "Repeat the new master password: ";
+
+TEST_F(CliFolder, TheMasterPasswordIsTheFirstLineOfInput) {
+  const struct {
+    std::string input;
+    int status;
+    std::string err;
+  } cases[] = {
+      {withMaster(), 0, ""},
+      {master + "\r\n", 0, ""},
+      {"wrong\n" + master + "\n", 1, "quorvel-cli: wrong master password\n"},
+      {"", 1, "quorvel-cli: the data folder has a master password and none was given\n"},
+  };
+  for (const auto& c : cases) {
+    const Run r = run({"ls", "Bank"}, c.input);
+    EXPECT_EQ(r.status, c.status) << c.input;
+    EXPECT_EQ(r.err, c.err) << c.input;
+    EXPECT_EQ(r.out, c.status == 0 ? "ICBC\t6222\n" : "") << c.input;
+  }
+}
+
+TEST_F(CliFolder, AFolderWithoutPasswordAsksForNone) {
+  std::filesystem::remove_all(data);
+  lay(sample);
+  EXPECT_EQ(run({"ls", "Bank"}).out, "ICBC\t6222\n");
+}
+
+TEST_F(CliFolder, AnImportIntoAFolderNotYetMadeMakesIt) {
+  std::filesystem::remove_all(data);
+  const std::string file = folder.file("in.csv");
+  TempFolder::write(file, exchange::csvOf(sample));
+  // No master password yet: none is chosen, twice.
+  const Run r = run({"import", "--format", "csv", file}, "\n\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(contents(), sample);
+  EXPECT_EQ(std::filesystem::status(data).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_all);
+}
+
+TEST_F(CliFolder, ReadsBesideTheProgramButWritesOnlyWhenItHoldsTheLock) {
+  platform::InstanceLock program;
+  ASSERT_TRUE(program.acquire(data));
+  EXPECT_EQ(run({"ls", "Bank"}, withMaster()).out, "ICBC\t6222\n");
+  EXPECT_EQ(run({"export", "--format", "csv"}, withMaster()).status, 0);
+
+  const FolderSnapshot before = snapshotOf(data);
+  const std::string file = folder.file("in.csv");
+  TempFolder::write(file, exchange::csvOf(sample));
+  const std::string refusal =
+      "quorvel-cli: Quorvel is running on the data folder " + data + " (it holds its lock); nothing was changed\n";
+  const Run import = run({"import", "--format", "csv", file}, withMaster());
+  EXPECT_EQ(import.status, cli::exitFailure);
+  EXPECT_EQ(import.err, refusal);
+  const Run add = run({"add", "Bank", "n", "--id", "i", "--generate"}, withMaster());
+  EXPECT_EQ(add.status, cli::exitFailure);
+  EXPECT_EQ(add.err, refusal);
+  EXPECT_TRUE(snapshotOf(data) == before);
+
+  program.release();
+  EXPECT_EQ(run({"add", "Bank", "n", "--id", "i", "--generate"}, withMaster()).status, 0);
+}
+
+TEST_F(CliFolder, AMissingFolderIsNoFolderToRead) {
+  std::filesystem::remove_all(data);
+  const Run r = run({"ls"});
+  EXPECT_EQ(r.status, cli::exitFailure);
+  EXPECT_EQ(r.err, "quorvel-cli: no data folder at " + data + "\n");
+  EXPECT_FALSE(std::filesystem::exists(data));
+}
+
+TEST_F(CliFolder, AVerifierOfTheEmptyPasswordIsNeverAskedFor) {
+  std::filesystem::remove_all(data);
+  lay(sample, "", true);
+  // The first line is the record's password: no master password comes before it.
+  const Run added = run({"add", "Bank", "new", "--id", "i"}, "first line\n");
+  ASSERT_EQ(added.status, 0) << added.err;
+  EXPECT_EQ(added.prompts, std::vector<std::string>{kRecordPrompt});
+  EXPECT_EQ(contents()[1].records.back(), (AccountRecord{"new", "i", "first line", "", ""}));
+  const Run listed = run({"ls", "Bank"});
+  EXPECT_EQ(listed.out, "ICBC\t6222\nnew\ti\n");
+  EXPECT_TRUE(listed.prompts.empty());
+}
+
+TEST_F(CliFolder, AWritingCommandChoosesTheFirstMasterPasswordOfAFolderWithoutOne) {
+  const std::string file = folder.file("in.csv");
+  TempFolder::write(file, exchange::csvOf(sample));
+  const struct {
+    const char* what;
+    std::string input;
+    int status;
+    std::string err;
+    std::vector<std::string> prompts;
+    std::string password;  // the master password afterwards (when it worked)
+  } cases[] = {
+      {"the same twice", "新 pw\n新 pw\n", 0, "", {kNewPrompt, kRepeatPrompt}, "新 pw"},
+      {"empty twice", "\n\n", 0, "", {kNewPrompt, kRepeatPrompt}, ""},
+      {"two that differ",
+       "one\ntwo\n",
+       1,
+       "quorvel-cli: the two master passwords differ; nothing was changed\n",
+       {kNewPrompt, kRepeatPrompt},
+       ""},
+      {"none at all",
+       "",
+       1,
+       "quorvel-cli: the data folder has no master password yet and none was given; nothing was changed\n",
+       {kNewPrompt},
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directory(data);
+    const Run r = run({"import", "--format", "csv", file}, c.input);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.prompts, c.prompts);
+    if (c.status != 0) {
+      FolderSnapshot after = snapshotOf(data);
+      after.erase("quorvel.lock");
+      EXPECT_TRUE(after.empty());
+      continue;
+    }
+    EXPECT_EQ(contents(c.password), sample);
+    store::DataFolder reopened(data);
+    ASSERT_TRUE(reopened.open(store::FolderAccess::Read));
+    EXPECT_FALSE(reopened.firstPasswordNeeded()) << "the window will not take the folder for a first run";
+    EXPECT_EQ(reopened.passwordNeeded(), !c.password.empty());
+  }
+}
+
+TEST_F(CliFolder, RecordsWithoutAVerifierAreReadButNeverWrittenTo) {
+  // Records some other way put there, under the empty password or another: not a first run.
+  std::filesystem::remove_all(data);
+  lay(sample);
+  const FolderSnapshot before = snapshotOf(data);
+  const Run added = run({"add", "Bank", "new", "--id", "i"}, "\n\nrec\n");
+  EXPECT_EQ(added.status, cli::exitFailure);
+  EXPECT_NE(added.err.find("bsFsSs.EDU"), std::string::npos) << added.err;
+  EXPECT_TRUE(added.prompts.empty()) << "nothing is asked of a folder that is refused";
+  FolderSnapshot after = snapshotOf(data);
+  after.erase("quorvel.lock");
+  EXPECT_TRUE(after == before);
+  // A reading command asks nothing and reads under the empty password.
+  const Run listed = run({"ls", "Bank"});
+  EXPECT_EQ(listed.out, "ICBC\t6222\n");
+  EXPECT_TRUE(listed.prompts.empty());
+}
+
+// Named as death tests are, so that GoogleTest runs it before the other tests of the program.
+using CliFolderDeathTest = CliFolder;
+
+TEST_F(CliFolderDeathTest, ACommandOnTheDataFolderLeavesTheProcessNotDumpable) {
+  // In a fresh process of its own (threadsafe style executes the test program again), which nothing
+  // has hardened before the command: 0 when the command left it not dumpable, 1 when it did not, 2
+  // when it was hardened already or the command failed.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"ls"}, {"add", "Bank", "x", "--id", "y"}}) {
+    EXPECT_EXIT(
+        {
+          const bool dumpable = prctl(PR_GET_DUMPABLE, 0, 0, 0, 0) == 1;
+          const Run r = run(args, withMaster("pw\n"));
+          std::_Exit(!dumpable || r.status != 0 ? 2 : prctl(PR_GET_DUMPABLE, 0, 0, 0, 0));
+        },
+        testing::ExitedWithCode(0), "")
+        << args[0];
+  }
+}
+
+}  // namespace
