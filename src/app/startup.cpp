@@ -6,9 +6,9 @@
 #include <QCoreApplication>
 
 #include "app/data_folder.h"
-#include "app/file_names.h"
 #include "platform/file_system.h"
 #include "platform/memory_privacy.h"
+#include "profile/data_folder_names.h"
 #include "profile/file_transaction.h"
 #include "store/account_store.h"
 #include "ui/dialogs/change_password_wizard.h"
@@ -74,14 +74,15 @@ void Startup::run() {
   if (!passGate()) {
     return;
   }
-  window_ = std::make_unique<MainWindow>(vault_, store_, prompter_, app::layoutPathOf(runDirectory_), installPanels);
+  window_ =
+      std::make_unique<MainWindow>(vault_, store_, prompter_, profile::layoutPathOf(runDirectory_), installPanels);
   window_->show();
 }
 
 bool Startup::holdDataDirectory() {
   // Two programs on one data folder would overwrite each other's records, and the second one's
   // recovery would throw away the files the first one is about to commit.
-  const Outcome locked = lock_.acquire(app::dataDirectoryOf(runDirectory_));
+  const Outcome locked = lock_.acquire(profile::lockPathIn(profile::dataDirectoryOf(runDirectory_)));
   if (locked) {
     return true;
   }

@@ -6,7 +6,7 @@
 #include "exchange/formats.h"
 #include "platform/code_page.h"
 #include "platform/file_system.h"
-#include "store/data_folder_names.h"
+#include "profile/data_folder_names.h"
 #include "store/data_location.h"
 #include "store/password_generator.h"
 
@@ -64,7 +64,7 @@ int runCli(const std::vector<std::string>& args, CliIo& io) {
     io.err << "quorvel-cli: no folder for Quorvel's data: neither XDG_DATA_HOME nor HOME names one\n";
     return exitFailure;
   }
-  CliSession session(store::dataDirectoryOf(location.folder));
+  CliSession session(profile::dataDirectoryOf(location.folder));
   if (const std::optional<std::string> problem = session.open(writes(options.command), io)) {
     io.err << "quorvel-cli: " << *problem << "\n";
     return exitFailure;

@@ -7,8 +7,8 @@
 #include "platform/code_page.h"
 #include "platform/file_system.h"
 #include "platform/paths.h"
+#include "profile/data_folder_names.h"
 #include "profile/file_transaction.h"
-#include "store/data_folder_names.h"
 
 namespace cli {
 
@@ -22,7 +22,7 @@ std::string reason(int error) {
 
 CliSession::CliSession(const Text& dataDirectory)
     : dataDirectory_(platform::withTrailingSlash(dataDirectory)),
-      vault_(store::verifierPathIn(dataDirectory_)),
+      vault_(profile::verifierPathIn(dataDirectory_)),
       store_(dataDirectory_, vault_) {}
 
 std::optional<std::string> CliSession::open(bool forWriting, CliIo& io) {
@@ -45,7 +45,7 @@ std::optional<std::string> CliSession::hold(bool forWriting) {
       return "cannot create the data folder " + shown + ": " + reason(created.error);
     }
   }
-  const Outcome locked = lock_.acquire(dataDirectory_);
+  const Outcome locked = lock_.acquire(profile::lockPathIn(dataDirectory_));
   if (!locked) {
     if (locked.error == EWOULDBLOCK) {
       if (forWriting) {

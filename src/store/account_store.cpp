@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "profile/data_folder_names.h"
 #include "profile/file_operations.h"
 #include "profile/profile.h"
 #include "store/decimal_text.h"
@@ -43,7 +44,7 @@ std::uint64_t AccountStore::writeCount() {
 }
 
 Text AccountStore::groupPath(int n) const {
-  return dataDirectory_ + "data" + store::decimalText(n) + ".db";
+  return profile::groupPathIn(dataDirectory_, n);
 }
 
 void AccountStore::setCurrentAccount(int k) {

@@ -1,8 +1,9 @@
 // AccountStore: the groups and accounts on disk, worked as a cursor.
 //
-// A group is the profile file "data<N>.db" in the data folder; an account is the numbered section of
-// its group's file. The store holds one current group (its file's path) and one current account
-// number; most operations act on that pair, so callers select first and read or write second.
+// A group is the profile file "data<N>.db" in the data folder (profile/data_folder_names.h); an
+// account is the numbered section of its group's file. The store holds one current group (its file's
+// path) and one current account number; most operations act on that pair, so callers select first
+// and read or write second.
 // Nothing is cached: every read and write goes straight to the profile files, and the four
 // protected fields are enciphered and deciphered through the vault the store was given.
 //
@@ -87,7 +88,7 @@ class AccountStore {
   const PasswordVault& vault() const { return vault_; }
   // The current group's file, empty until a group is first selected.
   const Text& groupFile() const { return groupFile_; }
-  // The path of group n's file: dataDirectory + "data" + n + ".db".
+  // The path of group n's file: dataDirectory + "data" + n + ".db" (profile::groupPathIn).
   Text groupPath(int n) const;
 
  private:

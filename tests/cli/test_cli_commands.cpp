@@ -14,6 +14,7 @@
 #include "exchange/keepass_xml_reader.h"
 #include "folder_snapshot.h"
 #include "platform/instance_lock.h"
+#include "profile/data_folder_names.h"
 #include "store/password_generator.h"
 
 namespace {
@@ -231,7 +232,7 @@ TEST_F(CliCommands, AnImportIntoAFolderNotYetMadeMakesIt) {
 
 TEST_F(CliCommands, ReadsBesideTheProgramButWritesOnlyWhenItHoldsTheLock) {
   platform::InstanceLock program;
-  ASSERT_TRUE(program.acquire(data));
+  ASSERT_TRUE(program.acquire(profile::lockPathIn(data + "/")));
   EXPECT_EQ(run({"ls", "Bank"}, withMaster()).out, "ICBC\t6222\n");
   EXPECT_EQ(run({"export", "--format", "csv"}, withMaster()).status, 0);
 
