@@ -159,21 +159,9 @@ void AccountStore::deleteAccount() {
   recordedByTransaction(profile::deleteSection(groupFile_, store::decimalText(accountNumber_)));
 }
 
-void AccountStore::updateAccount(const Text& name, bool writeName, const Text& id, bool writeId, const Text& password,
-                                 bool writePassword, const Text& email, bool writeEmail, const Text& info,
-                                 bool writeInfo) {
-  if (groupFile_.empty()) {
-    return;
-  }
-  const unsigned fields = (writeName ? nameField : 0U) | (writeId ? idField : 0U) |
-                          (writePassword ? passwordField : 0U) | (writeEmail ? emailField : 0U) |
-                          (writeInfo ? infoField : 0U);
-  writeFields(store::decimalText(accountNumber_), AccountRecord{name, id, password, email, info}, fields);
-}
-
-void AccountStore::writeAccount(const AccountRecord& record) {
+void AccountStore::writeAccount(const AccountRecord& record, unsigned fields) {
   if (!groupFile_.empty()) {
-    writeFields(store::decimalText(accountNumber_), record, allFields);
+    writeFields(store::decimalText(accountNumber_), record, fields);
   }
 }
 

@@ -39,6 +39,14 @@ class MainWindowTest : public DataFolderTest {
     ASSERT_NE(accounts, nullptr);
   }
 
+  // The data most panel tests start from: group 1 "一" with five accounts A to E, group 2 "二" with
+  // three, X to Z; then the window opens on them.
+  void openWithTwoGroups() {
+    addGroup("一", {"A", "B", "C", "D", "E"});
+    addGroup("二", {"X", "Y", "Z"});
+    openWindow();
+  }
+
   QListWidget& groupList() const { return *window->groupList(); }
   QTableWidget& accountList() const { return *window->accountList(); }
   void trigger(MainCommand command) { window->command(command)->trigger(); }
