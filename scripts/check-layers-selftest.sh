@@ -33,4 +33,4 @@ plant_and_expect_failure "the store including the exchange" store/account_store.
 plant_and_expect_failure "the exchange including a widget" exchange/formats.cpp '#include "ui/dialogs/prompter.h"' append
 plant_and_expect_failure "a widget header in the exchange" exchange/formats.cpp '#include <QWidget>' append
 plant_and_expect_failure "a GUI header in the command-line tool" cli/cli_app.cpp '#include <QGuiApplication>' append
-plant_and_expect_failure "the command-line tool including the program" cli/cli_app.cpp '#include "app/file_names.h"' append
+plant_and_expect_failure "the command-line tool including the program" cli/cli_app.cpp '#include "app/data_location.h"' append

@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "app/data_folder.h"
-#include "app/file_names.h"
+#include "profile/data_folder_names.h"
 #include "store/account_commands.h"
 #include "store/account_store.h"
 #include "ui/dialogs/dialog_look.h"
@@ -86,13 +86,13 @@ int main(int argc, char** argv) {
   application.setFont(programFont(9));
   const UiLanguage language = languageFromEnvironment();
   const InstalledLanguage installed(language);
-  PasswordVault vault(app::verifierPathOf(folder));
-  AccountStore store(app::dataDirectoryOf(folder), vault);
+  PasswordVault vault(profile::verifierPathOf(folder));
+  AccountStore store(profile::dataDirectoryOf(folder), vault);
   if (!writeSamples(store, vault, language)) {
     return 1;
   }
   QtPrompter prompter;
-  MainWindow window(vault, store, prompter, app::layoutPathOf(folder), installMainPanels);
+  MainWindow window(vault, store, prompter, profile::layoutPathOf(folder), installMainPanels);
   window.show();
   window.groupList()->setCurrentRow(0);
   for (int i = 0; i < 20; ++i) {

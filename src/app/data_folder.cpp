@@ -11,6 +11,8 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/paths.h"
+#include "profile/data_folder_names.h"
 
 namespace {
 
@@ -26,7 +28,7 @@ int probeWritable(const Text& folder) {
   if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
     return errno;
   }
-  const Text probe = folder + "/.quorvel-probe-" + std::to_string(::getpid()) + ".tmp";
+  const Text probe = platform::temporaryPathIn(folder, profile::temporaryFileNames);
   const int named = ::open(probe.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
   if (named < 0) {
     return errno;

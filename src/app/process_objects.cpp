@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/file_names.h"
+#include "profile/data_folder_names.h"
 #include "store/account_store.h"
 #include "vault/password_vault.h"
 
@@ -21,8 +21,8 @@ void destroyProcessObjects() {
 }  // namespace
 
 void buildProcessObjects(const Text& runDirectory) {
-  g_vault = new PasswordVault(app::verifierPathOf(runDirectory));
-  g_store = new AccountStore(app::dataDirectoryOf(runDirectory), *g_vault);
+  g_vault = new PasswordVault(profile::verifierPathOf(runDirectory));
+  g_store = new AccountStore(profile::dataDirectoryOf(runDirectory), *g_vault);
   std::atexit(destroyProcessObjects);
 }
 

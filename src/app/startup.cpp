@@ -6,9 +6,10 @@
 #include <QCoreApplication>
 
 #include "app/data_folder.h"
-#include "app/file_names.h"
 #include "platform/file_system.h"
 #include "platform/memory_privacy.h"
+#include "platform/paths.h"
+#include "profile/data_folder_names.h"
 #include "profile/file_transaction.h"
 #include "store/account_store.h"
 #include "ui/dialogs/change_password_wizard.h"
@@ -56,7 +57,7 @@ void Startup::run() {
   static_cast<void>(platform::keepMemoryPrivate());
   // Nothing reads the data folder before it is known to be usable, held by this program alone, and
   // back in the state of the last command that reached the disk whole.
-  const Text dataFolder = runDirectory_ + "/data";
+  const Text dataFolder = platform::withoutTrailingSlash(profile::dataDirectoryOf(runDirectory_));
   if (const int error = prepareDataFolder(dataFolder); error != 0) {
     reportUnusableDataFolder(error);
     return;
@@ -74,14 +75,15 @@ void Startup::run() {
   if (!passGate()) {
     return;
   }
-  window_ = std::make_unique<MainWindow>(vault_, store_, prompter_, app::layoutPathOf(runDirectory_), installPanels);
+  window_ =
+      std::make_unique<MainWindow>(vault_, store_, prompter_, profile::layoutPathOf(runDirectory_), installPanels);
   window_->show();
 }
 
 bool Startup::holdDataDirectory() {
   // Two programs on one data folder would overwrite each other's records, and the second one's
   // recovery would throw away the files the first one is about to commit.
-  const Outcome locked = lock_.acquire(app::dataDirectoryOf(runDirectory_));
+  const Outcome locked = lock_.acquire(profile::lockPathIn(profile::dataDirectoryOf(runDirectory_)));
   if (locked) {
     return true;
   }
@@ -95,7 +97,7 @@ bool Startup::holdDataDirectory() {
 }
 
 void Startup::reportUnusableDataFolder(int error) {
-  const Text path = runDirectory_ + "/data";
+  const Text path = platform::withoutTrailingSlash(profile::dataDirectoryOf(runDirectory_));
   const Text reason = platform::errorText(error != 0 ? error : EIO);
   prompter_.messageBox(
       tr("无法使用数据文件夹：%1\r\n%2\r\n\r\n程序将会结束。").arg(fileNameToQString(path), toQString(reason)),

@@ -5,7 +5,7 @@
 #include "cli/cli_folder.h"
 #include "cli/cli_options.h"
 #include "platform/memory_privacy.h"
-#include "store/data_folder_names.h"
+#include "profile/data_folder_names.h"
 #include "store/data_location.h"
 #include "store/password_generator.h"
 
@@ -62,7 +62,7 @@ int runCli(const std::vector<std::string>& args, CliIo& io) {
     io.err << "quorvel-cli: no folder for Quorvel's data: neither XDG_DATA_HOME nor HOME names one\n";
     return exitFailure;
   }
-  store::DataFolder folder(store::dataDirectoryOf(location.folder));
+  store::DataFolder folder(profile::dataDirectoryOf(location.folder));
   if (const std::optional<std::string> problem = openFolder(folder, writes(options.command), io)) {
     return fail(io, *problem);
   }

@@ -5,6 +5,7 @@
 
 #include "platform/file_io.h"
 #include "platform/paths.h"
+#include "profile/data_folder_names.h"
 #include "store/account_commands.h"
 
 namespace exchange {
@@ -74,7 +75,7 @@ Outcome writeExportFile(const Text& path, const std::string& bytes) {
   if (path.empty()) {
     return Outcome::failure(ENOENT, "export file");
   }
-  Outcome written = platform::replaceFile(platform::normalizePath(path), bytes);
+  Outcome written = platform::replaceFile(platform::normalizePath(path), bytes, profile::temporaryFileNames);
   if (!written) {
     written.what = "write " + path;
   }

@@ -152,11 +152,12 @@ Outcome writeNewFile(const std::string& path, std::string_view bytes) {
   return written;
 }
 
-Outcome writeTemporaryBeside(const std::string& finalPath, std::string_view bytes, std::string& temporary) {
+Outcome writeTemporaryBeside(const std::string& finalPath, std::string_view bytes, const TemporaryNames& names,
+                             std::string& temporary) {
   Outcome written;
   // A name left behind by an earlier process with the same process id is skipped.
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = temporaryPathBeside(finalPath);
+    temporary = temporaryPathBeside(finalPath, names);
     written = writeNewFile(temporary, bytes);
     if (written.error != EEXIST) {
       break;
@@ -201,9 +202,9 @@ Outcome removeEntry(const std::string& path, bool missingIsFine) {
   return Outcome::failure(errno, "remove " + path);
 }
 
-Outcome replaceFile(const std::string& path, std::string_view bytes) {
+Outcome replaceFile(const std::string& path, std::string_view bytes, const TemporaryNames& names) {
   std::string temporary;
-  if (Outcome written = writeTemporaryBeside(path, bytes, temporary); !written) {
+  if (Outcome written = writeTemporaryBeside(path, bytes, names, temporary); !written) {
     return written;
   }
   if (Outcome renamed = renameEntry(temporary, path); !renamed) {

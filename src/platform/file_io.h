@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/outcome.h"
+#include "platform/paths.h"
 
 namespace platform {
 
@@ -51,10 +52,10 @@ bool isMissingFile(const Outcome& read);
 // Creates `path` (which must not exist) with mode 0600, writes `bytes` and syncs it.
 // On failure the partial file is removed again.
 [[nodiscard]] Outcome writeNewFile(const std::string& path, std::string_view bytes);
-// writeNewFile() under a fresh temporary name beside the normalized path `finalPath`, stored in
-// `temporary`. A failure names `finalPath`, the file the bytes are meant for.
+// writeNewFile() under a fresh temporary name of the shape `names` beside the normalized path
+// `finalPath`, stored in `temporary`. A failure names `finalPath`, the file the bytes are meant for.
 [[nodiscard]] Outcome writeTemporaryBeside(const std::string& finalPath, std::string_view bytes,
-                                           std::string& temporary);
+                                           const TemporaryNames& names, std::string& temporary);
 // Syncs the folder `folder`, making renames and removals in it durable.
 [[nodiscard]] Outcome syncFolder(const std::string& folder);
 [[nodiscard]] Outcome renameEntry(const std::string& from, const std::string& to);
@@ -62,7 +63,7 @@ bool isMissingFile(const Outcome& read);
 [[nodiscard]] Outcome removeEntry(const std::string& path, bool missingIsFine);
 
 // Replaces (or creates) the file at the normalized path `path` with `bytes` atomically: a synced
-// temporary file beside it renamed over it, then the folder synced.
-[[nodiscard]] Outcome replaceFile(const std::string& path, std::string_view bytes);
+// temporary file beside it, named as `names` says, renamed over it, then the folder synced.
+[[nodiscard]] Outcome replaceFile(const std::string& path, std::string_view bytes, const TemporaryNames& names);
 
 }  // namespace platform

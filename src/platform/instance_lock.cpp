@@ -6,28 +6,24 @@
 
 #include <cerrno>
 
-#include "platform/paths.h"
-
 namespace platform {
 
 InstanceLock::~InstanceLock() {
   release();
 }
 
-Outcome InstanceLock::acquire(const Text& dataDirectory) {
+Outcome InstanceLock::acquire(const Text& lockPath) {
   release();
-  const Text path = withTrailingSlash(dataDirectory) + "quorvel.lock";
   // Never through a link: a link planted in its place would have the program create or lock a
   // file elsewhere.
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
-    return Outcome::failure(errno, "open " + path);
+    return Outcome::failure(errno, "open " + lockPath);
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
     ::close(fd);
-    errno = error;
-    return Outcome::failure(error, "lock " + path);
+    return Outcome::failure(error, "lock " + lockPath);
   }
   fd_ = fd;
   return Outcome::success();

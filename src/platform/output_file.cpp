@@ -69,7 +69,7 @@ Outcome writeStream(const Text& path, std::string_view bytes) {
 }
 
 // Gives the unnamed file `descriptor` the name `path`, replacing what is there.
-Outcome nameUnnamedFile(int descriptor, const std::string& path) {
+Outcome nameUnnamedFile(int descriptor, const std::string& path, const TemporaryNames& names) {
   const std::string self = "/proc/self/fd/" + std::to_string(descriptor);
   const TerminationHeld held;
   if (Outcome announced = announce("rename", path); !announced) {
@@ -82,7 +82,7 @@ Outcome nameUnnamedFile(int descriptor, const std::string& path) {
     return failed(errno, path);
   }
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string temporary = temporaryPathBeside(path);
+    const std::string temporary = temporaryPathBeside(path, names);
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0) {
       if (errno == EEXIST) {
         continue;
@@ -99,7 +99,7 @@ Outcome nameUnnamedFile(int descriptor, const std::string& path) {
   return failed(EEXIST, path);
 }
 
-Outcome writeRegular(const std::string& path, std::string_view bytes) {
+Outcome writeRegular(const std::string& path, std::string_view bytes, const TemporaryNames& names) {
   const std::string folder = parentOf(path);
   if (Outcome announced = announce("write", path); !announced) {
     return announced;
@@ -119,7 +119,7 @@ Outcome writeRegular(const std::string& path, std::string_view bytes) {
       ::close(unnamed);
       return synced;
     }
-    Outcome named = nameUnnamedFile(unnamed, path);
+    Outcome named = nameUnnamedFile(unnamed, path, names);
     ::close(unnamed);
     if (!named) {
       return named;
@@ -131,7 +131,7 @@ Outcome writeRegular(const std::string& path, std::string_view bytes) {
     // No unnamed files here: the named temporary file exists only while the signals are held.
     const TerminationHeld held;
     std::string temporary;
-    if (Outcome written = writeTemporaryBeside(path, bytes, temporary); !written) {
+    if (Outcome written = writeTemporaryBeside(path, bytes, names, temporary); !written) {
       return written;
     }
     if (Outcome renamed = renameEntry(temporary, path); !renamed) {
@@ -147,7 +147,7 @@ Outcome writeRegular(const std::string& path, std::string_view bytes) {
 
 }  // namespace
 
-Outcome writeOutputFile(const Text& path, std::string_view bytes) {
+Outcome writeOutputFile(const Text& path, std::string_view bytes, const TemporaryNames& names) {
   if (path.empty() || path.find('\0') != Text::npos) {
     return failed(ENOENT, path);
   }
@@ -156,7 +156,7 @@ Outcome writeOutputFile(const Text& path, std::string_view bytes) {
     if (errno != ENOENT) {
       return failed(errno, path);
     }
-    return writeRegular(normalizePath(path), bytes);
+    return writeRegular(normalizePath(path), bytes, names);
   }
   struct stat target {};
   if (::stat(path.c_str(), &target) != 0) {
@@ -182,9 +182,9 @@ Outcome writeOutputFile(const Text& path, std::string_view bytes) {
     if (::realpath(path.c_str(), resolved) == nullptr) {
       return failed(errno, path);
     }
-    return writeRegular(resolved, bytes);
+    return writeRegular(resolved, bytes, names);
   }
-  return writeRegular(normalizePath(path), bytes);
+  return writeRegular(normalizePath(path), bytes, names);
 }
 
 }  // namespace platform

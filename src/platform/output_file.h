@@ -16,10 +16,12 @@
 #include <string_view>
 
 #include "platform/outcome.h"
+#include "platform/paths.h"
 #include "platform/text.h"
 
 namespace platform {
 
-Outcome writeOutputFile(const Text& path, std::string_view bytes);
+// `names`: the shape of the short-lived name an unnamed file gets before it replaces an existing one.
+Outcome writeOutputFile(const Text& path, std::string_view bytes, const TemporaryNames& names);
 
 }  // namespace platform

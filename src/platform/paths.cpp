@@ -11,9 +11,6 @@ namespace platform {
 
 namespace {
 
-constexpr std::string_view temporaryPrefix = ".quorvel-";
-constexpr std::string_view temporarySuffix = ".tmp";
-
 std::string currentFolder() {
   std::vector<char> buffer(PATH_MAX);
   while (getcwd(buffer.data(), buffer.size()) == nullptr) {
@@ -71,19 +68,18 @@ std::string_view nameOf(std::string_view path) {
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-bool isTemporaryName(std::string_view name) {
-  return name.size() > temporaryPrefix.size() + temporarySuffix.size() && name.starts_with(temporaryPrefix) &&
-         name.ends_with(temporarySuffix);
+bool TemporaryNames::matches(std::string_view name) const {
+  return name.size() > prefix.size() + suffix.size() && name.starts_with(prefix) && name.ends_with(suffix);
 }
 
-std::string temporaryPathBeside(const std::string& finalPath) {
+std::string temporaryPathIn(const std::string& folder, const TemporaryNames& names) {
   static std::atomic<unsigned long> counter{0};
-  std::string folder = parentOf(finalPath);
-  if (folder != "/") {
-    folder += '/';
-  }
-  return folder + std::string(temporaryPrefix) + std::to_string(getpid()) + "-" + std::to_string(++counter) +
-         std::string(temporarySuffix);
+  return withTrailingSlash(folder) + std::string(names.prefix) + std::to_string(getpid()) + "-" +
+         std::to_string(++counter) + std::string(names.suffix);
+}
+
+std::string temporaryPathBeside(const std::string& finalPath, const TemporaryNames& names) {
+  return temporaryPathIn(parentOf(finalPath), names);
 }
 
 std::string withTrailingSlash(std::string folder) {

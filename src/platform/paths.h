@@ -1,5 +1,5 @@
 // Path handling: one spelling per file, so that a file is never held twice under two names, and the
-// names of the temporary files that atomic replacement writes beside the file it replaces.
+// paths of the temporary files that atomic replacement writes beside the file it replaces.
 #pragma once
 
 #include <string>
@@ -21,10 +21,19 @@ std::string withTrailingSlash(std::string folder);
 // (a lone "/" stays).
 std::string withoutTrailingSlash(std::string folder);
 
-// Temporary files of atomic replacement: a hidden name (beginning with ".") that recovery recognizes
-// as a leftover.
-bool isTemporaryName(std::string_view name);
-// A fresh temporary path in the folder of `finalPath` (a normalized path), unique in this process.
-std::string temporaryPathBeside(const std::string& finalPath);
+// How temporary files are named: `prefix`, a part unique in the process, `suffix`. The layer that
+// writes them chooses the shape (the program's is profile/data_folder_names.h's), so that whoever
+// cleans up after a crash knows its leftovers by their names.
+struct TemporaryNames {
+  std::string_view prefix;
+  std::string_view suffix;
+  // Whether `name` (a file name without its folder) has this shape.
+  bool matches(std::string_view name) const;
+};
+// A fresh path of the shape `names` in the folder `folder` (a normalized path), unique in this
+// process.
+std::string temporaryPathIn(const std::string& folder, const TemporaryNames& names);
+// temporaryPathIn() the folder of `finalPath` (a normalized path).
+std::string temporaryPathBeside(const std::string& finalPath, const TemporaryNames& names);
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 
 #include "platform/file_io.h"
 #include "platform/paths.h"
+#include "profile/data_folder_names.h"
 #include "profile/journal.h"
 #include "profile/transaction_view.h"
 
@@ -21,7 +22,7 @@ using namespace detail;
 using namespace platform;
 
 std::string journalPathOf(const std::string& folder) {
-  return (folder == "/" ? folder : folder + "/") + std::string(journalName);
+  return withTrailingSlash(folder) + std::string(journalFileName);
 }
 
 struct PendingWrite {
@@ -36,7 +37,7 @@ Outcome commitSingle(std::vector<PendingWrite>& writes, std::vector<std::string>
   if (!writes.empty()) {
     PendingWrite& only = writes.front();
     std::string bytes = only.document->bytes();
-    if (Outcome replaced = replaceFile(only.path, bytes); !replaced) {
+    if (Outcome replaced = replaceFile(only.path, bytes, temporaryFileNames); !replaced) {
       documentCache().forget(only.path);
       return replaced;
     }
@@ -107,7 +108,8 @@ Outcome commitView(TransactionView& view) {
 
   for (PendingWrite& write : writes) {
     write.bytes = write.document->bytes();
-    if (Outcome written = writeTemporaryBeside(write.path, write.bytes, write.temporary); !written) {
+    if (Outcome written = writeTemporaryBeside(write.path, write.bytes, temporaryFileNames, write.temporary);
+        !written) {
       write.temporary.clear();
       return abandon(written, false);
     }
@@ -142,7 +144,7 @@ Outcome removeLeftovers(const std::string& folder) {
   }
   std::vector<std::string> leftovers;
   while (const dirent* entry = readdir(listing)) {
-    if (isTemporaryName(entry->d_name)) {
+    if (temporaryFileNames.matches(entry->d_name)) {
       leftovers.push_back(folder + "/" + entry->d_name);
     }
   }

@@ -1,5 +1,7 @@
 #include "profile/journal.h"
 
+#include "profile/data_folder_names.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -135,8 +137,7 @@ std::optional<JournalPlan> decodeJournal(std::string_view bytes) {
 }
 
 bool journalMayName(std::string_view name) {
-  const bool groupFile = name.size() >= 7 && name.starts_with("data") && name.ends_with(".db");
-  return groupFile || name == "bsFsSs.EDU";
+  return isGroupFileName(name) || name == verifierFileName;
 }
 
 namespace {
@@ -165,7 +166,7 @@ std::optional<JournalPlan> confineToFolder(const JournalPlan& plan, const std::s
   for (const auto& [temporary, final] : plan.renames) {
     std::optional<std::string> from = nameInside(temporary, folder);
     std::optional<std::string> to = nameInside(final, folder);
-    if (!from || !to || !isTemporaryName(*from) || !journalMayName(*to)) {
+    if (!from || !to || !temporaryFileNames.matches(*from) || !journalMayName(*to)) {
       return std::nullopt;
     }
     confined.renames.emplace_back(std::move(*from), std::move(*to));

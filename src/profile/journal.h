@@ -22,9 +22,6 @@
 
 namespace profile::detail {
 
-// The name of a folder's commit record.
-inline constexpr std::string_view journalName = ".quorvel-journal";
-
 struct JournalPlan {
   // (temporary file, final file)
   std::vector<std::pair<std::string, std::string>> renames;

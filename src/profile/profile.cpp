@@ -7,7 +7,9 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/file_io.h"
 #include "platform/paths.h"
+#include "profile/data_folder_names.h"
 #include "profile/document_cache.h"
 #include "profile/profile_text.h"
 #include "profile/transaction_view.h"
@@ -97,7 +99,7 @@ Outcome changeDocument(const std::string& path, bool create, Change change) {
     return Outcome::success();
   }
   std::string bytes = entry.document->bytes();
-  if (Outcome replaced = platform::replaceFile(path, bytes); !replaced) {
+  if (Outcome replaced = platform::replaceFile(path, bytes, temporaryFileNames); !replaced) {
     return replaced;
   }
   detail::documentCache().putWritten(path, std::move(entry.document), std::move(bytes));

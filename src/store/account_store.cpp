@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "profile/data_folder_names.h"
 #include "profile/file_operations.h"
 #include "profile/profile.h"
 #include "store/decimal_text.h"
@@ -43,7 +44,7 @@ std::uint64_t AccountStore::writeCount() {
 }
 
 Text AccountStore::groupPath(int n) const {
-  return dataDirectory_ + "data" + store::decimalText(n) + ".db";
+  return profile::groupPathIn(dataDirectory_, n);
 }
 
 void AccountStore::setCurrentAccount(int k) {
@@ -158,21 +159,9 @@ void AccountStore::deleteAccount() {
   recordedByTransaction(profile::deleteSection(groupFile_, store::decimalText(accountNumber_)));
 }
 
-void AccountStore::updateAccount(const Text& name, bool writeName, const Text& id, bool writeId, const Text& password,
-                                 bool writePassword, const Text& email, bool writeEmail, const Text& info,
-                                 bool writeInfo) {
-  if (groupFile_.empty()) {
-    return;
-  }
-  const unsigned fields = (writeName ? nameField : 0U) | (writeId ? idField : 0U) |
-                          (writePassword ? passwordField : 0U) | (writeEmail ? emailField : 0U) |
-                          (writeInfo ? infoField : 0U);
-  writeFields(store::decimalText(accountNumber_), AccountRecord{name, id, password, email, info}, fields);
-}
-
-void AccountStore::writeAccount(const AccountRecord& record) {
+void AccountStore::writeAccount(const AccountRecord& record, unsigned fields) {
   if (!groupFile_.empty()) {
-    writeFields(store::decimalText(accountNumber_), record, allFields);
+    writeFields(store::decimalText(accountNumber_), record, fields);
   }
 }
 

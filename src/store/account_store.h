@@ -1,8 +1,9 @@
 // AccountStore: the groups and accounts on disk, worked as a cursor.
 //
-// A group is the profile file "data<N>.db" in the data folder; an account is the numbered section of
-// its group's file. The store holds one current group (its file's path) and one current account
-// number; most operations act on that pair, so callers select first and read or write second.
+// A group is the profile file "data<N>.db" in the data folder (profile/data_folder_names.h); an
+// account is the numbered section of its group's file. The store holds one current group (its file's
+// path) and one current account number; most operations act on that pair, so callers select first
+// and read or write second.
 // Nothing is cached: every read and write goes straight to the profile files, and the four
 // protected fields are enciphered and deciphered through the vault the store was given.
 //
@@ -25,34 +26,40 @@ class AccountStore {
   AccountStore(Text dataDirectory, PasswordVault& vault);
   AccountStore(const AccountStore&);
   AccountStore& operator=(const AccountStore&) = delete;
-  virtual ~AccountStore();
+  ~AccountStore();
 
-  virtual void setCurrentAccount(int k);
-  virtual int currentAccount() const;
-  virtual void selectGroup(int n);
-  virtual int groupCount() const;
+  void setCurrentAccount(int k);
+  int currentAccount() const;
+  void selectGroup(int n);
+  int groupCount() const;
   // Group n's name. Selects group n first: the cursor is on group n afterwards (readGroupName does
   // not move it).
-  virtual Text groupName(int n);
-  virtual void addGroup(const Text& name);
-  virtual void renameGroup(const Text& name);
-  virtual void deleteGroup(int n);
-  virtual int accountCount() const;
-  virtual void setAccountCount(int k);
-  virtual void addAccount(const Text& name, const Text& id, const Text& password, const Text& email, const Text& info);
-  virtual void deleteAccount();
-  virtual void updateAccount(const Text& name, bool writeName, const Text& id, bool writeId, const Text& password,
-                             bool writePassword, const Text& email, bool writeEmail, const Text& info, bool writeInfo);
-  virtual Text accountName() const;
-  virtual Text accountId() const;
-  virtual Text accountPassword() const;
-  virtual Text accountEmail() const;
-  virtual Text accountInfo() const;
+  Text groupName(int n);
+  void addGroup(const Text& name);
+  void renameGroup(const Text& name);
+  void deleteGroup(int n);
+  int accountCount() const;
+  void setAccountCount(int k);
+  void addAccount(const Text& name, const Text& id, const Text& password, const Text& email, const Text& info);
+  void deleteAccount();
+  Text accountName() const;
+  Text accountId() const;
+  Text accountPassword() const;
+  Text accountEmail() const;
+  Text accountInfo() const;
+
+  // The fields of an account, as a mask of which ones writeAccount() writes. The four protected
+  // ones are stored enciphered.
+  static constexpr unsigned nameField = 1, idField = 2, passwordField = 4, emailField = 8, infoField = 16;
+  static constexpr unsigned protectedFields = idField | passwordField | emailField | infoField;
+  static constexpr unsigned allFields = nameField | protectedFields;
 
   // The current account's five fields, the protected ones deciphered.
   AccountRecord readAccount() const;
-  // Writes all five fields of `record` over the current account (updateAccount with every field).
-  void writeAccount(const AccountRecord& record);
+  // Writes the fields of `record` that `fields` chooses over the current account (creating its
+  // section when missing, leaving the count as it is); the others stay as stored. Nothing happens
+  // before a group is selected.
+  void writeAccount(const AccountRecord& record, unsigned fields = allFields);
   // addAccount with the fields of `record`.
   void addAccount(const AccountRecord& record);
   // Group n's name, without moving the cursor.
@@ -62,16 +69,16 @@ class AccountStore {
   // section, nor more than maxWalkedGap numbers beyond the number of account sections present (0
   // for a negative count). The walks over all accounts use it, so a damaged count or a section
   // numbered in the billions cannot send them through billions of numbers.
-  virtual int presentAccountCount() const;
+  int presentAccountCount() const;
   // Leaves the store without a current group (after the last group was deleted): until a group is
   // selected again, reads give empty texts and 0 and writes do nothing.
-  virtual void deselectGroup();
+  void deselectGroup();
   // True when the current group's file holds the current account's section, whatever its keys read.
-  virtual bool accountExists() const;
+  bool accountExists() const;
   // Moves the current account's record to section `to` (its section renamed, every stored byte
   // kept, any of the five keys it lacks added empty), lowers the count as deleteAccount does, and
   // makes account `to` current. Nothing happens when a section `to` exists already.
-  virtual void moveAccount(int to);
+  void moveAccount(int to);
 
   // The current group's number: the N of the file it points at, 0 when there is none, and 0 for a
   // file outside the numbering.
@@ -87,12 +94,10 @@ class AccountStore {
   const PasswordVault& vault() const { return vault_; }
   // The current group's file, empty until a group is first selected.
   const Text& groupFile() const { return groupFile_; }
-  // The path of group n's file: dataDirectory + "data" + n + ".db".
+  // The path of group n's file: dataDirectory + "data" + n + ".db" (profile::groupPathIn).
   Text groupPath(int n) const;
 
  private:
-  static constexpr unsigned nameField = 1, idField = 2, passwordField = 4, emailField = 8, infoField = 16;
-  static constexpr unsigned allFields = 31;
   // Writes the fields of `record` chosen by `fields` into `section` of the current group's file, the
   // protected ones enciphered.
   void writeFields(const Text& section, const AccountRecord& record, unsigned fields);

@@ -14,8 +14,8 @@
 
 #include "platform/memory_privacy.h"
 #include "platform/paths.h"
+#include "profile/data_folder_names.h"
 #include "profile/file_transaction.h"
-#include "store/data_folder_names.h"
 #include "store/group_files.h"
 
 namespace store {
@@ -34,7 +34,7 @@ int probeWritable(const Text& folder) {
   if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
     return errno;
   }
-  const Text probe = folder + "/.quorvel-probe-" + std::to_string(::getpid()) + ".tmp";
+  const Text probe = platform::temporaryPathIn(folder, profile::temporaryFileNames);
   const int named = ::open(probe.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
   if (named < 0) {
     return errno;
@@ -135,7 +135,7 @@ Outcome createFolderPath(const Text& folder) {
 
 DataFolder::DataFolder(const Text& dataDirectory)
     : dataDirectory_(platform::withTrailingSlash(dataDirectory)),
-      vault_(verifierPathIn(dataDirectory_)),
+      vault_(profile::verifierPathIn(dataDirectory_)),
       store_(dataDirectory_, vault_) {}
 
 DataFolder::~DataFolder() {
@@ -170,7 +170,7 @@ Outcome DataFolder::open(FolderAccess access) {
   }
   // Two programs writing one data folder would overwrite each other's records, and the second
   // one's recovery would throw away the files the first one is about to commit.
-  if (Outcome locked = lock_.acquire(dataDirectory_); !locked) {
+  if (Outcome locked = lock_.acquire(profile::lockPathIn(dataDirectory_)); !locked) {
     // A reader goes on beside the holder, or on a folder that cannot be locked (read-only media).
     return access == FolderAccess::Read ? Outcome::success() : locked;
   }

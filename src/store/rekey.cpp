@@ -30,12 +30,14 @@ Outcome changePassword(PasswordVault& vault, AccountStore& store, const Text& ne
           continue;
         }
         vault.setPassword(oldPassword);
-        const Text id = store.accountId();
-        const Text password = store.accountPassword();
-        const Text email = store.accountEmail();
-        const Text info = store.accountInfo();
+        AccountRecord record{Text(), store.accountId(), store.accountPassword(), store.accountEmail(),
+                             store.accountInfo()};
         vault.setPassword(nextPassword);
-        store.updateAccount(Text(), false, id, true, password, true, email, true, info, true);
+        // The name is stored as it is, under no key: it stays byte for byte.
+        store.writeAccount(record, AccountStore::protectedFields);
+        for (Text* field : {&record.id, &record.password, &record.email, &record.info}) {
+          platform::wipe(*field);
+        }
       }
     }
     vault.setPassword(nextPassword);

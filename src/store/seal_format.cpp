@@ -3,13 +3,14 @@
 #include <sodium.h>
 
 #include "platform/random_bytes.h"
+#include "profile/data_folder_names.h"
 #include "store/group_files.h"
 
 namespace store {
 
 namespace {
 
-constexpr std::string_view verifierName = "bsFsSs.EDU";
+constexpr std::string_view verifierName = profile::verifierFileName;
 constexpr std::string_view sealedVerifierName = "bsFsSs.qvs";
 constexpr std::string_view groupExtension = ".db";
 
@@ -19,7 +20,7 @@ Text sealedNameOf(std::string_view plainName) {
   if (plainName == verifierName) {
     return Text(sealedVerifierName);
   }
-  if (isGroupFileName(plainName) && plainName.find('/') == std::string_view::npos) {
+  if (profile::isGroupFileName(plainName) && plainName.find('/') == std::string_view::npos) {
     plainName.remove_suffix(groupExtension.size());
     return Text(plainName) + Text(sealedExtension);
   }

@@ -16,22 +16,22 @@ class PasswordVault {
   explicit PasswordVault(Text verifierPath);
   PasswordVault(const PasswordVault&);
   PasswordVault& operator=(const PasswordVault&) = delete;
-  virtual ~PasswordVault();
+  ~PasswordVault();
 
   // True when any file-system entry (a folder included) exists at the verifier path.
-  virtual bool verifierExists() const;
+  bool verifierExists() const;
   // The password held so far has its bytes overwritten before `password` takes its place; the
   // destructor overwrites them too.
-  virtual void setPassword(const Text& password);
+  void setPassword(const Text& password);
   // True when the stored verifier entry deciphers to the verifier text under the current password.
-  virtual bool checkPassword() const;
+  bool checkPassword() const;
   // The plain text of an encrypted value text; the empty text for the empty value text.
-  virtual Text decryptText(const Text& value) const;
+  Text decryptText(const Text& value) const;
   // The encrypted value text of `plain` under the current password; the empty text for empty input.
-  virtual Text encryptText(const Text& plain) const;
+  Text encryptText(const Text& plain) const;
   // Writes the verifier entry under the current password. Inside a file transaction the write goes
   // to its view, and a failure fails its commit.
-  virtual Outcome writeVerifier();
+  Outcome writeVerifier();
 
   const Text& verifierPath() const { return verifierPath_; }
   const Text& masterPassword() const { return masterPassword_; }

@@ -11,10 +11,10 @@ class RadixConverter {
   RadixConverter() = default;
   RadixConverter(const RadixConverter&) = default;
   RadixConverter& operator=(const RadixConverter&) = default;
-  virtual ~RadixConverter();
+  ~RadixConverter();
 
   // The value of "0x" + `piece`: its hexadecimal digits (either letter case) up to the first other
   // byte, wrapping at 64 bits. A piece that is empty or does not begin with a hexadecimal digit
   // gives 0.
-  virtual std::int64_t hexToInt64(const Text& piece) const;
+  std::int64_t hexToInt64(const Text& piece) const;
 };

@@ -8,8 +8,8 @@
 #include <random>
 #include <string>
 
-#include "app/file_names.h"
 #include "app/startup.h"
+#include "profile/data_folder_names.h"
 #include "qt/scripted_prompter.h"
 #include "qt/widget_driver.h"
 #include "store/account_store.h"
@@ -98,11 +98,11 @@ TEST_F(DamagedVerifierGateTest, RefusesEveryPasswordUnlessTheWholeRightEntryIsTh
     SCOPED_TRACE(c.what);
     TempFolder run;
     fs::create_directory(run.file("data"));
-    const std::string verifier = app::verifierPathOf(run.path());
+    const std::string verifier = profile::verifierPathOf(run.path());
     TempFolder::write(verifier, c.bytes);
 
     PasswordVault vault(verifier);
-    AccountStore store(app::dataDirectoryOf(run.path()), vault);
+    AccountStore store(profile::dataDirectoryOf(run.path()), vault);
     ScriptedPrompter prompter;
     prompter.answerPasswords({QString(), QStringLiteral("wrong"), QStringLiteral("right"), std::nullopt});
     Startup startup(run.path(), vault, store, prompter);
@@ -126,9 +126,9 @@ TEST_F(DamagedVerifierGateTest, RefusesEveryPasswordUnlessTheWholeRightEntryIsTh
 
 TEST_F(DamagedVerifierGateTest, AFolderInTheVerifiersPlaceRefusesEveryPasswordWithoutAQuestion) {
   TempFolder run;
-  fs::create_directories(app::verifierPathOf(run.path()));
-  PasswordVault vault(app::verifierPathOf(run.path()));
-  AccountStore store(app::dataDirectoryOf(run.path()), vault);
+  fs::create_directories(profile::verifierPathOf(run.path()));
+  PasswordVault vault(profile::verifierPathOf(run.path()));
+  AccountStore store(profile::dataDirectoryOf(run.path()), vault);
   ScriptedPrompter prompter;
   prompter.answerPasswords({QString(), QStringLiteral("right"), std::nullopt});
   Startup startup(run.path(), vault, store, prompter);
@@ -138,7 +138,7 @@ TEST_F(DamagedVerifierGateTest, AFolderInTheVerifiersPlaceRefusesEveryPasswordWi
     EXPECT_EQ(prompt.kind, RecordedPrompt::Kind::Password);
   }
   EXPECT_EQ(startup.mainWindow(), nullptr);
-  EXPECT_TRUE(fs::is_directory(app::verifierPathOf(run.path())));
+  EXPECT_TRUE(fs::is_directory(profile::verifierPathOf(run.path())));
 }
 
 }  // namespace

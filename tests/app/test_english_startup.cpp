@@ -7,9 +7,9 @@
 #include <functional>
 #include <optional>
 
-#include "app/file_names.h"
 #include "app/startup.h"
 #include "platform/instance_lock.h"
+#include "profile/data_folder_names.h"
 #include "qt/code_page_text.h"
 #include "qt/prompt_check.h"
 #include "qt/scripted_prompter.h"
@@ -25,8 +25,8 @@ namespace fs = std::filesystem;
 
 // A run folder whose verifier holds `password`.
 void prepareVerifier(const TempFolder& folder, const char* password) {
-  fs::create_directory(app::dataDirectoryOf(folder.path()));
-  PasswordVault writer(app::verifierPathOf(folder.path()));
+  fs::create_directory(profile::dataDirectoryOf(folder.path()));
+  PasswordVault writer(profile::verifierPathOf(folder.path()));
   writer.setPassword(password);
   ASSERT_TRUE(writer.writeVerifier());
 }
@@ -52,7 +52,7 @@ TEST(EnglishStartup, EveryPromptOfTheStartUpSpeaksEnglish) {
       {"a data folder another program holds", 1,
        [&other](const TempFolder& folder, ScriptedPrompter&) {
          prepareVerifier(folder, "");
-         ASSERT_TRUE(other.acquire(app::dataDirectoryOf(folder.path())));
+         ASSERT_TRUE(other.acquire(profile::lockPathIn(profile::dataDirectoryOf(folder.path()))));
        }},
       {"a data folder that cannot be used", 1,
        [](const TempFolder& folder, ScriptedPrompter&) { TempFolder::write(folder.file("data"), "not a folder"); }},
@@ -62,8 +62,8 @@ TEST(EnglishStartup, EveryPromptOfTheStartUpSpeaksEnglish) {
     TempFolder folder;
     ScriptedPrompter prompter;
     c.prepare(folder, prompter);
-    PasswordVault vault(app::verifierPathOf(folder.path()));
-    AccountStore store(app::dataDirectoryOf(folder.path()), vault);
+    PasswordVault vault(profile::verifierPathOf(folder.path()));
+    AccountStore store(profile::dataDirectoryOf(folder.path()), vault);
     Startup startup(folder.path(), vault, store, prompter);
     startup.run();
     other.release();

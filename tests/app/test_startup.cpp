@@ -11,11 +11,11 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "app/file_names.h"
 #include "app/message_loop.h"
 #include "app/process_objects.h"
 #include "app/startup.h"
 #include "platform/instance_lock.h"
+#include "profile/data_folder_names.h"
 #include "qt/code_page_text.h"
 #include "qt/prompt_check.h"
 #include "qt/scripted_prompter.h"
@@ -43,7 +43,7 @@ class StartupTest : public ::testing::Test {
   StartupTest() { widget_driver::application(); }
 
   std::string dataFolder() const { return folder.file("data"); }
-  std::string verifier() const { return app::verifierPathOf(folder.path()); }
+  std::string verifier() const { return profile::verifierPathOf(folder.path()); }
 
   // A run folder whose verifier was written under `password`.
   void prepareVerifier(const QString& password) {
@@ -78,8 +78,8 @@ class StartupTest : public ::testing::Test {
   bool windowOpen() const { return startup.mainWindow() != nullptr && startup.mainWindow()->isVisible(); }
 
   TempFolder folder;
-  PasswordVault vault{app::verifierPathOf(folder.path())};
-  AccountStore store{app::dataDirectoryOf(folder.path()), vault};
+  PasswordVault vault{profile::verifierPathOf(folder.path())};
+  AccountStore store{profile::dataDirectoryOf(folder.path()), vault};
   ScriptedPrompter prompter;
   Startup startup{folder.path(), vault, store, prompter};
   int wizardOpenings = 0;
@@ -218,13 +218,13 @@ TEST_F(StartupTest, CancellingAnyPasswordBoxEndsWithNoWindowAndNothingWritten) {
     SCOPED_TRACE(c.what);
     TempFolder run;
     fs::create_directory(run.file("data"));
-    PasswordVault writer(app::verifierPathOf(run.path()));
+    PasswordVault writer(profile::verifierPathOf(run.path()));
     writer.setPassword("right");
     ASSERT_TRUE(writer.writeVerifier());
-    const std::string verifierBytes = TempFolder::read(app::verifierPathOf(run.path()));
+    const std::string verifierBytes = TempFolder::read(profile::verifierPathOf(run.path()));
 
-    PasswordVault gateVault(app::verifierPathOf(run.path()));
-    AccountStore gateStore(app::dataDirectoryOf(run.path()), gateVault);
+    PasswordVault gateVault(profile::verifierPathOf(run.path()));
+    AccountStore gateStore(profile::dataDirectoryOf(run.path()), gateVault);
     ScriptedPrompter gatePrompter;
     for (const auto& answer : c.answers) {
       gatePrompter.answerPasswords({answer});
@@ -235,8 +235,8 @@ TEST_F(StartupTest, CancellingAnyPasswordBoxEndsWithNoWindowAndNothingWritten) {
     EXPECT_EQ(gate.mainWindow(), nullptr);
     EXPECT_EQ(gatePrompter.prompts().size(), c.answers.size());
     EXPECT_EQ(gatePrompter.unexpected(), 0);
-    EXPECT_EQ(TempFolder::read(app::verifierPathOf(run.path())), verifierBytes);
-    EXPECT_FALSE(fs::exists(app::layoutPathOf(run.path())));
+    EXPECT_EQ(TempFolder::read(profile::verifierPathOf(run.path())), verifierBytes);
+    EXPECT_FALSE(fs::exists(profile::layoutPathOf(run.path())));
     for (const auto& entry : fs::directory_iterator(run.file("data"))) {
       const std::string name = entry.path().filename().string();
       EXPECT_TRUE(name == "bsFsSs.EDU" || name == "quorvel.lock") << name;
@@ -266,7 +266,7 @@ TEST_F(StartupTest, ClearingThePasswordMeansTheNextStartAsksNothing) {
   prompter.clear();
 
   PasswordVault nextVault(verifier());
-  AccountStore nextStore(app::dataDirectoryOf(folder.path()), nextVault);
+  AccountStore nextStore(profile::dataDirectoryOf(folder.path()), nextVault);
   Startup next(folder.path(), nextVault, nextStore, prompter);
   next.run();
   EXPECT_TRUE(prompter.prompts().empty());
@@ -276,7 +276,7 @@ TEST_F(StartupTest, ClearingThePasswordMeansTheNextStartAsksNothing) {
 TEST_F(StartupTest, ASecondProgramOnTheSameDataFolderIsTurnedAway) {
   prepareVerifier(QString());
   platform::InstanceLock other;
-  ASSERT_TRUE(other.acquire(app::dataDirectoryOf(folder.path())));
+  ASSERT_TRUE(other.acquire(profile::lockPathIn(profile::dataDirectoryOf(folder.path()))));
   startup.run();
   ASSERT_EQ(prompter.prompts().size(), 1u);
   EXPECT_EQ(prompt(0).icon, PromptIcon::Warning);
@@ -303,7 +303,7 @@ TEST_F(StartupTest, MessageLoopRunsUntilTheMainWindowCloses) {
   QTimer::singleShot(0, startup.mainWindow(), &QWidget::close);
   EXPECT_EQ(runMessageLoop(widget_driver::application()), 0);
   EXPECT_FALSE(windowOpen());
-  EXPECT_TRUE(fs::exists(app::layoutPathOf(folder.path()))) << "closing saved the layout";
+  EXPECT_TRUE(fs::exists(profile::layoutPathOf(folder.path()))) << "closing saved the layout";
 }
 
 // Exit callbacks run in the reverse order of their registration, so one registered before the
@@ -320,8 +320,9 @@ TEST(ProcessObjectsTest, BuiltOnTheRunFolderAndDestroyedByTheExitCallback) {
       {
         std::atexit(exitWithObjectsGone);
         buildProcessObjects(run.path());
-        const bool right = processObjectsExist() && processVault().verifierPath() == app::verifierPathOf(run.path()) &&
-                           processStore().dataDirectory() == app::dataDirectoryOf(run.path()) &&
+        const bool right = processObjectsExist() &&
+                           processVault().verifierPath() == profile::verifierPathOf(run.path()) &&
+                           processStore().dataDirectory() == profile::dataDirectoryOf(run.path()) &&
                            processVault().masterPassword().empty() && processStore().groupFile().empty() &&
                            processStore().currentAccount() == 0;
         std::exit(right ? 0 : 1);

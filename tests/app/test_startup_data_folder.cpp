@@ -16,7 +16,6 @@
 #include <optional>
 #include <string>
 
-#include "app/file_names.h"
 #include "app/message_loop.h"
 #include "app/startup.h"
 #include "failing_operations.h"
@@ -24,6 +23,7 @@
 #include "platform/file_io.h"
 #include "platform/file_system.h"
 #include "platform/instance_lock.h"
+#include "profile/data_folder_names.h"
 #include "profile/file_transaction.h"
 #include "qt/code_page_text.h"
 #include "qt/prompt_check.h"
@@ -76,8 +76,8 @@ QString unusableMessage(const std::string& runDirectory, int error) {
 struct StartupOn {
   explicit StartupOn(const std::string& runDirectory) : runDirectory(runDirectory) {}
   std::string runDirectory;
-  PasswordVault vault{app::verifierPathOf(runDirectory)};
-  AccountStore store{app::dataDirectoryOf(runDirectory), vault};
+  PasswordVault vault{profile::verifierPathOf(runDirectory)};
+  AccountStore store{profile::dataDirectoryOf(runDirectory), vault};
   ScriptedPrompter prompter;
   Startup startup{runDirectory, vault, store, prompter};
 };
@@ -89,10 +89,10 @@ class StartupDataFolderTest : public ::testing::Test {
   // A data folder with a verifier under `password` and two groups of two accounts each.
   void prepareData(const Text& password) {
     fs::create_directory(data());
-    PasswordVault writer(app::verifierPathOf(folder.path()));
+    PasswordVault writer(profile::verifierPathOf(folder.path()));
     writer.setPassword(password);
     ASSERT_TRUE(writer.writeVerifier());
-    AccountStore store(app::dataDirectoryOf(folder.path()), writer);
+    AccountStore store(profile::dataDirectoryOf(folder.path()), writer);
     for (const char* group : {"工作", "家"}) {
       store.addGroup(gbk(QString::fromUtf8(group)));
       store.addAccount("a", "id-a", "pw-a", "a@example.com", "info a");
@@ -102,9 +102,9 @@ class StartupDataFolderTest : public ::testing::Test {
 
   // The records of every group as "group/name id password email info" under `password`.
   std::vector<std::string> recordsUnder(const Text& password) {
-    PasswordVault reader(app::verifierPathOf(folder.path()));
+    PasswordVault reader(profile::verifierPathOf(folder.path()));
     reader.setPassword(password);
-    AccountStore store(app::dataDirectoryOf(folder.path()), reader);
+    AccountStore store(profile::dataDirectoryOf(folder.path()), reader);
     std::vector<std::string> records;
     for (int group = 1; group <= store.groupCount(); ++group) {
       const Text name = store.groupName(group);
@@ -295,9 +295,9 @@ TEST_F(StartupDataFolderTest, AReKeyingStoppedAfterItsCommitRecordIsFinishedBefo
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    PasswordVault vault(app::verifierPathOf(folder.path()));
+    PasswordVault vault(profile::verifierPathOf(folder.path()));
     vault.setPassword("old");
-    AccountStore store(app::dataDirectoryOf(folder.path()), vault);
+    AccountStore store(profile::dataDirectoryOf(folder.path()), vault);
     platform::setFileOperationHook(stopAtFirstRename);
     static_cast<void>(store::changePassword(vault, store, "new"));  // the hook stops the process first
     _exit(1);
@@ -335,7 +335,7 @@ class SecondProgramTest : public StartupDataFolderTest {
       close(release_[1]);
       close(ready[0]);
       platform::InstanceLock lock;
-      const char held = lock.acquire(app::dataDirectoryOf(folder.path())).ok() ? 'y' : 'n';
+      const char held = lock.acquire(profile::lockPathIn(profile::dataDirectoryOf(folder.path()))).ok() ? 'y' : 'n';
       (void)!write(ready[1], &held, 1);
       char ignored = 0;
       (void)!read(release_[0], &ignored, 1);
@@ -393,7 +393,7 @@ TEST_F(SecondProgramTest, IsTurnedAwayAndLeavesTheRunningCopyUntouched) {
     EXPECT_EQ(second.startup.mainWindow(), nullptr);
     EXPECT_EQ(treeOf(folder.path()), before) << "not one byte of the running copy's files changed";
     platform::InstanceLock probe;
-    EXPECT_EQ(probe.acquire(app::dataDirectoryOf(folder.path())).error, EWOULDBLOCK)
+    EXPECT_EQ(probe.acquire(profile::lockPathIn(profile::dataDirectoryOf(folder.path()))).error, EWOULDBLOCK)
         << "the running copy still holds its folder";
 
     letRunningCopyEnd();

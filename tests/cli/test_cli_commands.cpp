@@ -14,6 +14,7 @@
 #include "exchange/keepass_xml_reader.h"
 #include "folder_snapshot.h"
 #include "platform/code_page.h"
+#include "profile/data_folder_names.h"
 #include "search_cases.h"
 #include "store/password_generator.h"
 

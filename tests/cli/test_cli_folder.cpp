@@ -14,6 +14,7 @@
 #include "exchange/csv_writer.h"
 #include "folder_snapshot.h"
 #include "platform/instance_lock.h"
+#include "profile/data_folder_names.h"
 #include "store/data_folder.h"
 
 namespace {
@@ -66,7 +67,7 @@ TEST_F(CliFolder, AnImportIntoAFolderNotYetMadeMakesIt) {
 
 TEST_F(CliFolder, ReadsBesideTheProgramButWritesOnlyWhenItHoldsTheLock) {
   platform::InstanceLock program;
-  ASSERT_TRUE(program.acquire(data));
+  ASSERT_TRUE(program.acquire(profile::lockPathIn(data + "/")));
   EXPECT_EQ(run({"ls", "Bank"}, withMaster()).out, "ICBC\t6222\n");
   EXPECT_EQ(run({"export", "--format", "csv"}, withMaster()).status, 0);
 

@@ -14,11 +14,12 @@ TEST(InstanceLock, SecondHolderIsRefusedUntilTheFirstLetsGo) {
   TempFolder folder;
   InstanceLock first;
   InstanceLock second;
-  ASSERT_TRUE(first.acquire(folder.path()));
-  EXPECT_EQ(second.acquire(folder.path() + "/").error, EWOULDBLOCK);
+  ASSERT_TRUE(first.acquire(folder.file("lock")));
+  // The same file under another spelling is the same lock.
+  EXPECT_EQ(second.acquire(folder.path() + "//lock").error, EWOULDBLOCK);
   EXPECT_FALSE(second.held());
   first.release();
-  EXPECT_TRUE(second.acquire(folder.path()));
+  EXPECT_TRUE(second.acquire(folder.file("lock")));
 }
 
 TEST(InstanceLock, AnotherProcessIsRefusedAndAKilledHolderLeavesNoStaleLock) {
@@ -29,7 +30,7 @@ TEST(InstanceLock, AnotherProcessIsRefusedAndAKilledHolderLeavesNoStaleLock) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     InstanceLock lock;
-    char ok = lock.acquire(folder.path()).ok() ? 'y' : 'n';
+    char ok = lock.acquire(folder.file("lock")).ok() ? 'y' : 'n';
     (void)!write(ready[1], &ok, 1);
     pause();
     _exit(0);
@@ -38,10 +39,10 @@ TEST(InstanceLock, AnotherProcessIsRefusedAndAKilledHolderLeavesNoStaleLock) {
   ASSERT_EQ(read(ready[0], &ok, 1), 1);
   ASSERT_EQ(ok, 'y');
   InstanceLock lock;
-  EXPECT_EQ(lock.acquire(folder.path()).error, EWOULDBLOCK);
+  EXPECT_EQ(lock.acquire(folder.file("lock")).error, EWOULDBLOCK);
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
-  EXPECT_TRUE(lock.acquire(folder.path()));
+  EXPECT_TRUE(lock.acquire(folder.file("lock")));
   close(ready[0]);
   close(ready[1]);
 }
@@ -49,7 +50,9 @@ TEST(InstanceLock, AnotherProcessIsRefusedAndAKilledHolderLeavesNoStaleLock) {
 TEST(InstanceLock, MissingFolderFails) {
   TempFolder folder;
   InstanceLock lock;
-  EXPECT_EQ(lock.acquire(folder.file("absent")).error, ENOENT);
+  const Outcome acquired = lock.acquire(folder.file("absent/lock"));
+  EXPECT_EQ(acquired.error, ENOENT);
+  EXPECT_EQ(acquired.what, "open " + folder.file("absent/lock"));
   EXPECT_FALSE(lock.held());
 }
 
@@ -57,8 +60,8 @@ TEST(InstanceLock, ALinkInPlaceOfTheLockFileIsNotFollowed) {
   TempFolder folder;
   TempFolder elsewhere;
   const std::string target = elsewhere.file("victim");
-  ASSERT_EQ(::symlink(target.c_str(), folder.file("quorvel.lock").c_str()), 0);
+  ASSERT_EQ(::symlink(target.c_str(), folder.file("lock").c_str()), 0);
   platform::InstanceLock lock;
-  EXPECT_EQ(lock.acquire(folder.path()).error, ELOOP);
+  EXPECT_EQ(lock.acquire(folder.file("lock")).error, ELOOP);
   EXPECT_EQ(::access(target.c_str(), F_OK), -1) << "no file is made where the link points";
 }

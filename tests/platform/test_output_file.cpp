@@ -23,6 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+const platform::TemporaryNames kNames{".export-", ".tmp"};
+
 std::set<std::string> namesIn(const std::string& folder) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) {
@@ -40,11 +42,11 @@ mode_t modeOf(const std::string& path) {
 TEST(OutputFile, ANewOrReplacedFileIsWholeAndTheOwnersOnly) {
   TempFolder folder;
   const std::string path = folder.file("export.csv");
-  ASSERT_TRUE(platform::writeOutputFile(path, "first"));
+  ASSERT_TRUE(platform::writeOutputFile(path, "first", kNames));
   EXPECT_EQ(TempFolder::read(path), "first");
   EXPECT_EQ(modeOf(path) & 0777, 0600U);
   fs::permissions(path, fs::perms(0644));
-  ASSERT_TRUE(platform::writeOutputFile(path, "second"));
+  ASSERT_TRUE(platform::writeOutputFile(path, "second", kNames));
   EXPECT_EQ(TempFolder::read(path), "second");
   EXPECT_EQ(modeOf(path) & 0777, 0600U);
   EXPECT_EQ(namesIn(folder.path()), std::set<std::string>{"export.csv"}) << "no temporary file is left";
@@ -56,7 +58,7 @@ TEST(OutputFile, ALinkToARegularFileReplacesThatFileAndStays) {
   const std::string link = folder.file("link.xml");
   TempFolder::write(target, "old");
   fs::create_symlink(target, link);
-  ASSERT_TRUE(platform::writeOutputFile(link, "new"));
+  ASSERT_TRUE(platform::writeOutputFile(link, "new", kNames));
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
   EXPECT_EQ(TempFolder::read(target), "new");
 }
@@ -67,7 +69,7 @@ TEST(OutputFile, AFifoIsWrittenAsAStreamAndStaysAFifo) {
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
   std::string received;
   std::thread reader([&] { received = TempFolder::read(fifo); });
-  const Outcome written = platform::writeOutputFile(fifo, "through the pipe");
+  const Outcome written = platform::writeOutputFile(fifo, "through the pipe", kNames);
   reader.join();
   ASSERT_TRUE(written) << written.what;
   EXPECT_EQ(received, "through the pipe");
@@ -87,7 +89,7 @@ TEST(OutputFile, OtherSpecialFilesAndDanglingLinksAreRefusedUntouched) {
   };
   for (const Case& c : {Case{"/dev/null", EINVAL}, Case{linkToNull, EINVAL}, Case{dangling, ENOENT},
                         Case{folder.path(), EISDIR}}) {
-    const Outcome refused = platform::writeOutputFile(c.path, "secret");
+    const Outcome refused = platform::writeOutputFile(c.path, "secret", kNames);
     EXPECT_EQ(refused.error, c.error) << c.path;
     EXPECT_NE(refused.what.find(c.path), std::string::npos) << refused.what;
   }
@@ -115,7 +117,7 @@ TEST(OutputFile, AProcessKilledAtAnyStepLeavesNoNamedFileWithTheContent) {
     if (child == 0) {
       g_dieAt = step;
       platform::setFileOperationHook(&dieAtStep);
-      const Outcome written = platform::writeOutputFile(path, "every password in clear");
+      const Outcome written = platform::writeOutputFile(path, "every password in clear", kNames);
       ::_exit(written ? 0 : 1);
     }
     int status = 0;

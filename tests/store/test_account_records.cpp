@@ -105,7 +105,7 @@ TEST_F(AccountRecords, DeletingLowersTheCountAndLeavesAGap) {
 TEST_F(AccountRecords, DeletingWithoutCountKeepsItAtZeroAndStillRemovesTheSection) {
   for (const char* count : {"", "0", "-3"}) {
     store.setCurrentAccount(1);
-    store.updateAccount("stray", true, "", false, "", false, "", false, "", false);
+    store.writeAccount({"stray", "", "", "", ""}, AccountStore::nameField);
     EXPECT_TRUE(profile::writeValue(store.groupFile(), "info", "n", count));
     store.deleteAccount();
     EXPECT_EQ(stored("info", "n"), "0") << '"' << count << '"';
@@ -113,14 +113,15 @@ TEST_F(AccountRecords, DeletingWithoutCountKeepsItAtZeroAndStillRemovesTheSectio
   }
 }
 
-TEST_F(AccountRecords, UpdateWritesExactlyTheFlaggedFields) {
+TEST_F(AccountRecords, WriteWritesExactlyTheChosenFields) {
   addAccounts({"a1"});
   store.setCurrentAccount(1);
   const std::string before = TempFolder::read(store.groupFile());
-  store.updateAccount("x", false, "x", false, "x", false, "x", false, "x", false);
+  store.writeAccount({"x", "x", "x", "x", "x"}, 0);
   EXPECT_EQ(TempFolder::read(store.groupFile()), before);
 
-  store.updateAccount("ignored", false, "new id", true, "ignored", false, "new mail", true, "ignored", false);
+  store.writeAccount({"ignored", "new id", "ignored", "new mail", "ignored"},
+                     AccountStore::idField | AccountStore::emailField);
   EXPECT_EQ(store.accountName(), "a1");
   EXPECT_EQ(store.accountId(), "new id");
   EXPECT_EQ(store.accountPassword(), "pw-a1");
@@ -128,7 +129,7 @@ TEST_F(AccountRecords, UpdateWritesExactlyTheFlaggedFields) {
   EXPECT_EQ(store.accountInfo(), "info of a1");
   EXPECT_EQ(store.accountCount(), 1);
 
-  store.updateAccount("renamed", true, "", true, "p", true, "", true, "i", true);
+  store.writeAccount({"renamed", "", "p", "", "i"});
   EXPECT_EQ(store.accountName(), "renamed");
   EXPECT_EQ(store.accountId(), "");
   EXPECT_EQ(stored("1", "id"), "");
@@ -138,7 +139,7 @@ TEST_F(AccountRecords, UpdateWritesExactlyTheFlaggedFields) {
 
 TEST_F(AccountRecords, UpdatingAMissingSectionCreatesItWithoutTouchingTheCount) {
   store.setCurrentAccount(4);
-  store.updateAccount("n4", true, "id", true, "", false, "", false, "", false);
+  store.writeAccount({"n4", "id", "", "", ""}, AccountStore::nameField | AccountStore::idField);
   EXPECT_EQ(store.accountCount(), 0);
   EXPECT_EQ(store.accountName(), "n4");
   EXPECT_EQ(store.accountId(), "id");

@@ -90,7 +90,7 @@ TEST_F(CompactAccounts, ZeroExpectedOnlyWritesTheCount) {
 TEST_F(CompactAccounts, ARecordWithAnEmptyNameIsNeitherAGapNorWrittenOver) {
   addAccounts({"a1", "", "a3", "a4"});
   store.setCurrentAccount(2);
-  store.updateAccount("", false, "kept id", true, "", false, "", false, "", false);
+  store.writeAccount({"", "kept id", "", "", ""}, AccountStore::idField);
   deleteAccounts({1});
 
   EXPECT_TRUE(store::compactAccounts(store, 3));
@@ -183,7 +183,7 @@ TEST_F(CompactAccounts, AMovedRecordKeepsItsStoredBytes) {
   AccountStore underOther(data, other);
   underOther.selectGroup(1);
   underOther.setCurrentAccount(3);
-  underOther.updateAccount("", false, "", false, "", false, "", false, "written under another key", true);
+  underOther.writeAccount({"", "", "", "", "written under another key"}, AccountStore::infoField);
   const std::string foreign = profile::readValue(store.groupFile(), "3", "cptinfo");
   EXPECT_TRUE(profile::writeValue(store.groupFile(), "3", "id", odd[0]));
   EXPECT_TRUE(profile::writeValue(store.groupFile(), "3", "password", odd[1]));

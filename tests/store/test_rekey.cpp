@@ -146,7 +146,7 @@ TEST(ChangePassword, AMissingSectionBelowTheLastRecordStaysMissing) {
   Folder f("a");
   f.store.selectGroup(3);
   f.store.setCurrentAccount(3);
-  f.store.updateAccount("third", true, "id", true, "", false, "", false, "", false);
+  f.store.writeAccount({"third", "id", "", "", ""}, AccountStore::nameField | AccountStore::idField);
   f.store.setAccountCount(3);
   EXPECT_TRUE(store::changePassword(f.vault, f.store, "b"));
   const std::string path = f.data + "data3.db";

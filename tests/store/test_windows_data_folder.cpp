@@ -77,8 +77,7 @@ TEST_F(WindowsDataFolder, WritesTheSameValueTextsAndKeepsTheRest) {
   store.selectGroup(1);
   store.setCurrentAccount(1);
   // Writing back what was read changes no byte.
-  store.updateAccount(store.accountName(), true, store.accountId(), true, store.accountPassword(), true,
-                      store.accountEmail(), true, store.accountInfo(), true);
+  store.writeAccount(store.readAccount());
   EXPECT_EQ(TempFolder::read(data + "data1.db"), group1);
   EXPECT_TRUE(vault.writeVerifier());
   EXPECT_EQ(TempFolder::read(data + "bsFsSs.EDU"), verifierFile);

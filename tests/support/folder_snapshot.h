@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <map>
 #include <string>
-#include <string_view>
 
+#include "profile/data_folder_names.h"
 #include "profile/file_operations.h"
 #include "temp_folder.h"
 
@@ -35,10 +35,6 @@ inline void restoreSnapshot(const std::string& folder, const FolderSnapshot& fil
 // calling thread sees them.
 inline int groupFilesIn(const std::string& folder) {
   int count = 0;
-  EXPECT_TRUE(profile::countFiles(
-      folder,
-      [](std::string_view name) { return name.size() >= 7 && name.starts_with("data") && name.ends_with(".db"); },
-      count))
-      << folder;
+  EXPECT_TRUE(profile::countFiles(folder, profile::isGroupFileName, count)) << folder;
   return count;
 }

@@ -11,7 +11,7 @@
 #include <QListWidget>
 #include <QTableWidget>
 
-#include "app/file_names.h"
+#include "profile/data_folder_names.h"
 #include "qt/scripted_prompter.h"
 #include "qt/widget_driver.h"
 #include "store/account_store.h"
@@ -27,7 +27,7 @@ class FrameTest : public ::testing::Test {
   FrameTest() { widget_driver::application(); }
 
   std::unique_ptr<MainWindow> openWindow() {
-    auto window = std::make_unique<MainWindow>(vault, store, prompter, app::layoutPathOf(folder.path()));
+    auto window = std::make_unique<MainWindow>(vault, store, prompter, profile::layoutPathOf(folder.path()));
     window->show();
     return window;
   }
@@ -48,8 +48,8 @@ class FrameTest : public ::testing::Test {
   }
 
   TempFolder folder;
-  PasswordVault vault{app::verifierPathOf(folder.path())};
-  AccountStore store{app::dataDirectoryOf(folder.path()), vault};
+  PasswordVault vault{profile::verifierPathOf(folder.path())};
+  AccountStore store{profile::dataDirectoryOf(folder.path()), vault};
   ScriptedPrompter prompter;
 };
 

@@ -12,7 +12,7 @@
 #include <QTimer>
 
 #include "accounts_test_support.h"
-#include "app/file_names.h"
+#include "profile/data_folder_names.h"
 #include "qt/scripted_prompter.h"
 #include "ui/main/account_panel.h"
 #include "ui/main/group_panel.h"
@@ -29,13 +29,22 @@ class MainWindowTest : public DataFolderTest {
  protected:
   // Opens the main window on the data folder as it stands now, with both panels, shown and active.
   void openWindow() {
-    window = std::make_unique<MainWindow>(vault, store, prompter, app::layoutPathOf(folder.path()), installMainPanels);
+    window =
+        std::make_unique<MainWindow>(vault, store, prompter, profile::layoutPathOf(folder.path()), installMainPanels);
     window->exitProgram = [] {};
     showActive(*window);
     groups = window->findChild<GroupPanel*>();
     accounts = window->findChild<AccountPanel*>();
     ASSERT_NE(groups, nullptr);
     ASSERT_NE(accounts, nullptr);
+  }
+
+  // The data most panel tests start from: group 1 "一" with five accounts A to E, group 2 "二" with
+  // three, X to Z; then the window opens on them.
+  void openWithTwoGroups() {
+    addGroup("一", {"A", "B", "C", "D", "E"});
+    addGroup("二", {"X", "Y", "Z"});
+    openWindow();
   }
 
   QListWidget& groupList() const { return *window->groupList(); }

@@ -18,13 +18,6 @@ using namespace ui_test;
 
 class AccountPanelTest : public MainWindowTest {
  protected:
-  // Group 1 with five accounts A to E, group 2 with three, X to Z.
-  void openWithTwoGroups() {
-    addGroup("一", {"A", "B", "C", "D", "E"});
-    addGroup("二", {"X", "Y", "Z"});
-    openWindow();
-  }
-
   void expectSelectionPrompt(std::size_t index = 0) {
     ASSERT_GT(prompter.prompts().size(), index);
     EXPECT_TRUE(

@@ -15,15 +15,7 @@ namespace {
 
 using namespace ui_test;
 
-class AccountPanelFailureTest : public MainWindowTest {
- protected:
-  // Group 1 with five accounts A to E, group 2 with three, X to Z.
-  void openWithTwoGroups() {
-    addGroup("一", {"A", "B", "C", "D", "E"});
-    addGroup("二", {"X", "Y", "Z"});
-    openWindow();
-  }
-};
+using AccountPanelFailureTest = MainWindowTest;
 
 TEST_F(AccountPanelFailureTest, ADeletionThatCannotBeCommittedWarnsKeepsEveryRecordAndListsThemAgain) {
   openWithTwoGroups();

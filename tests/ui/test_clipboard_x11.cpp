@@ -51,7 +51,7 @@ class ClipboardX11Test : public MainWindowTest {
   // account selected; config.ini says how long copies stay (no file: the default).
   void openWithAnAccount(const char* seconds = nullptr) {
     if (seconds != nullptr) {
-      TempFolder::write(app::layoutPathOf(folder.path()),
+      TempFolder::write(profile::layoutPathOf(folder.path()),
                         std::string("[options]\r\nclipboard.seconds=") + seconds + "\r\n");
     }
     addGroup("一");

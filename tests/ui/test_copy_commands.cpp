@@ -32,7 +32,7 @@ class CopyCommandsTest : public MainWindowTest {
     addGroup("一", {"A", "B", "C"});
     openWindow();
   }
-  void writeConfig(const std::string& bytes) { TempFolder::write(app::layoutPathOf(folder.path()), bytes); }
+  void writeConfig(const std::string& bytes) { TempFolder::write(profile::layoutPathOf(folder.path()), bytes); }
   QString notice() const {
     const QLabel* label = window->clipboardNotice();
     return label->isVisible() ? label->text() : QString();
@@ -100,7 +100,7 @@ TEST_F(CopyCommandsTest, TheKeepingTimeComesFromTheOptionsOfConfigIniWhichAClosi
   addGroup("一", {"A"});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.config != nullptr ? c.config : "no config.ini");
-    std::filesystem::remove(app::layoutPathOf(folder.path()));
+    std::filesystem::remove(profile::layoutPathOf(folder.path()));
     if (c.config != nullptr) {
       writeConfig(c.config);
     }
@@ -111,7 +111,7 @@ TEST_F(CopyCommandsTest, TheKeepingTimeComesFromTheOptionsOfConfigIniWhichAClosi
     EXPECT_EQ(notice(), c.notice);
     window->close();
     if (c.config != nullptr) {
-      EXPECT_NE(TempFolder::read(app::layoutPathOf(folder.path())).find(c.config), std::string::npos);
+      EXPECT_NE(TempFolder::read(profile::layoutPathOf(folder.path())).find(c.config), std::string::npos);
     }
     window.reset();
   }

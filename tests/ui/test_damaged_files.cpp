@@ -9,9 +9,9 @@
 #include <QScreen>
 
 #include "../store/test_damaged_files_cases.h"
-#include "app/file_names.h"
 #include "folder_snapshot.h"
 #include "main_window_test_support.h"
+#include "profile/data_folder_names.h"
 #include "ui/main/layout_file.h"
 
 namespace {
@@ -113,7 +113,7 @@ std::vector<std::pair<const char*, std::string>> layoutFiles() {
 TEST_F(DamagedFilesWindowTest, ALayoutFileOfGarbageStillOpensAVisibleWindowAndIsWrittenAfresh) {
   addGroup(QStringLiteral("平常"), {QStringLiteral("c1")});
   const auto before = snapshotOf(data);
-  const std::string layout = app::layoutPathOf(folder.path());
+  const std::string layout = profile::layoutPathOf(folder.path());
   for (const auto& [what, bytes] : layoutFiles()) {
     SCOPED_TRACE(what);
     TempFolder::write(layout, bytes);
@@ -136,7 +136,7 @@ TEST_F(DamagedFilesWindowTest, ALayoutFileOfGarbageStillOpensAVisibleWindowAndIs
 // overflow the frame arithmetic and Qt's rectangles, or ask for a drawing buffer of gigabytes. The
 // window still opens on the screens, between its minimum size and the screens' size.
 TEST_F(DamagedFilesWindowTest, SizesAtTheEndsOfTheIntegerRangeGiveAWindowOnTheScreens) {
-  const std::string layout = app::layoutPathOf(folder.path());
+  const std::string layout = profile::layoutPathOf(folder.path());
   for (const auto& [what, bytes] : std::vector<std::pair<const char*, std::string>>{
            {"every value -2147483648", everyLayoutValue("-2147483648")},
            {"every value 2147483647", everyLayoutValue("2147483647")},

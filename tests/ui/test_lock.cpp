@@ -343,7 +343,7 @@ TEST_F(IdleTimeTest, TheIdleTimeComesFromTheOptionsSectionOfConfigIni) {
       {"[options]\r\nlock.minutes=\r\n", 10},
       {"[winfo]\r\nlock.minutes=3\r\n", 10},
   };
-  const std::string path = app::layoutPathOf(folder.path());
+  const std::string path = profile::layoutPathOf(folder.path());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file != nullptr ? c.file : "no file");
     std::filesystem::remove(path);

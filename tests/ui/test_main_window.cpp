@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include "app/file_names.h"
 #include "frame_test_support.h"
+#include "profile/data_folder_names.h"
 #include "ui/dialogs/about_window.h"
 #include "ui/dialogs/change_password_wizard.h"
 #include "ui/main/main_toolbar.h"
@@ -191,7 +191,7 @@ TEST_F(MainWindowFrameTest, PanelInstallerRunsOnceAfterTheLayoutIsRestored) {
   writeLayout(8, 50, 58, 61, 400, 10, 10, 600, 420);
   int runs = 0;
   int splitterSeen = -1;
-  MainWindow window(vault, store, prompter, app::layoutPathOf(folder.path()), [&](MainWindow& w) {
+  MainWindow window(vault, store, prompter, profile::layoutPathOf(folder.path()), [&](MainWindow& w) {
     ++runs;
     splitterSeen = w.splitterBar()->x();
   });

@@ -24,7 +24,7 @@ using namespace ui_test;
 class SearchPanelTest : public MainWindowTest {
  protected:
   // Group 1 "工作" with Mail and wiki, group 2 "家" with bank and 邮箱.
-  void openWithTwoGroups() {
+  void openWithWorkAndHome() {
     addGroup("工作", {"Mail", "wiki"});
     addGroup("家", {"bank", "邮箱"});
     openWindow();
@@ -54,7 +54,7 @@ class SearchPanelTest : public MainWindowTest {
 };
 
 TEST_F(SearchPanelTest, CtrlFOpensTheFieldAndTypingListsTheMatchesOfEveryGroup) {
-  openWithTwoGroups();
+  openWithWorkAndHome();
   EXPECT_FALSE(field().isVisible());
   pressKey(*window, Qt::Key_F, Qt::ControlModifier);
   ASSERT_TRUE(field().isVisible());
@@ -83,7 +83,7 @@ TEST_F(SearchPanelTest, CtrlFOpensTheFieldAndTypingListsTheMatchesOfEveryGroup) 
 }
 
 TEST_F(SearchPanelTest, EnterSelectsTheMatchSoThatCtrlCCopiesItsPassword) {
-  openWithTwoGroups();
+  openWithWorkAndHome();
   trigger(MainCommand::FindAccount);
   ASSERT_EQ(QApplication::focusWidget(), &field());
   search("ex");
@@ -108,7 +108,7 @@ TEST_F(SearchPanelTest, EnterSelectsTheMatchSoThatCtrlCCopiesItsPassword) {
 }
 
 TEST_F(SearchPanelTest, ADoubleClickOnAMatchSelectsIt) {
-  openWithTwoGroups();
+  openWithWorkAndHome();
   groupList().setCurrentRow(1);
   pressKey(*window, Qt::Key_F, Qt::ControlModifier);
   search("i");
@@ -123,7 +123,7 @@ TEST_F(SearchPanelTest, ADoubleClickOnAMatchSelectsIt) {
 }
 
 TEST_F(SearchPanelTest, EscEmptiesAndClosesTheSearchButNotTheWindow) {
-  openWithTwoGroups();
+  openWithWorkAndHome();
   pressKey(*window, Qt::Key_F, Qt::ControlModifier);
   search("bank");
   ASSERT_TRUE(matchList().isVisible());

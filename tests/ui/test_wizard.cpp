@@ -13,9 +13,9 @@
 #include <QStackedWidget>
 
 #include "accounts_test_support.h"
-#include "app/file_names.h"
 #include "commit_failure_test_support.h"
 #include "folder_snapshot.h"
+#include "profile/data_folder_names.h"
 #include "qt/code_page_text.h"
 #include "qt/prompt_check.h"
 #include "qt/scripted_prompter.h"
@@ -74,22 +74,22 @@ class WizardTest : public ::testing::Test {
 
   // The protected fields of group g's account 1, read by a fresh vault holding `password`.
   std::string idUnder(const QString& password, int g) const {
-    PasswordVault reader(app::verifierPathOf(folder.path()));
+    PasswordVault reader(profile::verifierPathOf(folder.path()));
     reader.setPassword(gbk(password));
-    AccountStore readerStore(app::dataDirectoryOf(folder.path()), reader);
+    AccountStore readerStore(profile::dataDirectoryOf(folder.path()), reader);
     readerStore.selectGroup(g);
     readerStore.setCurrentAccount(1);
     return readerStore.accountId();
   }
   bool verifierAccepts(const QString& password) const {
-    PasswordVault reader(app::verifierPathOf(folder.path()));
+    PasswordVault reader(profile::verifierPathOf(folder.path()));
     reader.setPassword(gbk(password));
     return reader.checkPassword();
   }
 
   TempFolder folder;
-  PasswordVault vault{app::verifierPathOf(folder.path())};
-  AccountStore store{app::dataDirectoryOf(folder.path()), vault};
+  PasswordVault vault{profile::verifierPathOf(folder.path())};
+  AccountStore store{profile::dataDirectoryOf(folder.path()), vault};
   ScriptedPrompter prompter;
   const NoGroupList noGroups;
 };

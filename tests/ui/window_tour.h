@@ -24,7 +24,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
-#include "app/file_names.h"
+#include "profile/data_folder_names.h"
 #include "qt/code_page_text.h"
 #include "qt/scripted_prompter.h"
 #include "qt/widget_driver.h"
@@ -47,7 +47,7 @@ class ProgramSetting {
  public:
   explicit ProgramSetting(const QString& masterPassword = kTourPassword, bool withGroups = true) {
     widget_driver::application();
-    std::filesystem::create_directory(app::dataDirectoryOf(folder.path()));
+    std::filesystem::create_directory(profile::dataDirectoryOf(folder.path()));
     vault.setPassword(gbk(masterPassword));
     EXPECT_TRUE(vault.writeVerifier());
     if (withGroups) {
@@ -65,7 +65,8 @@ class ProgramSetting {
 
   // Opens the main window with its panels, shown and active, on the first group.
   void open() {
-    window = std::make_unique<MainWindow>(vault, store, prompter, app::layoutPathOf(folder.path()), installMainPanels);
+    window =
+        std::make_unique<MainWindow>(vault, store, prompter, profile::layoutPathOf(folder.path()), installMainPanels);
     window->exitProgram = [] {};
     EXPECT_TRUE(widget_driver::showActive(*window));
   }
@@ -111,8 +112,8 @@ class ProgramSetting {
   }
 
   TempFolder folder;
-  PasswordVault vault{app::verifierPathOf(folder.path())};
-  AccountStore store{app::dataDirectoryOf(folder.path()), vault};
+  PasswordVault vault{profile::verifierPathOf(folder.path())};
+  AccountStore store{profile::dataDirectoryOf(folder.path()), vault};
   ScriptedPrompter prompter;
   std::unique_ptr<MainWindow> window;
 

@@ -3,7 +3,7 @@
 // Step 1 takes the new password twice ("编辑框_密码1", "编辑框_密码2") and tells live whether the two
 // agree ("标签_检测": green when equal, red when not). Next ("按钮_next") with two different entries
 // only warns and stays in step 1; with two equal ones (both empty clears the password) it turns to
-// step 2, re-enciphers everything under the new password through PasswordVault::changePassword,
+// step 2, re-enciphers everything under the new password through store::changePassword (rekey.h),
 // selects the main window's shown group again, and offers "完成(&F)", which closes the wizard. A
 // conversion that did not reach the disk leaves everything under the old password, and the status
 // says so with the reason instead of "数据转换完毕！". Closing in step 1 ("按钮_cancel", Esc, the close

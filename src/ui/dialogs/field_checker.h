@@ -1,7 +1,7 @@
 // FieldChecker: whether the required edit boxes of a window hold any text.
 //
 // A box is named by its window and its control's objectName, so one checker serves any dialog. The
-// class holds no data; it is a plain class with virtual operations like the rest of the program's own.
+// class holds no data.
 #pragma once
 
 #include <QString>
@@ -20,10 +20,10 @@ class FieldChecker {
   FieldChecker() = default;
   FieldChecker(const FieldChecker&) = default;
   FieldChecker& operator=(const FieldChecker&) = default;
-  virtual ~FieldChecker();
+  ~FieldChecker();
 
   // True when every listed box holds a text of at least one character (blanks count), true for an
   // empty list. The boxes are examined in order and the examination stops at the first empty one.
   // A box that cannot be found, or a control that is no edit box, counts as empty.
-  virtual bool allFilled(const std::vector<CheckedBox>& boxes) const;
+  bool allFilled(const std::vector<CheckedBox>& boxes) const;
 };

@@ -51,8 +51,9 @@ class SecretClipboard : public QObject {
   // are kept until the end.
   std::chrono::milliseconds remaining() const;
 
-  // The notice of the main window for the copy as it stands now: "密码已复制，20 秒后清除" while it
-  // is kept for a time, "密码已复制" when it stays until the end, empty once it is gone.
+  // The notice of the main window for the copy as it stands now: "密码已复制，20 秒后从剪贴板清除"
+  // while it is kept for a time, "密码已复制" when it stays until the end (帐号 for an identifier),
+  // empty once it is gone.
   QString notice() const;
 
  signals:

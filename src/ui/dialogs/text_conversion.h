@@ -3,8 +3,9 @@
 // File and folder names are the exception: they are bytes as the file system spells them (UTF-8),
 // never code-page text, and cross the edge through their own two functions.
 //
-// Beside them, the one conversion of line breaks: the data files and the program's messages break
-// lines with "\r\n", while Qt's widgets work with bare "\n".
+// Beside them, the user interface's conversion of line breaks: the data files and the program's
+// messages break lines with "\r\n", while Qt's widgets work with bare "\n". (The exchange files have
+// their own, in exchange/text_forms.h.)
 #pragma once
 
 #include <QFile>

@@ -2,9 +2,10 @@
 //
 // Under the menu bar lies the client area: the toolbar "工具条1" along its top, the group list
 // "超级列表框_分组" on the left, the splitter bar "分隔条1", and the account list "超级列表框_帐号" on the
-// right. The window keeps its place, size and list edges in the layout file "config.ini" beside the
-// program: read when it is created, written when it is closed (Esc, the close box). "退出(&Q)" ends the
-// process at once and writes nothing.
+// right. The window keeps its place, size and list edges in the layout file "config.ini" of the
+// program's folder, beside the data folder (store/data_location.h chooses the folder): read when it is
+// created, written when it is closed (Esc, the close box). "退出(&Q)" ends the process at once and
+// writes nothing.
 //
 // The frame itself does not know what the lists show. The group and account panels bring them to
 // life: a PanelInstaller given to the constructor builds them (as children of the window) once the
