@@ -181,9 +181,6 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
   if (options.arguments.size() > shape->second.maxArguments) {
     return usage(*commandName + ": too many arguments");
   }
-  if (options.command == Command::add && !options.id) {
-    return usage("add: --id ID is required");
-  }
   if ((options.command == Command::exportRecords || options.command == Command::importRecords) && !options.format) {
     return usage(*commandName + ": --format xml|csv is required");
   }
@@ -206,8 +203,10 @@ std::string helpText() {
          "  show GROUP NAME [--show-password]\n"
          "                                show the record NAME of GROUP; the password only when asked\n"
          "  search TEXT                   records of every group whose name, id, e-mail or notes hold TEXT\n"
-         "  add GROUP NAME --id ID [--email E] [--notes N] [--generate [LENGTH]]\n"
-         "                                add a record to GROUP; its password is asked for, or generated\n"
+         "  add GROUP NAME [--id ID] [--email E] [--notes N] [--generate [LENGTH]]\n"
+         "                                add a record to GROUP; its account, password, e-mail address\n"
+         "                                and notes are asked for unless given (the password may be\n"
+         "                                generated instead)\n"
          "  export --format xml|csv [-o FILE]\n"
          "                                write every record as KeePass 2 XML or KeePassXC CSV (standard\n"
          "                                output by default); the file holds every password in clear\n"
@@ -225,9 +224,13 @@ std::string helpText() {
          "  -h, --help                    show this help\n"
          "  -v, --version                 show the version\n"
          "\n"
-         "The master password, when the data folder has one, is asked on the terminal, or read as the first\n"
-         "line of standard input when that is not a terminal; a password asked by add comes next. A folder\n"
-         "without a master password yet is read as it is; add and import ask for a new one twice first.\n"
+         "The master password, when the data folder has one, is asked on the terminal without echo, or read\n"
+         "as the first line of standard input when that is not a terminal. A folder without a master\n"
+         "password yet is read as it is; add and import ask for a new one twice first. Then add asks, in\n"
+         "this order, for each field not given: the account, the password, the e-mail address and the notes\n"
+         "(one line each; the last two may be empty, and end with the input).\n"
+         "Values given as arguments (--id, --email, --notes) can be read by every user of the machine while\n"
+         "the command runs: leave them out to be asked for them.\n"
          "Exit status: 0 done, 1 failed (the message is on standard error), 2 wrong usage.\n";
 }
 

@@ -20,8 +20,8 @@ struct CliOptions {
   std::vector<std::string> arguments;
   bool showPassword = false;              // show --show-password
   std::optional<std::string> id;          // add --id
-  std::string email;                      // add --email
-  std::string notes;                      // add --notes
+  std::optional<std::string> email;       // add --email
+  std::optional<std::string> notes;       // add --notes
   std::optional<int> generatedLength;     // add --generate [LENGTH]; generate --length
   std::optional<std::string> format;      // export, import --format
   std::optional<std::string> outputFile;  // export -o

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "cli/cli_failure.h"
-#include "exchange/text_forms.h"
+#include "cli/cli_text.h"
 #include "platform/code_page.h"
 #include "platform/memory_privacy.h"
 #include "store/account_search.h"
@@ -13,9 +13,6 @@
 namespace cli {
 
 namespace {
-
-using exchange::utf8NotesOf;
-using exchange::utf8Of;
 
 // A group read for one command, its deciphered texts wiped when the command is done with them.
 struct ReadGroup {
@@ -68,7 +65,8 @@ int listRecords(const CliOptions& options, const AccountStore& store, CliIo& io)
       return fail(io, describe(read));
     }
     for (const Text& name : names) {
-      io.out << utf8Of(name) << "\n";
+      writeUtf8(io.out, name);
+      io.out << "\n";
     }
     return 0;
   }
@@ -77,7 +75,10 @@ int listRecords(const CliOptions& options, const AccountStore& store, CliIo& io)
     return *failed;
   }
   for (const store::RecordEntry& entry : read.group.records) {
-    io.out << utf8Of(entry.record.name) << "\t" << utf8Of(entry.record.id) << "\n";
+    writeUtf8(io.out, entry.record.name);
+    io.out << "\t";
+    writeUtf8(io.out, entry.record.id);
+    io.out << "\n";
   }
   return 0;
 }
@@ -97,10 +98,21 @@ int showRecords(const CliOptions& options, const AccountStore& store, CliIo& io)
     if (record.name != name) {
       continue;
     }
-    io.out << (shown++ > 0 ? "\n" : "") << "Group: " << options.arguments[0] << "\nName: " << utf8Of(record.name)
-           << "\nId: " << utf8Of(record.id)
-           << "\nPassword: " << (options.showPassword ? utf8Of(record.password) : std::string("PROTECTED"))
-           << "\nEmail: " << utf8Of(record.email) << "\nNotes: " << utf8NotesOf(record.info) << "\n";
+    io.out << (shown++ > 0 ? "\n" : "") << "Group: " << options.arguments[0] << "\nName: ";
+    writeUtf8(io.out, record.name);
+    io.out << "\nId: ";
+    writeUtf8(io.out, record.id);
+    io.out << "\nPassword: ";
+    if (options.showPassword) {
+      writeUtf8(io.out, record.password);
+    } else {
+      io.out << "PROTECTED";
+    }
+    io.out << "\nEmail: ";
+    writeUtf8(io.out, record.email);
+    io.out << "\nNotes: ";
+    writeUtf8Notes(io.out, record.info);
+    io.out << "\n";
   }
   if (shown == 0) {
     return fail(io, "no record named " + options.arguments[1] + " in group " + options.arguments[0]);
@@ -119,7 +131,12 @@ int searchRecords(const CliOptions& options, const AccountStore& store, CliIo& i
     return fail(io, describe(searched));
   }
   for (const store::SearchHit& hit : hits) {
-    io.out << utf8Of(Text(hit.groupName)) << "\t" << utf8Of(Text(hit.name)) << "\t" << utf8Of(Text(hit.id)) << "\n";
+    writeUtf8(io.out, hit.groupName);
+    io.out << "\t";
+    writeUtf8(io.out, hit.name);
+    io.out << "\t";
+    writeUtf8(io.out, hit.id);
+    io.out << "\n";
   }
   if (hits.empty()) {
     return fail(io, "no record holds " + options.arguments[0]);

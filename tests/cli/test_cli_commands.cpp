@@ -184,13 +184,14 @@ TEST_F(CliCommands, FolderAndFileNamesAreTakenAsTheFileSystemSpellsThem) {
   std::istringstream in(withMaster());
   std::ostringstream out;
   std::ostringstream err;
-  cli::CliIo io{in, out, err, [&](const std::string&) { return cli::readLine(in); }};
+  const cli::AnswerReader reader = [&](const std::string&) { return cli::readLine(in); };
+  cli::CliIo io{in, out, err, reader, reader};
   ASSERT_EQ(cli::runCli({"--data", chosen, "export", "--format", "csv", "-o", file}, io), 0) << err.str();
   EXPECT_EQ(TempFolder::read(file), exchange::csvOf(sample));
 
   // A message names the folder as it was given.
   std::ostringstream none;
-  cli::CliIo quiet{in, out, none, [&](const std::string&) { return cli::readLine(in); }};
+  cli::CliIo quiet{in, out, none, reader, reader};
   EXPECT_EQ(cli::runCli({"--data", folder.file("无"), "ls"}, quiet), cli::exitFailure);
   EXPECT_EQ(none.str(), "quorvel-cli: no data folder at " + folder.file("无") + "/data\n");
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_add_command.h"
 #include "cli_fixture.h"
 #include "exchange/csv_writer.h"
 #include "folder_snapshot.h"
@@ -23,7 +24,7 @@ using exchange::ExchangeGroups;
 
 using CliFolder = SampleFolder;
 
-const std::string kRecordPrompt = "Password for the new record: ";
+const std::string& kRecordPrompt = cli::kRecordPasswordPrompt;
 const std::string kNewPrompt = "New master password (empty for none): ";
 const std::string kRepeatPrompt = "Repeat the new master password: ";
 
@@ -99,7 +100,7 @@ TEST_F(CliFolder, AVerifierOfTheEmptyPasswordIsNeverAskedFor) {
   std::filesystem::remove_all(data);
   lay(sample, "", true);
   // The first line is the record's password: no master password comes before it.
-  const Run added = run({"add", "Bank", "new", "--id", "i"}, "first line\n");
+  const Run added = run({"add", "Bank", "new", "--id", "i", "--email", "", "--notes", ""}, "first line\n");
   ASSERT_EQ(added.status, 0) << added.err;
   EXPECT_EQ(added.prompts, std::vector<std::string>{kRecordPrompt});
   EXPECT_EQ(contents()[1].records.back(), (AccountRecord{"new", "i", "first line", "", ""}));
@@ -137,7 +138,7 @@ TEST_F(CliFolder, AWritingCommandChoosesTheFirstMasterPasswordOfAFolderWithoutOn
     std::filesystem::remove_all(data);
     lay(sample);
     const FolderSnapshot before = snapshotOf(data);
-    const Run r = run({"add", "Bank", "new", "--id", "i"}, c.input);
+    const Run r = run({"add", "Bank", "new", "--id", "i", "--email", "", "--notes", ""}, c.input);
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.prompts, c.prompts);
