@@ -54,9 +54,11 @@ std::string fieldName(store::RecordField field, const CliOptions& options) {
 
 // Why the rules of a record refuse what add was given.
 std::string refusal(const store::RecordVerdict& verdict, const CliOptions& options) {
-  return fieldName(verdict.field, options) + (verdict.problem == store::RecordProblem::Missing
-                                                  ? " is empty"
-                                                  : " holds a character Quorvel's files cannot keep");
+  if (verdict.problem == store::RecordProblem::Missing) {
+    return fieldName(verdict.field, options) + " is empty";
+  }
+  return fieldName(verdict.field, options) + (verdict.field == store::RecordField::Info ? " hold" : " holds") +
+         " a character Quorvel's files cannot keep";
 }
 
 // Reads the protected field `field` with `prompt` into `value`: the problem to report when it
@@ -70,13 +72,41 @@ std::optional<std::string> readField(store::RecordField field, const std::string
                ? std::optional<std::string>("no " + fieldName(field, options).substr(4) + " given for the new record")
                : std::nullopt;
   }
-  const WipedString answer(std::move(*typed));
+  WipedString answer(std::move(*typed));
   platform::wipe(*typed);
-  value = platform::fromUtf8(*answer);
+  if (auto refused = typedTextRefusal(fieldName(field, options), *answer, field == store::RecordField::Info)) {
+    return refused;
+  }
+  value = takeTyped(*answer);
   return std::nullopt;
 }
 
 }  // namespace
+
+std::optional<std::string> refusedAddArgument(const CliOptions& options) {
+  struct Given {
+    std::string what;
+    const std::string* text;
+    bool plural;
+  };
+  const auto optional = [](const std::optional<std::string>& value) { return value ? &*value : nullptr; };
+  const Given given[] = {
+      {"the group", &options.arguments[0], false},
+      {"the name", &options.arguments[1], false},
+      {fieldName(store::RecordField::Id, options), optional(options.id), false},
+      {fieldName(store::RecordField::Email, options), optional(options.email), false},
+      {fieldName(store::RecordField::Info, options), optional(options.notes), true},
+  };
+  for (const Given& g : given) {
+    if (g.text == nullptr) {
+      continue;
+    }
+    if (auto refused = typedTextRefusal(g.what, *g.text, g.plural)) {
+      return *refused + kNothingAdded;
+    }
+  }
+  return std::nullopt;
+}
 
 int addRecord(const CliOptions& options, store::DataFolder& folder, CliIo& io) {
   AccountStore& store = folder.store();

@@ -1,9 +1,11 @@
 #include "cli/cli_app.h"
 
+#include "cli/cli_add_command.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_failure.h"
 #include "cli/cli_folder.h"
 #include "cli/cli_options.h"
+#include "cli/cli_read_commands.h"
 #include "platform/memory_privacy.h"
 #include "store/data_folder_names.h"
 #include "store/data_location.h"
@@ -15,6 +17,21 @@ namespace {
 
 bool writes(Command command) {
   return command == Command::add || command == Command::importRecords;
+}
+
+// The texts of the command line that become texts of the records (not the names of files, which
+// stay the bytes the file system uses), checked as the commands take them.
+std::optional<std::string> refusedArgument(const CliOptions& options) {
+  switch (options.command) {
+    case Command::add:
+      return refusedAddArgument(options);
+    case Command::ls:
+    case Command::show:
+    case Command::search:
+      return refusedReadArgument(options);
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -46,6 +63,10 @@ int runCli(const std::vector<std::string>& args, CliIo& io) {
     }
     default:
       break;
+  }
+  // A text the files would not keep as it was typed is refused before anything is asked or opened.
+  if (const std::optional<std::string> refused = refusedArgument(options)) {
+    return fail(io, *refused);
   }
   std::optional<exchange::ReadResult> imported;
   if (options.command == Command::importRecords) {

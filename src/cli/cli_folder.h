@@ -19,6 +19,15 @@
 
 namespace cli {
 
+// The prompts of a new master password, asked twice.
+inline const std::string kNewMasterPrompt = "New master password (empty for none): ";
+inline const std::string kRepeatMasterPrompt = "Repeat the new master password: ";
+
+// Reads a new master password, typed twice, into `password` (in the code page). The problem, ending
+// in "; nothing was changed", when the input ends first (`missing` tells it), the two differ or one
+// is not UTF-8; `password` is left as it was then.
+std::optional<std::string> readNewMasterPassword(CliIo& io, const std::string& missing, Text& password);
+
 // Opens `folder` for a command that writes (`writes`) or only reads and unlocks it, reading the
 // passwords through io.readSecret. The problem, in UTF-8, when the command cannot go on; nothing is
 // written then.

@@ -231,6 +231,8 @@ std::string helpText() {
          "(one line each; the last two may be empty, and end with the input).\n"
          "Values given as arguments (--id, --email, --notes) can be read by every user of the machine while\n"
          "the command runs: leave them out to be asked for them.\n"
+         "Texts given or typed are UTF-8; one that is not, or holds a NUL, is refused, named, and nothing is\n"
+         "written. Output is UTF-8.\n"
          "Exit status: 0 done, 1 failed (the message is on standard error), 2 wrong usage.\n";
 }
 

@@ -1,5 +1,6 @@
 #include "cli/cli_read_commands.h"
 
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -56,6 +57,18 @@ Outcome findGroup(const AccountStore& store, const std::string& name, int& group
     }
   }
   return Outcome::success();
+}
+
+std::optional<std::string> refusedReadArgument(const CliOptions& options) {
+  // The arguments in order: a group first (ls, show), then a record's name (show); search's text.
+  const char* const names[] = {"the group", "the name"};
+  for (std::size_t i = 0; i < options.arguments.size() && i < std::size(names); ++i) {
+    const char* what = options.command == Command::search ? "the search text" : names[i];
+    if (auto refused = typedTextRefusal(what, options.arguments[i])) {
+      return refused;
+    }
+  }
+  return std::nullopt;
 }
 
 int listRecords(const CliOptions& options, const AccountStore& store, CliIo& io) {

@@ -58,12 +58,12 @@ bool isValidUtf8(std::string_view text) {
   return true;
 }
 
-std::optional<std::string> typedTextRefusal(std::string_view what, std::string_view text) {
+std::optional<std::string> typedTextRefusal(std::string_view what, std::string_view text, bool plural) {
   if (!isValidUtf8(text)) {
-    return std::string(what) + " is not valid UTF-8";
+    return std::string(what) + (plural ? " are" : " is") + " not valid UTF-8";
   }
   if (text.find('\0') != std::string_view::npos) {
-    return std::string(what) + " holds a character Quorvel's files cannot keep";
+    return std::string(what) + (plural ? " hold" : " holds") + " a character Quorvel's files cannot keep";
   }
   return std::nullopt;
 }

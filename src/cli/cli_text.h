@@ -16,9 +16,10 @@ namespace cli {
 // surrogate, nothing above U+10FFFF.
 bool isValidUtf8(std::string_view text);
 
-// Why `text`, given as `what` ("the name", "the password"), cannot be taken: "<what> is not valid
-// UTF-8", or "<what> holds a character Quorvel's files cannot keep" for a NUL. Nothing when it can.
-std::optional<std::string> typedTextRefusal(std::string_view what, std::string_view text);
+// Why `text`, given as `what` ("the name", "the password"; `plural` for "the notes"), cannot be
+// taken: "<what> is not valid UTF-8", or "<what> holds a character Quorvel's files cannot keep" for
+// a NUL. Nothing when it can.
+std::optional<std::string> typedTextRefusal(std::string_view what, std::string_view text, bool plural = false);
 
 // The code-page text of `utf8`, which the caller has checked with typedTextRefusal; `utf8` is
 // overwritten once converted.

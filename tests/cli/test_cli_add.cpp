@@ -86,4 +86,50 @@ TEST_F(CliAdd, ARequiredFieldTheInputDoesNotGiveAddsNothing) {
   }
 }
 
+TEST_F(CliAdd, ATextThatIsNotUtf8OrHoldsANulIsRefusedByNameAndNothingIsWritten) {
+  const FolderSnapshot before = snapshotOf(data);
+  const std::string nul("a\0b", 3);
+  const struct {
+    const char* what;
+    std::vector<std::string> args;  // after add
+    std::string input;              // after the master password
+    std::string refused;
+  } cases[] = {
+      {"a stray byte in the name", {"Bank", "新\xff卡", "--id", "i"}, "pw\n\n\n", "the name is not valid UTF-8"},
+      {"an overlong form in the group", {"Bank\xC0\x80", "n", "--id", "i"}, "", "the group is not valid UTF-8"},
+      {"a surrogate in --id", {"Bank", "n", "--id", "\xED\xA0\x80"}, "", "the account (--id) is not valid UTF-8"},
+      {"beyond U+10FFFF in --email",
+       {"Bank", "n", "--id", "i", "--email", "a\xF4\x90\x80\x80"},
+       "",
+       "the e-mail address (--email) is not valid UTF-8"},
+      {"a character cut short in --notes",
+       {"Bank", "n", "--id", "i", "--notes", "\xE4\xB8"},
+       "",
+       "the notes (--notes) are not valid UTF-8"},
+      {"a typed account", {"Bank", "n"}, "\xFF\npw\n\n\n", "the account is not valid UTF-8"},
+      {"a typed password", {"Bank", "n", "--id", "i"}, "p\xFEw\n\n\n", "the password is not valid UTF-8"},
+      {"a typed e-mail address", {"Bank", "n", "--id", "i"}, "pw\n\x80\n\n", "the e-mail address is not valid UTF-8"},
+      {"typed notes", {"Bank", "n", "--id", "i"}, "pw\n\n\xC3\n", "the notes are not valid UTF-8"},
+      {"a NUL in a typed account",
+       {"Bank", "n"},
+       nul + "\npw\n\n\n",
+       "the account holds a character Quorvel's files cannot keep"},
+      {"a NUL in typed notes",
+       {"Bank", "n", "--id", "i"},
+       "pw\n\n" + nul + "\n",
+       "the notes hold a character Quorvel's files cannot keep"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = {"add"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Run r = run(args, withMaster(c.input));
+    EXPECT_EQ(r.status, cli::exitFailure);
+    EXPECT_EQ(r.err, "quorvel-cli: " + c.refused + "; nothing was added\n");
+    FolderSnapshot after = snapshotOf(data);
+    after.erase("quorvel.lock");
+    EXPECT_TRUE(after == before);
+  }
+}
+
 }  // namespace

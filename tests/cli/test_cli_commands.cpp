@@ -87,6 +87,25 @@ TEST_F(CliSearch, FindsByTheRulesOfTheWindowsSearch) {
   }
 }
 
+TEST_F(CliCommands, AReadingArgumentThatIsNotUtf8IsRefusedBeforeAnythingIsAsked) {
+  // Once its stray bytes were dropped, "邮\xff箱" would have read as another text.
+  const struct {
+    std::vector<std::string> args;
+    std::string refused;
+  } cases[] = {
+      {{"ls", "邮\xff箱"}, "the group is not valid UTF-8"},
+      {{"show", "邮箱", "网\xC0\x80易"}, "the name is not valid UTF-8"},
+      {{"search", "\xED\xBF\xBF"}, "the search text is not valid UTF-8"},
+  };
+  for (const auto& c : cases) {
+    const Run r = run(c.args, withMaster());
+    EXPECT_EQ(r.status, cli::exitFailure) << c.refused;
+    EXPECT_EQ(r.out, "") << c.refused;
+    EXPECT_EQ(r.err, "quorvel-cli: " + c.refused + "\n");
+    EXPECT_TRUE(r.prompts.empty()) << c.refused;
+  }
+}
+
 TEST_F(CliCommands, AGroupFileThatCannotBeReadFailsTheReadingNamingIt) {
   // A group file that is a link to a folder exists, counts as a group, and cannot be read: every
   // reading command fails naming it rather than show the other groups as if they were all.

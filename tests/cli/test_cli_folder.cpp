@@ -38,6 +38,8 @@ TEST_F(CliFolder, TheMasterPasswordIsTheFirstLineOfInput) {
       {master + "\r\n", 0, ""},
       {"wrong\n" + master + "\n", 1, "quorvel-cli: wrong master password\n"},
       {"", 1, "quorvel-cli: the data folder has a master password and none was given\n"},
+      // Not read as the password without its stray byte.
+      {"主\xff 密码\n", 1, "quorvel-cli: the master password is not valid UTF-8\n"},
   };
   for (const auto& c : cases) {
     const Run r = run({"ls", "Bank"}, c.input);
@@ -125,6 +127,12 @@ TEST_F(CliFolder, AWritingCommandChoosesTheFirstMasterPasswordOfAFolderWithoutOn
        1,
        "quorvel-cli: the two master passwords differ; nothing was changed\n",
        {kNewPrompt, kRepeatPrompt},
+       ""},
+      {"one that is not UTF-8",
+       "新\xA0\n新\xA0\nrec\n",
+       1,
+       "quorvel-cli: the master password is not valid UTF-8; nothing was changed\n",
+       {kNewPrompt},
        ""},
       {"none at all",
        "",
