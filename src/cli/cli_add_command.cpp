@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "cli/cli_failure.h"
-#include "cli/cli_read_commands.h"
+#include "cli/cli_group_choice.h"
 #include "cli/cli_text.h"
 #include "exchange/text_forms.h"
 #include "platform/code_page.h"
@@ -111,11 +111,8 @@ std::optional<std::string> refusedAddArgument(const CliOptions& options) {
 int addRecord(const CliOptions& options, store::DataFolder& folder, CliIo& io) {
   AccountStore& store = folder.store();
   int group = 0;
-  if (const Outcome found = findGroup(store, options.arguments[0], group); !found) {
-    return fail(io, describe(found) + kNothingAdded);
-  }
-  if (group == 0) {
-    return fail(io, "no group named " + options.arguments[0] + kNothingAdded);
+  if (const std::optional<std::string> problem = chooseGroup(store, options.arguments[0], group)) {
+    return fail(io, *problem + kNothingAdded);
   }
   NewRecord added;
   AccountRecord& record = added.record;

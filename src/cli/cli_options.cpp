@@ -218,6 +218,9 @@ std::string helpText() {
          std::to_string(PasswordRules::defaultLength) +
          ")\n"
          "\n"
+         "GROUP is a group's name, or its number as #N (counting from 1 in the order ls lists the groups);\n"
+         "a name that several groups bear (older copies allowed it) is refused, listing their numbers.\n"
+         "\n"
          "Options:\n"
          "  --data DIR                    the folder holding Quorvel's data/ (default: the one Quorvel uses:\n"
          "                                beside the program, or ~/.local/share/quorvel when installed)\n"

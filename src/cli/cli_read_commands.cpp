@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/cli_failure.h"
+#include "cli/cli_group_choice.h"
 #include "cli/cli_text.h"
 #include "platform/code_page.h"
 #include "platform/memory_privacy.h"
@@ -25,16 +26,13 @@ struct ReadGroup {
   store::GroupSnapshot group;
 };
 
-// Reads the group named options.arguments[0] into `read`; the exit status of the failure told, or
-// nothing when it was read.
-std::optional<int> readNamedGroup(const CliOptions& options, const AccountStore& store, store::RecordFields fields,
-                                  ReadGroup& read, CliIo& io) {
+// Reads the group options.arguments[0] names (cli_group_choice.h) into `read`; the exit status of
+// the failure told, or nothing when it was read.
+std::optional<int> readChosenGroup(const CliOptions& options, const AccountStore& store, store::RecordFields fields,
+                                   ReadGroup& read, CliIo& io) {
   int group = 0;
-  if (const Outcome found = findGroup(store, options.arguments[0], group); !found) {
-    return fail(io, describe(found));
-  }
-  if (group == 0) {
-    return fail(io, "no group named " + options.arguments[0]);
+  if (const std::optional<std::string> problem = chooseGroup(store, options.arguments[0], group)) {
+    return fail(io, *problem);
   }
   if (const Outcome got = store::readGroup(store, group, fields, read.group); !got) {
     return fail(io, describe(got));
@@ -43,21 +41,6 @@ std::optional<int> readNamedGroup(const CliOptions& options, const AccountStore&
 }
 
 }  // namespace
-
-Outcome findGroup(const AccountStore& store, const std::string& name, int& group) {
-  group = 0;
-  std::vector<Text> names;
-  if (Outcome read = store::readGroupNames(store, names); !read) {
-    return read;
-  }
-  const Text wanted = platform::fromUtf8(name);
-  for (std::size_t i = 0; i < names.size() && group == 0; ++i) {
-    if (names[i] == wanted) {
-      group = static_cast<int>(i) + 1;
-    }
-  }
-  return Outcome::success();
-}
 
 std::optional<std::string> refusedReadArgument(const CliOptions& options) {
   // The arguments in order: a group first (ls, show), then a record's name (show); search's text.
@@ -84,7 +67,7 @@ int listRecords(const CliOptions& options, const AccountStore& store, CliIo& io)
     return 0;
   }
   ReadGroup read;
-  if (const std::optional<int> failed = readNamedGroup(options, store, store::RecordFields::NameAndId, read, io)) {
+  if (const std::optional<int> failed = readChosenGroup(options, store, store::RecordFields::NameAndId, read, io)) {
     return *failed;
   }
   for (const store::RecordEntry& entry : read.group.records) {
@@ -101,7 +84,7 @@ int showRecords(const CliOptions& options, const AccountStore& store, CliIo& io)
   const store::RecordFields fields =
       options.showPassword ? store::RecordFields::All : store::RecordFields::AllButPassword;
   ReadGroup read;
-  if (const std::optional<int> failed = readNamedGroup(options, store, fields, read, io)) {
+  if (const std::optional<int> failed = readChosenGroup(options, store, fields, read, io)) {
     return *failed;
   }
   const Text name = platform::fromUtf8(options.arguments[1]);
@@ -111,7 +94,9 @@ int showRecords(const CliOptions& options, const AccountStore& store, CliIo& io)
     if (record.name != name) {
       continue;
     }
-    io.out << (shown++ > 0 ? "\n" : "") << "Group: " << options.arguments[0] << "\nName: ";
+    io.out << (shown++ > 0 ? "\n" : "") << "Group: ";
+    writeUtf8(io.out, read.group.name);
+    io.out << "\nName: ";
     writeUtf8(io.out, record.name);
     io.out << "\nId: ";
     writeUtf8(io.out, record.id);

@@ -14,14 +14,12 @@
 
 namespace cli {
 
-// Sets `group` to the number of the first group named `name` (UTF-8), 0 when there is none.
-Outcome findGroup(const AccountStore& store, const std::string& name, int& group);
-
 // Why ls, show or search cannot take a text of its command line (one that is not UTF-8 or holds a
 // NUL), naming it; asked before the data folder is opened. Nothing when every one can be taken.
 std::optional<std::string> refusedReadArgument(const CliOptions& options);
 
-// ls [GROUP]: the groups' names, or the name and id of each record of GROUP.
+// ls [GROUP]: the groups' names, or the name and id of each record of GROUP (a name or "#N":
+// cli_group_choice.h, as for show and add).
 int listRecords(const CliOptions& options, const AccountStore& store, CliIo& io);
 // show GROUP NAME [--show-password]: every record named NAME in GROUP; its password deciphered
 // only when asked.
