@@ -39,20 +39,31 @@ int exportRecords(const CliOptions& options, AccountStore& store, CliIo& io) {
   return 0;
 }
 
+// "1 record", "2 records": `number` and the noun that fits it.
+std::string counted(int number, const char* one, const char* many) {
+  return std::to_string(number) + " " + (number == 1 ? one : many);
+}
+
 void reportImport(const exchange::ImportTally& tally, const exchange::ImportCount& count, CliIo& io) {
-  io.out << "Imported " << count.addedRecords << " records into " << tally.groups << " groups (" << count.createdGroups
-         << " created).\n";
-  const auto line = [&](int number, const char* text) {
+  io.out << "Imported " << counted(count.addedRecords, "record", "records") << " into "
+         << counted(tally.groups, "group", "groups") << " (" << count.createdGroups << " created).\n";
+  // Each line after the number: its wording for one, and for several.
+  const auto line = [&](int number, const char* one, const char* many) {
     if (number > 0) {
-      io.out << number << text << "\n";
+      io.out << number << (number == 1 ? one : many) << "\n";
     }
   };
-  line(tally.history, " older versions of entries (history) were skipped.");
-  line(tally.attachments, " attachments were skipped.");
-  line(tally.recycled, " entries in the recycle bin were skipped.");
-  line(tally.movedToNotes, " values with no field of their own (URL, TOTP, custom fields) were added to the notes.");
-  line(tally.flattenedNames, " names held line breaks, which became blanks.");
+  line(tally.history, " older version of an entry (history) was skipped.",
+       " older versions of entries (history) were skipped.");
+  line(tally.attachments, " attachment was skipped.", " attachments were skipped.");
+  line(tally.recycled, " entry in the recycle bin was skipped.", " entries in the recycle bin were skipped.");
+  line(tally.movedToNotes, " value with no field of its own (URL, TOTP, custom fields) was added to the notes.",
+       " values with no field of their own (URL, TOTP, custom fields) were added to the notes.");
+  line(tally.flattenedNames, " name held line breaks, which became blanks.",
+       " names held line breaks, which became blanks.");
   line(tally.beyondGbk,
+       " text holds characters GBK cannot hold; it is stored as GB18030, which older copies of Quorvel show "
+       "wrongly.",
        " texts hold characters GBK cannot hold; they are stored as GB18030, which older copies of Quorvel show "
        "wrongly.");
 }

@@ -91,7 +91,7 @@ std::optional<std::string> openFolder(store::DataFolder& folder, bool writes, Cl
   const std::string shown = platform::withoutTrailingSlash(folder.dataDirectory());
   if (const Outcome opened = folder.open(writes ? store::FolderAccess::Write : store::FolderAccess::Read); !opened) {
     if (!writes && opened.error == ENOENT) {
-      return "no data folder at " + shown;
+      return "no data folder at " + shown + ": nothing to read yet (add or import creates it)";
     }
     if (writes && opened.error == EWOULDBLOCK) {
       return "Quorvel is running on the data folder " + shown + " (it holds its lock); nothing was changed";

@@ -1,8 +1,10 @@
 // The data folder as one run of quorvel-cli opens it: through store::DataFolder, the session the
 // window program opens too, then past its master password.
 //
-// A command that writes opens the folder for writing: created when missing, and refused while the
-// program (or another writer) holds it. A command that only reads goes on beside the program; the
+// A command that writes opens the folder for writing: created when missing, with every missing
+// folder above it, each readable by its owner only (as the window program creates it), and refused
+// while the program (or another writer) holds it. A command that only reads creates nothing: a
+// missing folder has nothing to read, and it says so. A command that only reads goes on beside the program; the
 // files are replaced atomically, so it always reads whole files.
 //
 // The master password is asked only when the verifier needs a typed one. A folder without a

@@ -104,7 +104,7 @@ int showRecords(const CliOptions& options, const AccountStore& store, CliIo& io)
     if (options.showPassword) {
       writeUtf8(io.out, record.password);
     } else {
-      io.out << "PROTECTED";
+      io.out << kHiddenPassword;
     }
     io.out << "\nEmail: ";
     writeUtf8(io.out, record.email);

@@ -21,6 +21,9 @@ std::optional<std::string> refusedReadArgument(const CliOptions& options);
 // ls [GROUP]: the groups' names, or the name and id of each record of GROUP (a name or "#N":
 // cli_group_choice.h, as for show and add).
 int listRecords(const CliOptions& options, const AccountStore& store, CliIo& io);
+// What show writes after "Password: " when the password is not asked for: words, not a value.
+inline constexpr const char* kHiddenPassword = "(hidden; --show-password shows it)";
+
 // show GROUP NAME [--show-password]: every record named NAME in GROUP; its password deciphered
 // only when asked.
 int showRecords(const CliOptions& options, const AccountStore& store, CliIo& io);

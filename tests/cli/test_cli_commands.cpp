@@ -38,7 +38,8 @@ TEST_F(CliCommands, ShowsARecordWithItsPasswordOnlyWhenAsked) {
   const Run hidden = run({"show", "邮箱", "网易"}, withMaster());
   EXPECT_EQ(hidden.status, 0);
   EXPECT_EQ(hidden.out,
-            "Group: 邮箱\nName: 网易\nId: alice\nPassword: PROTECTED\nEmail: alice@163.com\nNotes: 第一行\n第二行\n");
+            "Group: 邮箱\nName: 网易\nId: alice\nPassword: (hidden; --show-password shows it)\nEmail: "
+            "alice@163.com\nNotes: 第一行\n第二行\n");
   const Run shown = run({"show", "Bank", "ICBC", "--show-password"}, withMaster());
   EXPECT_EQ(shown.out, "Group: Bank\nName: ICBC\nId: 6222\nPassword: 密\nEmail: \nNotes: PIN in the drawer\n");
   const Run missing = run({"show", "Bank", "Nope"}, withMaster());
@@ -212,7 +213,8 @@ TEST_F(CliCommands, FolderAndFileNamesAreTakenAsTheFileSystemSpellsThem) {
   std::ostringstream none;
   cli::CliIo quiet{in, out, none, reader, reader};
   EXPECT_EQ(cli::runCli({"--data", folder.file("无"), "ls"}, quiet), cli::exitFailure);
-  EXPECT_EQ(none.str(), "quorvel-cli: no data folder at " + folder.file("无") + "/data\n");
+  EXPECT_EQ(none.str(), "quorvel-cli: no data folder at " + folder.file("无") +
+                            "/data: nothing to read yet (add or import creates it)\n");
 }
 
 TEST_F(CliCommands, ImportsAfterWhatIsThereAndSaysWhatItLeftOut) {
@@ -225,13 +227,38 @@ TEST_F(CliCommands, ImportsAfterWhatIsThereAndSaysWhatItLeftOut) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
             "Imported 2 records into 2 groups (1 created).\n"
-            "1 values with no field of their own (URL, TOTP, custom fields) were added to the notes.\n"
-            "1 texts hold characters GBK cannot hold; they are stored as GB18030, which older copies of Quorvel "
+            "1 value with no field of its own (URL, TOTP, custom fields) was added to the notes.\n"
+            "1 text holds characters GBK cannot hold; it is stored as GB18030, which older copies of Quorvel "
             "show wrongly.\n");
   ExchangeGroups expected = sample;
   expected[1].records.push_back({"new", "id", "pw", "", "URL: https://bank"});
   expected.push_back({"Travel", {{gb("😀"), "", "", "", ""}}});
   EXPECT_EQ(contents(master), expected);
+}
+
+TEST_F(CliCommands, TheImportSummaryCountsInTheSingularAndThePlural) {
+  const std::string header = "\"Group\",\"Title\",\"Username\",\"Password\",\"URL\",\"Notes\"\n";
+  const struct {
+    std::string rows;
+    std::string summary;
+  } cases[] = {
+      {"\"Root/Bank\",\"a\",\"\",\"\",\"\",\"\"\n", "Imported 1 record into 1 group (0 created).\n"},
+      {"\"Root/Bank\",\"a\",\"\",\"\",\"u1\",\"\"\n\"Root/Bank\",\"b\",\"\",\"\",\"u2\",\"\"\n",
+       "Imported 2 records into 1 group (0 created).\n"
+       "2 values with no field of their own (URL, TOTP, custom fields) were added to the notes.\n"},
+      {"\"Root/X\",\"a\",\"\",\"\",\"\",\"\"\n\"Root/Y\",\"😀\",\"\",\"\",\"\",\"\"\n\"Root/"
+       "Y\",\"😀\",\"\",\"\",\"\",\"\"\n",
+       "Imported 3 records into 2 groups (2 created).\n"
+       "2 texts hold characters GBK cannot hold; they are stored as GB18030, which older copies of Quorvel show "
+       "wrongly.\n"},
+  };
+  const std::string file = folder.file("in.csv");
+  for (const auto& c : cases) {
+    TempFolder::write(file, header + c.rows);
+    const Run r = run({"import", "--format", "csv", file}, withMaster());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.summary);
+  }
 }
 
 TEST_F(CliCommands, AMalformedFileImportsNothing) {

@@ -4,6 +4,7 @@
 // writers off a folder the program holds while readers go on beside it.
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -90,11 +91,54 @@ TEST_F(CliFolder, ReadsBesideTheProgramButWritesOnlyWhenItHoldsTheLock) {
   EXPECT_EQ(run({"add", "Bank", "n", "--id", "i", "--generate"}, withMaster()).status, 0);
 }
 
+TEST_F(CliFolder, TheBuiltToolExitsWithOneWhenItMustWriteAFolderTheProgramHolds) {
+  platform::InstanceLock program;
+  ASSERT_TRUE(program.acquire(data));
+  const std::string file = folder.file("in.csv");
+  TempFolder::write(file, exchange::csvOf(sample));
+  const struct {
+    std::string command;
+    int status;
+  } cases[] = {
+      {"add Bank n --id i --generate", 1},
+      {"import --format csv '" + file + "'", 1},
+      {"ls Bank", 0},
+  };
+  for (const auto& c : cases) {
+    const std::string shell = "printf '%s\\n' '" + master + "' | '" QUORVEL_CLI_PATH "' --data '" + folder.path() +
+                              "' " + c.command + " >/dev/null 2>&1";
+    const int status = std::system(shell.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << c.command;
+    EXPECT_EQ(WEXITSTATUS(status), c.status) << c.command;
+  }
+}
+
+TEST_F(CliFolder, AWritingCommandCreatesTheMissingFoldersAboveItsDataFolder) {
+  // DIR and the folders above it are missing: each is made readable by its owner only, as the
+  // window program makes them, and what was there is left as it was.
+  std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                                  std::filesystem::perms::group_exec);
+  const std::string file = folder.file("in.csv");
+  TempFolder::write(file, exchange::csvOf(sample));
+  const std::string dir = folder.file("a/b");
+  const Run r = runAsGiven({"--data", dir, "import", "--format", "csv", file}, "\n\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const std::string& made : {folder.file("a"), dir, dir + "/data"}) {
+    EXPECT_EQ(std::filesystem::status(made).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all)
+        << made;
+  }
+  EXPECT_EQ(
+      std::filesystem::status(folder.path()).permissions() & std::filesystem::perms::all,
+      std::filesystem::perms::owner_all | std::filesystem::perms::group_read | std::filesystem::perms::group_exec);
+  EXPECT_EQ(runAsGiven({"--data", dir, "ls"}).out, "邮箱\nBank\n");
+}
+
 TEST_F(CliFolder, AMissingFolderIsNoFolderToRead) {
   std::filesystem::remove_all(data);
   const Run r = run({"ls"});
   EXPECT_EQ(r.status, cli::exitFailure);
-  EXPECT_EQ(r.err, "quorvel-cli: no data folder at " + data + "\n");
+  EXPECT_EQ(r.err, "quorvel-cli: no data folder at " + data + ": nothing to read yet (add or import creates it)\n");
   EXPECT_FALSE(std::filesystem::exists(data));
 }
 

@@ -44,7 +44,10 @@ TEST_F(CliGroupChoice, ANameSeveralGroupsBearIsRefusedAndANumberChoosesOne) {
       {{"ls", "#0"}, 1, "", "no group #0 (the data folder has 3 groups)"},
       {{"ls", "#"}, 1, "", "no group named #"},
       {{"show", "Mail", "c"}, 1, "", ambiguous},
-      {{"show", "#3", "c"}, 0, "Group: Mail\nName: c\nId: id-c\nPassword: PROTECTED\nEmail: \nNotes: \n", ""},
+      {{"show", "#3", "c"},
+       0,
+       "Group: Mail\nName: c\nId: id-c\nPassword: (hidden; --show-password shows it)\nEmail: \nNotes: \n",
+       ""},
       {{"show", "#1", "c"}, 1, "", "no record named c in group #1"},
       // search names the group as it is; show and ls agree, asking for its number.
       {{"search", "id-c"}, 0, "Mail\tc\tid-c\n", ""},
