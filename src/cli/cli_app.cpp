@@ -15,8 +15,16 @@ namespace cli {
 
 namespace {
 
-bool writes(Command command) {
-  return command == Command::add || command == Command::importRecords;
+FolderUse useOf(Command command) {
+  switch (command) {
+    case Command::add:
+    case Command::importRecords:
+      return FolderUse::Write;
+    case Command::passwd:
+      return FolderUse::ChangePassword;
+    default:
+      return FolderUse::Read;
+  }
 }
 
 // The texts of the command line that become texts of the records (not the names of files, which
@@ -84,7 +92,7 @@ int runCli(const std::vector<std::string>& args, CliIo& io) {
     return exitFailure;
   }
   store::DataFolder folder(store::dataDirectoryOf(location.folder));
-  if (const std::optional<std::string> problem = openFolder(folder, writes(options.command), io)) {
+  if (const std::optional<std::string> problem = openFolder(folder, useOf(options.command), io)) {
     return fail(io, *problem);
   }
   return runDataCommand(options, folder, io, imported ? &*imported : nullptr);

@@ -5,6 +5,7 @@
 #include "cli/cli_add_command.h"
 #include "cli/cli_app.h"
 #include "cli/cli_failure.h"
+#include "cli/cli_passwd_command.h"
 #include "cli/cli_read_commands.h"
 #include "exchange/formats.h"
 #include "exchange/store_exchange.h"
@@ -111,6 +112,8 @@ int runDataCommand(const CliOptions& options, store::DataFolder& folder, CliIo& 
       return searchRecords(options, folder.store(), io);
     case Command::add:
       return addRecord(options, folder, io);
+    case Command::passwd:
+      return changeMasterPassword(options, folder, io);
     case Command::exportRecords:
       return exportRecords(options, folder.store(), io);
     case Command::importRecords:

@@ -50,13 +50,7 @@ std::optional<std::string> setFirstPassword(store::DataFolder& folder, CliIo& io
           readNewMasterPassword(io, "the data folder has no master password yet and none was given", first)) {
     return problem;
   }
-  // Records kept without a verifier are enciphered under the empty password: they are enciphered
-  // again under the new one together with the verifier's first writing, all or nothing.
-  Outcome set = folder.store().groupCount() == 0 ? folder.setFirstPassword(first)
-                                                 : store::changePassword(folder.vault(), folder.store(), first);
-  if (set && !folder.isUnlocked() && !folder.unlock(first)) {
-    set = Outcome::failure(EIO, "prove the new master password");
-  }
+  const Outcome set = storeMasterPassword(folder, first);
   platform::wipe(first);
   if (!set) {
     return describe(set) + kNothingChanged;
@@ -86,7 +80,23 @@ std::optional<std::string> readNewMasterPassword(CliIo& io, const std::string& m
   return std::nullopt;
 }
 
-std::optional<std::string> openFolder(store::DataFolder& folder, bool writes, CliIo& io) {
+Outcome storeMasterPassword(store::DataFolder& folder, const Text& password) {
+  // Records kept without a verifier are enciphered under the empty password: they are enciphered
+  // again under the new one together with the verifier's first writing, all or nothing.
+  Outcome set = folder.firstPasswordNeeded() && folder.store().groupCount() == 0
+                    ? folder.setFirstPassword(password)
+                    : store::changePassword(folder.vault(), folder.store(), password);
+  if (set && !folder.isUnlocked()) {
+    Text proof = password;
+    if (!folder.unlock(proof)) {
+      set = Outcome::failure(EIO, "prove the new master password");
+    }
+  }
+  return set;
+}
+
+std::optional<std::string> openFolder(store::DataFolder& folder, FolderUse use, CliIo& io) {
+  const bool writes = use != FolderUse::Read;
   // Shown as the file system spells it, which is how --data gave it.
   const std::string shown = platform::withoutTrailingSlash(folder.dataDirectory());
   if (const Outcome opened = folder.open(writes ? store::FolderAccess::Write : store::FolderAccess::Read); !opened) {
@@ -101,7 +111,7 @@ std::optional<std::string> openFolder(store::DataFolder& folder, bool writes, Cl
   if (folder.passwordNeeded()) {
     return unlockTyped(folder, io);
   }
-  if (folder.openWithoutPassword() || !writes) {
+  if (folder.openWithoutPassword() || use != FolderUse::Write) {
     // Without a verifier the vault holds the empty password, which the records are read under.
     return std::nullopt;
   }

@@ -30,9 +30,23 @@ inline const std::string kRepeatMasterPrompt = "Repeat the new master password: 
 // is not UTF-8; `password` is left as it was then.
 std::optional<std::string> readNewMasterPassword(CliIo& io, const std::string& missing, Text& password);
 
-// Opens `folder` for a command that writes (`writes`) or only reads and unlocks it, reading the
-// passwords through io.readSecret. The problem, in UTF-8, when the command cannot go on; nothing is
-// written then.
-std::optional<std::string> openFolder(store::DataFolder& folder, bool writes, CliIo& io);
+// What a command does with the data folder, which decides how it is opened.
+enum class FolderUse {
+  Read,   // read beside the program; a folder without a master password is read as it is
+  Write,  // held; a folder without a master password gets its first one before anything is written
+  // Held, past the current master password; a folder without one is left for the command to give
+  // it one (passwd).
+  ChangePassword,
+};
+
+// Opens `folder` for `use` and unlocks it, reading the passwords through io.readSecret. The
+// problem, in UTF-8, when the command cannot go on; nothing is written then.
+std::optional<std::string> openFolder(store::DataFolder& folder, FolderUse use, CliIo& io);
+
+// Makes `password` the master password of `folder` (open for writing, unlocked or without a master
+// password yet): the verifier and every record enciphered under it, all or nothing, through the
+// store's re-keying (store/rekey.h), or the first verifier of a folder that holds no group yet.
+// The vault holds `password` afterwards, and the session is unlocked.
+Outcome storeMasterPassword(store::DataFolder& folder, const Text& password);
 
 }  // namespace cli

@@ -22,6 +22,7 @@ const std::map<std::string, CommandShape>& commands() {
       {"show", {Command::show, 2, 2}},
       {"search", {Command::search, 1, 1}},
       {"add", {Command::add, 2, 2}},
+      {"passwd", {Command::passwd, 0, 0}},
       {"export", {Command::exportRecords, 0, 0}},
       {"import", {Command::importRecords, 1, 1}},
       {"generate", {Command::generate, 0, 0}},
@@ -132,6 +133,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
       } else {
         options.notes = *value;
       }
+    } else if (command == Command::passwd && (arg == "--yes" || arg == "-y")) {
+      options.yes = true;
     } else if (command == Command::add && optionIs(arg, "--generate")) {
       std::string length = std::to_string(PasswordRules::defaultLength);
       if (arg.starts_with("--generate=")) {
@@ -207,6 +210,8 @@ std::string helpText() {
          "                                add a record to GROUP; its account, password, e-mail address\n"
          "                                and notes are asked for unless given (the password may be\n"
          "                                generated instead)\n"
+         "  passwd [--yes]                change the master password: the current one, then the new one\n"
+         "                                twice (empty for none; removing one asks first unless --yes)\n"
          "  export --format xml|csv [-o FILE]\n"
          "                                write every record as KeePass 2 XML or KeePassXC CSV (standard\n"
          "                                output by default); the file holds every password in clear\n"
@@ -234,12 +239,13 @@ std::string helpText() {
          "as the first line of standard input when that is not a terminal. A folder without a master\n"
          "password yet is read as it is; add and import ask for a new one twice first. Then add asks, in\n"
          "this order, for each field not given: the account, the password, the e-mail address and the notes\n"
-         "(one line each; the last two may be empty, and end with the input).\n"
+         "(one line each; the e-mail address and the notes may be empty, or missing at the end of input).\n"
          "Values given as arguments (--id, --email, --notes) can be read by every user of the machine while\n"
          "the command runs: leave them out to be asked for them.\n"
          "Texts given or typed are UTF-8; one that is not, or holds a NUL, is refused, named, and nothing is\n"
          "written. Output is UTF-8.\n"
-         "Exit status: 0 done, 1 failed (the message is on standard error), 2 wrong usage.\n";
+         "Exit status: 0 done, 1 failed (the message is on standard error; so too when Quorvel holds the\n"
+         "data folder and the command writes), 2 wrong usage.\n";
 }
 
 std::string versionText() {

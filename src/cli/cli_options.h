@@ -10,7 +10,7 @@
 
 namespace cli {
 
-enum class Command { help, version, ls, show, search, add, exportRecords, importRecords, generate };
+enum class Command { help, version, ls, show, search, add, passwd, exportRecords, importRecords, generate };
 
 struct CliOptions {
   Command command = Command::help;
@@ -25,6 +25,7 @@ struct CliOptions {
   std::optional<int> generatedLength;     // add --generate [LENGTH]; generate --length
   std::optional<std::string> format;      // export, import --format
   std::optional<std::string> outputFile;  // export -o
+  bool yes = false;                       // passwd --yes
 };
 
 // The options of `args` (without the program's name), or the usage error to report.

@@ -102,6 +102,7 @@ TEST_F(CliFolder, TheBuiltToolExitsWithOneWhenItMustWriteAFolderTheProgramHolds)
   } cases[] = {
       {"add Bank n --id i --generate", 1},
       {"import --format csv '" + file + "'", 1},
+      {"passwd", 1},
       {"ls Bank", 0},
   };
   for (const auto& c : cases) {

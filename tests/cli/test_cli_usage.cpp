@@ -25,7 +25,7 @@ TEST_F(CliUsage, HelpAndVersion) {
   for (const char* command :
        {"ls [GROUP]", "show GROUP NAME [--show-password]", "search TEXT",
         "add GROUP NAME [--id ID] [--email E] [--notes N] [--generate [LENGTH]]", "export --format xml|csv [-o FILE]",
-        "import --format xml|csv FILE", "generate [--length N]", "--data DIR"}) {
+        "import --format xml|csv FILE", "generate [--length N]", "passwd [--yes]", "--data DIR"}) {
     EXPECT_NE(help.out.find(command), std::string::npos) << command;
   }
   // Values on a command line can be read by every user while the command runs: the help says so.
@@ -69,6 +69,8 @@ TEST_F(CliUsage, UsageErrorsEndWithStatusTwoAndTouchNothing) {
       {{"add", "group", "name", "--id"}, "--id needs a value"},
       {{"add", "g", "n", "--id", "i", "--generate", "0"}, "the length must be a number from 8 to 128: 0"},
       {{"add", "g", "n", "--id", "i", "--generate=7"}, "the length must be a number from 8 to 128: 7"},
+      {{"passwd", "new"}, "passwd: too many arguments"},
+      {{"ls", "--yes"}, "unknown option for ls: --yes"},
       {{"export"}, "export: --format xml|csv is required"},
       {{"export", "--format", "json"}, "--format must be xml or csv"},
       {{"export", "--format", "xml", "-o"}, "-o needs a file"},
