@@ -7,7 +7,9 @@
 #include "platform/code_page.h"
 #include "platform/memory_privacy.h"
 #include "platform/paths.h"
+#include "profile/file_transaction.h"
 #include "store/rekey.h"
+#include "vault/password_vault.h"
 
 namespace cli {
 
@@ -50,12 +52,9 @@ std::optional<std::string> setFirstPassword(store::DataFolder& folder, CliIo& io
           readNewMasterPassword(io, "the data folder has no master password yet and none was given", first)) {
     return problem;
   }
-  const Outcome set = storeMasterPassword(folder, first);
+  std::optional<std::string> problem = storeMasterPassword(folder, first, "set the master password");
   platform::wipe(first);
-  if (!set) {
-    return describe(set) + kNothingChanged;
-  }
-  return std::nullopt;
+  return problem;
 }
 
 }  // namespace
@@ -80,19 +79,35 @@ std::optional<std::string> readNewMasterPassword(CliIo& io, const std::string& m
   return std::nullopt;
 }
 
-Outcome storeMasterPassword(store::DataFolder& folder, const Text& password) {
+std::optional<std::string> storeMasterPassword(store::DataFolder& folder, const Text& password,
+                                               const std::string& what) {
   // Records kept without a verifier are enciphered under the empty password: they are enciphered
   // again under the new one together with the verifier's first writing, all or nothing.
-  Outcome set = folder.firstPasswordNeeded() && folder.store().groupCount() == 0
-                    ? folder.setFirstPassword(password)
-                    : store::changePassword(folder.vault(), folder.store(), password);
-  if (set && !folder.isUnlocked()) {
-    Text proof = password;
-    if (!folder.unlock(proof)) {
-      set = Outcome::failure(EIO, "prove the new master password");
+  const Outcome set = folder.firstPasswordNeeded() && folder.store().groupCount() == 0
+                          ? folder.setFirstPassword(password)
+                          : store::changePassword(folder.vault(), folder.store(), password);
+  if (!set) {
+    // A commit that failed after its commit record was durable is finished by the recovery rather
+    // than undone: the folder is recovered at once (this session holds its lock), and the verifier
+    // tells which password is in force.
+    const std::string cannot = describe(set, what);
+    if (!profile::recoverFileTransactions(folder.dataDirectory())) {
+      return cannot +
+             "; the change is finished the next time the data folder is opened, and the new master password is "
+             "then the one in force";
+    }
+    PasswordVault verifier(folder.vault().verifierPath());
+    verifier.setPassword(password);
+    if (!verifier.checkPassword()) {
+      return cannot + kNothingChanged;
     }
   }
-  return set;
+  // The session goes on under the new password (the vault of a failed re-keying holds the old one).
+  Text proof = password;
+  if (!folder.unlock(proof)) {
+    return "cannot prove the new master password" + kNothingChanged;
+  }
+  return std::nullopt;
 }
 
 std::optional<std::string> openFolder(store::DataFolder& folder, FolderUse use, CliIo& io) {

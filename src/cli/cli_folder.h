@@ -45,8 +45,12 @@ std::optional<std::string> openFolder(store::DataFolder& folder, FolderUse use, 
 
 // Makes `password` the master password of `folder` (open for writing, unlocked or without a master
 // password yet): the verifier and every record enciphered under it, all or nothing, through the
-// store's re-keying (store/rekey.h), or the first verifier of a folder that holds no group yet.
-// The vault holds `password` afterwards, and the session is unlocked.
-Outcome storeMasterPassword(store::DataFolder& folder, const Text& password);
+// store's re-keying (store/rekey.h), or the first verifier of a folder that holds no group yet. The
+// session is unlocked under `password` afterwards. When the change fails, the problem, "cannot
+// <what>: <reason>" followed by what the folder holds now: nothing changed, or a change the next
+// opening finishes (a commit that failed after its record was durable and that the recovery could
+// not finish at once; one it could finish is a success).
+std::optional<std::string> storeMasterPassword(store::DataFolder& folder, const Text& password,
+                                               const std::string& what);
 
 }  // namespace cli

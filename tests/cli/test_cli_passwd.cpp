@@ -225,6 +225,22 @@ TEST_F(CliPasswd, AFailedChangeTellsWhichPasswordIsInForce) {
   }
 }
 
+TEST_F(CliPasswd, AFirstPasswordWhoseCommitTheRecoveryFinishedLetsTheCommandGoOn) {
+  // add on a folder without a master password: the first one re-enciphers the records there, and
+  // its commit fails at its first rename, after its record was durable.
+  std::filesystem::remove_all(data);
+  lay(sample);
+  refusal = {"rename", 1, true};
+  platform::setFileOperationHook(refuse);
+  const Run r = run({"add", "Bank", "n", "--id", "i", "--email", "", "--notes", ""}, "new\nnew\nrec\n");
+  platform::setFileOperationHook(nullptr);
+  ASSERT_EQ(r.status, 0) << r.err;
+  exchange::ExchangeGroups expected = sample;
+  expected[1].records.push_back({"n", "i", "rec", "", ""});
+  EXPECT_TRUE(opens("new"));
+  EXPECT_EQ(contents("new"), expected);
+}
+
 // ---- Killed at each of its file operations ----
 
 int killAt = 0;
