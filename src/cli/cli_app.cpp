@@ -1,9 +1,11 @@
 #include "cli/cli_app.h"
 
+#include "cli/cli_add_command.h"
 #include "cli/cli_commands.h"
 #include "cli/cli_failure.h"
 #include "cli/cli_folder.h"
 #include "cli/cli_options.h"
+#include "cli/cli_read_commands.h"
 #include "platform/memory_privacy.h"
 #include "profile/data_folder_names.h"
 #include "store/data_location.h"
@@ -13,8 +15,31 @@ namespace cli {
 
 namespace {
 
-bool writes(Command command) {
-  return command == Command::add || command == Command::importRecords;
+FolderUse useOf(Command command) {
+  switch (command) {
+    case Command::add:
+    case Command::importRecords:
+      return FolderUse::Write;
+    case Command::passwd:
+      return FolderUse::ChangePassword;
+    default:
+      return FolderUse::Read;
+  }
+}
+
+// The texts of the command line that become texts of the records (not the names of files, which
+// stay the bytes the file system uses), checked as the commands take them.
+std::optional<std::string> refusedArgument(const CliOptions& options) {
+  switch (options.command) {
+    case Command::add:
+      return refusedAddArgument(options);
+    case Command::ls:
+    case Command::show:
+    case Command::search:
+      return refusedReadArgument(options);
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace
@@ -47,6 +72,10 @@ int runCli(const std::vector<std::string>& args, CliIo& io) {
     default:
       break;
   }
+  // A text the files would not keep as it was typed is refused before anything is asked or opened.
+  if (const std::optional<std::string> refused = refusedArgument(options)) {
+    return fail(io, *refused);
+  }
   std::optional<exchange::ReadResult> imported;
   if (options.command == Command::importRecords) {
     imported = readImportFile(options, io);
@@ -63,7 +92,7 @@ int runCli(const std::vector<std::string>& args, CliIo& io) {
     return exitFailure;
   }
   store::DataFolder folder(profile::dataDirectoryOf(location.folder));
-  if (const std::optional<std::string> problem = openFolder(folder, writes(options.command), io)) {
+  if (const std::optional<std::string> problem = openFolder(folder, useOf(options.command), io)) {
     return fail(io, *problem);
   }
   return runDataCommand(options, folder, io, imported ? &*imported : nullptr);

@@ -2,8 +2,10 @@
 
 #include <cerrno>
 
+#include "cli/cli_add_command.h"
 #include "cli/cli_app.h"
 #include "cli/cli_failure.h"
+#include "cli/cli_passwd_command.h"
 #include "cli/cli_read_commands.h"
 #include "exchange/formats.h"
 #include "exchange/store_exchange.h"
@@ -12,89 +14,10 @@
 #include "platform/file_io.h"
 #include "platform/file_system.h"
 #include "platform/memory_privacy.h"
-#include "store/account_commands.h"
-#include "store/password_generator.h"
-#include "store/record_rules.h"
 
 namespace cli {
 
 namespace {
-
-// Why the rules of a record refuse what add was given, naming the field as the command line gives it.
-std::string refusal(const store::RecordVerdict& verdict) {
-  const char* field = "";
-  switch (verdict.field) {
-    case store::RecordField::Name:
-      field = "the name";
-      break;
-    case store::RecordField::Id:
-      field = "the account (--id)";
-      break;
-    case store::RecordField::Password:
-      field = "the password";
-      break;
-    case store::RecordField::Email:
-      field = "the e-mail address (--email)";
-      break;
-    case store::RecordField::Info:
-      field = "the notes (--notes)";
-      break;
-    case store::RecordField::None:
-      break;
-  }
-  return std::string(field) + (verdict.problem == store::RecordProblem::Missing
-                                   ? " is empty"
-                                   : " holds a character Quorvel's files cannot keep");
-}
-
-// A new record being added; its password overwritten when the command is done with it.
-struct NewRecord {
-  NewRecord() = default;
-  NewRecord(const NewRecord&) = delete;
-  NewRecord& operator=(const NewRecord&) = delete;
-  ~NewRecord() { platform::wipe(record.password); }
-
-  AccountRecord record;
-};
-
-int add(const CliOptions& options, store::DataFolder& folder, CliIo& io) {
-  AccountStore& store = folder.store();
-  int group = 0;
-  if (const Outcome found = findGroup(store, options.arguments[0], group); !found) {
-    return fail(io, describe(found) + "; nothing was added");
-  }
-  if (group == 0) {
-    return fail(io, "no group named " + options.arguments[0] + "; nothing was added");
-  }
-  NewRecord added;
-  AccountRecord& record = added.record;
-  record.name = platform::fromUtf8(options.arguments[1]);
-  record.id = platform::fromUtf8(*options.id);
-  record.email = platform::fromUtf8(options.email);
-  // Notes given on the command line break lines with LF; the files hold CRLF.
-  record.info = exchange::storedNotesOf(options.notes);
-  if (options.generatedLength) {
-    if (const Outcome made = generatePassword(generatedPasswordRules(*options.generatedLength), record.password);
-        !made) {
-      return fail(io, describe(made, "generate a password") + "; nothing was added");
-    }
-  } else {
-    std::optional<std::string> password = io.readSecret("Password for the new record: ");
-    if (!password) {
-      return fail(io, "no password given for the new record; nothing was added");
-    }
-    record.password = platform::fromUtf8(*password);
-    platform::wipe(*password);
-  }
-  // The rules the account dialog holds a typed record to.
-  if (const store::RecordVerdict verdict = store::checkTypedRecord(record); !verdict.ok()) {
-    return fail(io, refusal(verdict) + "; nothing was added");
-  }
-  if (const Outcome stored = store::addAccount(store, group, record); !stored) {
-    return fail(io, describe(stored, "add the record") + "; nothing was added");
-  }
-  return 0;
-}
 
 int exportRecords(const CliOptions& options, AccountStore& store, CliIo& io) {
   const exchange::Format format = *exchange::formatNamed(*options.format);
@@ -117,20 +40,31 @@ int exportRecords(const CliOptions& options, AccountStore& store, CliIo& io) {
   return 0;
 }
 
+// "1 record", "2 records": `number` and the noun that fits it.
+std::string counted(int number, const char* one, const char* many) {
+  return std::to_string(number) + " " + (number == 1 ? one : many);
+}
+
 void reportImport(const exchange::ImportTally& tally, const exchange::ImportCount& count, CliIo& io) {
-  io.out << "Imported " << count.addedRecords << " records into " << tally.groups << " groups (" << count.createdGroups
-         << " created).\n";
-  const auto line = [&](int number, const char* text) {
+  io.out << "Imported " << counted(count.addedRecords, "record", "records") << " into "
+         << counted(tally.groups, "group", "groups") << " (" << count.createdGroups << " created).\n";
+  // Each line after the number: its wording for one, and for several.
+  const auto line = [&](int number, const char* one, const char* many) {
     if (number > 0) {
-      io.out << number << text << "\n";
+      io.out << number << (number == 1 ? one : many) << "\n";
     }
   };
-  line(tally.history, " older versions of entries (history) were skipped.");
-  line(tally.attachments, " attachments were skipped.");
-  line(tally.recycled, " entries in the recycle bin were skipped.");
-  line(tally.movedToNotes, " values with no field of their own (URL, TOTP, custom fields) were added to the notes.");
-  line(tally.flattenedNames, " names held line breaks, which became blanks.");
+  line(tally.history, " older version of an entry (history) was skipped.",
+       " older versions of entries (history) were skipped.");
+  line(tally.attachments, " attachment was skipped.", " attachments were skipped.");
+  line(tally.recycled, " entry in the recycle bin was skipped.", " entries in the recycle bin were skipped.");
+  line(tally.movedToNotes, " value with no field of its own (URL, TOTP, custom fields) was added to the notes.",
+       " values with no field of their own (URL, TOTP, custom fields) were added to the notes.");
+  line(tally.flattenedNames, " name held line breaks, which became blanks.",
+       " names held line breaks, which became blanks.");
   line(tally.beyondGbk,
+       " text holds characters GBK cannot hold; it is stored as GB18030, which older copies of Quorvel show "
+       "wrongly.",
        " texts hold characters GBK cannot hold; they are stored as GB18030, which older copies of Quorvel show "
        "wrongly.");
 }
@@ -178,7 +112,9 @@ int runDataCommand(const CliOptions& options, store::DataFolder& folder, CliIo& 
     case Command::search:
       return searchRecords(options, folder.store(), io);
     case Command::add:
-      return add(options, folder, io);
+      return addRecord(options, folder, io);
+    case Command::passwd:
+      return changeMasterPassword(options, folder, io);
     case Command::exportRecords:
       return exportRecords(options, folder.store(), io);
     case Command::importRecords:

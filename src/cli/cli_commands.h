@@ -1,6 +1,6 @@
 // The commands of quorvel-cli that work on a data folder: ls, show and search (cli_read_commands.h),
-// add, export and import, each run on a data folder that is open already (held as the command needs,
-// past the master password: cli_folder.h).
+// add (cli_add_command.h), passwd (cli_passwd_command.h), export and import, each run on a data folder that is open
+// already (held as the command needs, past the master password: cli_folder.h).
 #pragma once
 
 #include <optional>

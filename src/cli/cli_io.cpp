@@ -1,11 +1,26 @@
 #include "cli/cli_io.h"
 
-#include <termios.h>
 #include <unistd.h>
 
 #include <iostream>
 
+#include "cli/cli_terminal.h"
+#include "platform/memory_privacy.h"
+
 namespace cli {
+
+namespace {
+
+std::optional<std::string> nextLineOfStandardInput() {
+  std::string line;
+  if (readLineFrom(STDIN_FILENO, line) != LineRead::line) {
+    platform::wipe(line);
+    return std::nullopt;
+  }
+  return line;
+}
+
+}  // namespace
 
 std::optional<std::string> readLine(std::istream& in) {
   std::string line;
@@ -20,26 +35,23 @@ std::optional<std::string> readLine(std::istream& in) {
 
 std::optional<std::string> readSecretFromStandardInput(const std::string& prompt) {
   if (isatty(STDIN_FILENO) == 0) {
-    return readLine(std::cin);
+    return nextLineOfStandardInput();
   }
   std::cerr << prompt << std::flush;
-  // A secret is never read with echo on: when the terminal cannot be made quiet it is not read.
-  termios saved{};
-  if (tcgetattr(STDIN_FILENO, &saved) != 0) {
+  const QuietTerminal quiet(STDIN_FILENO);
+  if (!quiet.quiet()) {
+    // A secret is never read with echo on.
     std::cerr << "\n";
     return std::nullopt;
   }
-  termios silent = saved;
-  silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-  silent.c_lflag |= ECHONL;
-  if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &silent) != 0) {
-    std::cerr << "\n";
-    return std::nullopt;
+  return nextLineOfStandardInput();
+}
+
+std::optional<std::string> askOnStandardInput(const std::string& prompt) {
+  if (isatty(STDIN_FILENO) != 0) {
+    std::cerr << prompt << std::flush;
   }
-  std::optional<std::string> secret = readLine(std::cin);
-  // Nothing more can be done when the terminal refuses its old settings back.
-  static_cast<void>(tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved));
-  return secret;
+  return nextLineOfStandardInput();
 }
 
 }  // namespace cli

@@ -22,6 +22,7 @@ const std::map<std::string, CommandShape>& commands() {
       {"show", {Command::show, 2, 2}},
       {"search", {Command::search, 1, 1}},
       {"add", {Command::add, 2, 2}},
+      {"passwd", {Command::passwd, 0, 0}},
       {"export", {Command::exportRecords, 0, 0}},
       {"import", {Command::importRecords, 1, 1}},
       {"generate", {Command::generate, 0, 0}},
@@ -132,6 +133,8 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
       } else {
         options.notes = *value;
       }
+    } else if (command == Command::passwd && (arg == "--yes" || arg == "-y")) {
+      options.yes = true;
     } else if (command == Command::add && optionIs(arg, "--generate")) {
       std::string length = std::to_string(PasswordRules::defaultLength);
       if (arg.starts_with("--generate=")) {
@@ -181,9 +184,6 @@ ParsedCommandLine parseCommandLine(const std::vector<std::string>& args) {
   if (options.arguments.size() > shape->second.maxArguments) {
     return usage(*commandName + ": too many arguments");
   }
-  if (options.command == Command::add && !options.id) {
-    return usage("add: --id ID is required");
-  }
   if ((options.command == Command::exportRecords || options.command == Command::importRecords) && !options.format) {
     return usage(*commandName + ": --format xml|csv is required");
   }
@@ -206,8 +206,12 @@ std::string helpText() {
          "  show GROUP NAME [--show-password]\n"
          "                                show the record NAME of GROUP; the password only when asked\n"
          "  search TEXT                   records of every group whose name, id, e-mail or notes hold TEXT\n"
-         "  add GROUP NAME --id ID [--email E] [--notes N] [--generate [LENGTH]]\n"
-         "                                add a record to GROUP; its password is asked for, or generated\n"
+         "  add GROUP NAME [--id ID] [--email E] [--notes N] [--generate [LENGTH]]\n"
+         "                                add a record to GROUP; its account, password, e-mail address\n"
+         "                                and notes are asked for unless given (the password may be\n"
+         "                                generated instead)\n"
+         "  passwd [--yes]                change the master password: the current one, then the new one\n"
+         "                                twice (empty for none; removing one asks first unless --yes)\n"
          "  export --format xml|csv [-o FILE]\n"
          "                                write every record as KeePass 2 XML or KeePassXC CSV (standard\n"
          "                                output by default); the file holds every password in clear\n"
@@ -219,16 +223,29 @@ std::string helpText() {
          std::to_string(PasswordRules::defaultLength) +
          ")\n"
          "\n"
+         "GROUP is a group's name, or its number as #N (counting from 1 in the order ls lists the groups);\n"
+         "a name that several groups bear (older copies allowed it) is refused, listing their numbers.\n"
+         "\n"
          "Options:\n"
          "  --data DIR                    the folder holding Quorvel's data/ (default: the one Quorvel uses:\n"
-         "                                beside the program, or ~/.local/share/quorvel when installed)\n"
+         "                                beside the program, or ~/.local/share/quorvel when installed).\n"
+         "                                A command that writes creates DIR/data and the folders above it\n"
+         "                                when missing, readable by you only; one that reads creates nothing\n"
+         "                                and says there is nothing to read\n"
          "  -h, --help                    show this help\n"
          "  -v, --version                 show the version\n"
          "\n"
-         "The master password, when the data folder has one, is asked on the terminal, or read as the first\n"
-         "line of standard input when that is not a terminal; a password asked by add comes next. A folder\n"
-         "without a master password yet is read as it is; add and import ask for a new one twice first.\n"
-         "Exit status: 0 done, 1 failed (the message is on standard error), 2 wrong usage.\n";
+         "The master password, when the data folder has one, is asked on the terminal without echo, or read\n"
+         "as the first line of standard input when that is not a terminal. A folder without a master\n"
+         "password yet is read as it is; add and import ask for a new one twice first. Then add asks, in\n"
+         "this order, for each field not given: the account, the password, the e-mail address and the notes\n"
+         "(one line each; the e-mail address and the notes may be empty, or missing at the end of input).\n"
+         "Values given as arguments (--id, --email, --notes) can be read by every user of the machine while\n"
+         "the command runs: leave them out to be asked for them.\n"
+         "Texts given or typed are UTF-8; one that is not, or holds a NUL, is refused, named, and nothing is\n"
+         "written. Output is UTF-8.\n"
+         "Exit status: 0 done, 1 failed (the message is on standard error; so too when Quorvel holds the\n"
+         "data folder and the command writes), 2 wrong usage.\n";
 }
 
 std::string versionText() {

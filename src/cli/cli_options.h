@@ -10,7 +10,7 @@
 
 namespace cli {
 
-enum class Command { help, version, ls, show, search, add, exportRecords, importRecords, generate };
+enum class Command { help, version, ls, show, search, add, passwd, exportRecords, importRecords, generate };
 
 struct CliOptions {
   Command command = Command::help;
@@ -20,11 +20,12 @@ struct CliOptions {
   std::vector<std::string> arguments;
   bool showPassword = false;              // show --show-password
   std::optional<std::string> id;          // add --id
-  std::string email;                      // add --email
-  std::string notes;                      // add --notes
+  std::optional<std::string> email;       // add --email
+  std::optional<std::string> notes;       // add --notes
   std::optional<int> generatedLength;     // add --generate [LENGTH]; generate --length
   std::optional<std::string> format;      // export, import --format
   std::optional<std::string> outputFile;  // export -o
+  bool yes = false;                       // passwd --yes
 };
 
 // The options of `args` (without the program's name), or the usage error to report.

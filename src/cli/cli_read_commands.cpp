@@ -1,10 +1,12 @@
 #include "cli/cli_read_commands.h"
 
+#include <iterator>
 #include <optional>
 #include <vector>
 
 #include "cli/cli_failure.h"
-#include "exchange/text_forms.h"
+#include "cli/cli_group_choice.h"
+#include "cli/cli_text.h"
 #include "platform/code_page.h"
 #include "platform/memory_privacy.h"
 #include "store/account_search.h"
@@ -13,9 +15,6 @@
 namespace cli {
 
 namespace {
-
-using exchange::utf8NotesOf;
-using exchange::utf8Of;
 
 // A group read for one command, its deciphered texts wiped when the command is done with them.
 struct ReadGroup {
@@ -27,16 +26,13 @@ struct ReadGroup {
   store::GroupSnapshot group;
 };
 
-// Reads the group named options.arguments[0] into `read`; the exit status of the failure told, or
-// nothing when it was read.
-std::optional<int> readNamedGroup(const CliOptions& options, const AccountStore& store, store::RecordFields fields,
-                                  ReadGroup& read, CliIo& io) {
+// Reads the group options.arguments[0] names (cli_group_choice.h) into `read`; the exit status of
+// the failure told, or nothing when it was read.
+std::optional<int> readChosenGroup(const CliOptions& options, const AccountStore& store, store::RecordFields fields,
+                                   ReadGroup& read, CliIo& io) {
   int group = 0;
-  if (const Outcome found = findGroup(store, options.arguments[0], group); !found) {
-    return fail(io, describe(found));
-  }
-  if (group == 0) {
-    return fail(io, "no group named " + options.arguments[0]);
+  if (const std::optional<std::string> problem = chooseGroup(store, options.arguments[0], group)) {
+    return fail(io, *problem);
   }
   if (const Outcome got = store::readGroup(store, group, fields, read.group); !got) {
     return fail(io, describe(got));
@@ -46,19 +42,16 @@ std::optional<int> readNamedGroup(const CliOptions& options, const AccountStore&
 
 }  // namespace
 
-Outcome findGroup(const AccountStore& store, const std::string& name, int& group) {
-  group = 0;
-  std::vector<Text> names;
-  if (Outcome read = store::readGroupNames(store, names); !read) {
-    return read;
-  }
-  const Text wanted = platform::fromUtf8(name);
-  for (std::size_t i = 0; i < names.size() && group == 0; ++i) {
-    if (names[i] == wanted) {
-      group = static_cast<int>(i) + 1;
+std::optional<std::string> refusedReadArgument(const CliOptions& options) {
+  // The arguments in order: a group first (ls, show), then a record's name (show); search's text.
+  const char* const names[] = {"the group", "the name"};
+  for (std::size_t i = 0; i < options.arguments.size() && i < std::size(names); ++i) {
+    const char* what = options.command == Command::search ? "the search text" : names[i];
+    if (auto refused = typedTextRefusal(what, options.arguments[i])) {
+      return refused;
     }
   }
-  return Outcome::success();
+  return std::nullopt;
 }
 
 int listRecords(const CliOptions& options, const AccountStore& store, CliIo& io) {
@@ -68,16 +61,20 @@ int listRecords(const CliOptions& options, const AccountStore& store, CliIo& io)
       return fail(io, describe(read));
     }
     for (const Text& name : names) {
-      io.out << utf8Of(name) << "\n";
+      writeUtf8(io.out, name);
+      io.out << "\n";
     }
     return 0;
   }
   ReadGroup read;
-  if (const std::optional<int> failed = readNamedGroup(options, store, store::RecordFields::NameAndId, read, io)) {
+  if (const std::optional<int> failed = readChosenGroup(options, store, store::RecordFields::NameAndId, read, io)) {
     return *failed;
   }
   for (const store::RecordEntry& entry : read.group.records) {
-    io.out << utf8Of(entry.record.name) << "\t" << utf8Of(entry.record.id) << "\n";
+    writeUtf8(io.out, entry.record.name);
+    io.out << "\t";
+    writeUtf8(io.out, entry.record.id);
+    io.out << "\n";
   }
   return 0;
 }
@@ -87,7 +84,7 @@ int showRecords(const CliOptions& options, const AccountStore& store, CliIo& io)
   const store::RecordFields fields =
       options.showPassword ? store::RecordFields::All : store::RecordFields::AllButPassword;
   ReadGroup read;
-  if (const std::optional<int> failed = readNamedGroup(options, store, fields, read, io)) {
+  if (const std::optional<int> failed = readChosenGroup(options, store, fields, read, io)) {
     return *failed;
   }
   const Text name = platform::fromUtf8(options.arguments[1]);
@@ -97,10 +94,23 @@ int showRecords(const CliOptions& options, const AccountStore& store, CliIo& io)
     if (record.name != name) {
       continue;
     }
-    io.out << (shown++ > 0 ? "\n" : "") << "Group: " << options.arguments[0] << "\nName: " << utf8Of(record.name)
-           << "\nId: " << utf8Of(record.id)
-           << "\nPassword: " << (options.showPassword ? utf8Of(record.password) : std::string("PROTECTED"))
-           << "\nEmail: " << utf8Of(record.email) << "\nNotes: " << utf8NotesOf(record.info) << "\n";
+    io.out << (shown++ > 0 ? "\n" : "") << "Group: ";
+    writeUtf8(io.out, read.group.name);
+    io.out << "\nName: ";
+    writeUtf8(io.out, record.name);
+    io.out << "\nId: ";
+    writeUtf8(io.out, record.id);
+    io.out << "\nPassword: ";
+    if (options.showPassword) {
+      writeUtf8(io.out, record.password);
+    } else {
+      io.out << kHiddenPassword;
+    }
+    io.out << "\nEmail: ";
+    writeUtf8(io.out, record.email);
+    io.out << "\nNotes: ";
+    writeUtf8Notes(io.out, record.info);
+    io.out << "\n";
   }
   if (shown == 0) {
     return fail(io, "no record named " + options.arguments[1] + " in group " + options.arguments[0]);
@@ -119,7 +129,12 @@ int searchRecords(const CliOptions& options, const AccountStore& store, CliIo& i
     return fail(io, describe(searched));
   }
   for (const store::SearchHit& hit : hits) {
-    io.out << utf8Of(Text(hit.groupName)) << "\t" << utf8Of(Text(hit.name)) << "\t" << utf8Of(Text(hit.id)) << "\n";
+    writeUtf8(io.out, hit.groupName);
+    io.out << "\t";
+    writeUtf8(io.out, hit.name);
+    io.out << "\t";
+    writeUtf8(io.out, hit.id);
+    io.out << "\n";
   }
   if (hits.empty()) {
     return fail(io, "no record holds " + options.arguments[0]);

@@ -4,6 +4,7 @@
 // file fails with it rather than show part of the folder.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "cli/cli_io.h"
@@ -13,11 +14,16 @@
 
 namespace cli {
 
-// Sets `group` to the number of the first group named `name` (UTF-8), 0 when there is none.
-Outcome findGroup(const AccountStore& store, const std::string& name, int& group);
+// Why ls, show or search cannot take a text of its command line (one that is not UTF-8 or holds a
+// NUL), naming it; asked before the data folder is opened. Nothing when every one can be taken.
+std::optional<std::string> refusedReadArgument(const CliOptions& options);
 
-// ls [GROUP]: the groups' names, or the name and id of each record of GROUP.
+// ls [GROUP]: the groups' names, or the name and id of each record of GROUP (a name or "#N":
+// cli_group_choice.h, as for show and add).
 int listRecords(const CliOptions& options, const AccountStore& store, CliIo& io);
+// What show writes after "Password: " when the password is not asked for: words, not a value.
+inline constexpr const char* kHiddenPassword = "(hidden; --show-password shows it)";
+
 // show GROUP NAME [--show-password]: every record named NAME in GROUP; its password deciphered
 // only when asked.
 int showRecords(const CliOptions& options, const AccountStore& store, CliIo& io);

@@ -9,7 +9,7 @@
 int main(int argc, char** argv) {
   std::ios::sync_with_stdio(false);
   const std::vector<std::string> args(argv + 1, argv + argc);
-  cli::CliIo io{std::cin, std::cout, std::cerr, cli::readSecretFromStandardInput};
+  cli::CliIo io{std::cin, std::cout, std::cerr, cli::readSecretFromStandardInput, cli::askOnStandardInput};
   const int status = cli::runCli(args, io);
   std::cout.flush();
   return std::cout.good() ? status : cli::exitFailure;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <string>
 #include <string_view>
 
 #include "profile/file_transaction.h"
@@ -33,6 +34,27 @@ int remainingAfter(const AccountStore& store, const std::vector<int>& leaving) {
 // A name the group-name rule refuses (record_rules.h) fails with EINVAL.
 Outcome acceptableGroupName(const Text& name) {
   return checkGroupName(name) == GroupNameProblem::None ? Outcome::success() : Outcome::failure(EINVAL, "group name");
+}
+
+// Whether group `n` of `store` is named `name`, as its file says (inside a transaction, as the
+// transaction sees it).
+bool named(const AccountStore& store, int n, const Text& name) {
+  return store.readGroupName(n) == name;
+}
+
+// A name another group than `group` (0: any group) already bears fails with EEXIST: two rows of one
+// name could not be told apart. Group `group` keeping the name it has is no clash, so that a folder
+// an older copy left with two groups of one name can still write the name of either back.
+Outcome unclaimedGroupName(const AccountStore& store, const Text& name, int group) {
+  if (group != 0 && named(store, group, name)) {
+    return Outcome::success();
+  }
+  for (int n = 1; n <= store.groupCount(); ++n) {
+    if (n != group && named(store, n, name)) {
+      return Outcome::failure(EEXIST, "group name");
+    }
+  }
+  return Outcome::success();
 }
 
 // A record a file cannot keep fails with EINVAL.
@@ -110,14 +132,33 @@ Outcome addGroup(AccountStore& store, const Text& name) {
   });
 }
 
+Text firstFreeGroupName(const AccountStore& store, const Text& prefix) {
+  const int count = store.groupCount();
+  // At most `count` names can be taken, so one of count + 1 … 2 × count + 1 is free.
+  for (int n = count + 1;; ++n) {
+    Text name = prefix + std::to_string(n);
+    bool taken = false;
+    for (int g = 1; g <= count && !taken; ++g) {
+      taken = named(store, g, name);
+    }
+    if (!taken) {
+      return name;
+    }
+  }
+}
+
 Outcome renameGroup(AccountStore& store, int group, const Text& name) {
   return runAsOneTransaction(store.dataDirectory(), "rename group", [&] {
     if (Outcome valid = validGroup(store, group); !valid) {
       return valid;
     }
-    // A blank name would leave a row nobody can read or choose; the old name stays.
+    // A blank name would leave a row nobody can read or choose, and a name another group has a row
+    // nobody can tell from that one's; the old name stays.
     if (Outcome acceptable = acceptableGroupName(name); !acceptable) {
       return acceptable;
+    }
+    if (Outcome unclaimed = unclaimedGroupName(store, name, group); !unclaimed) {
+      return unclaimed;
     }
     store.selectGroup(group);
     store.renameGroup(name);

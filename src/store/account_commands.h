@@ -32,9 +32,17 @@ Outcome runAsOneTransaction(const Text& dataDirectory, const Text& what, const s
 Outcome compactAccounts(AccountStore& store, int expected);
 
 // Adds a group named "name" after the last one. A name the group-name rule of record_rules.h refuses
-// (blank, or one the files cannot hold) is refused with EINVAL, here and by renameGroup.
+// (blank, or one the files cannot hold) is refused with EINVAL, here and by renameGroup. A name
+// another group bears is not refused here yet: the group panel still names a new group "分组" and
+// the count plus one, which a group can bear already after a deletion, until it takes its name from
+// firstFreeGroupName.
 Outcome addGroup(AccountStore& store, const Text& name);
-// Gives group `group` the name `name`.
+// `prefix` followed by the decimal digits of the first number from groupCount() + 1 up that makes a
+// name no group has: the name of a group added without one ("分组3" beside two groups, "分组4" when a
+// group is named 分组3 already).
+Text firstFreeGroupName(const AccountStore& store, const Text& prefix);
+// Gives group `group` the name `name`. A name another group bears already is refused with EEXIST;
+// the name the group has is always accepted again (older copies let two groups share one).
 Outcome renameGroup(AccountStore& store, int group, const Text& name);
 // Deletes group `group` with all its accounts; the later groups move down by one number. The cursor
 // is left on the group that now has the number (or on the last group, or on none).

@@ -22,12 +22,12 @@ class CliFixture : public testing::Test {
     int status = -1;
     std::string out;
     std::string err;
-    // The prompts of the secrets read, in order.
+    // The prompts of the secrets read and of the questions asked, in order.
     std::vector<std::string> prompts;
   };
 
   // Runs quorvel-cli --data <the folder holding data/> args…, with `input` as standard input (not a terminal: secrets
-  // are read as its lines).
+  // and answers are read as its lines).
   Run run(std::vector<std::string> args, const std::string& input = "") {
     args.insert(args.begin(), {"--data", folder.path()});
     return runAsGiven(args, input);
@@ -39,10 +39,11 @@ class CliFixture : public testing::Test {
     std::ostringstream out;
     std::ostringstream err;
     Run result;
-    cli::CliIo io{in, out, err, [&](const std::string& prompt) {
-                    result.prompts.push_back(prompt);
-                    return cli::readLine(in);
-                  }};
+    const cli::AnswerReader reader = [&](const std::string& prompt) {
+      result.prompts.push_back(prompt);
+      return cli::readLine(in);
+    };
+    cli::CliIo io{in, out, err, reader, reader};
     result.status = cli::runCli(args, io);
     result.out = out.str();
     result.err = err.str();

@@ -39,7 +39,8 @@ TEST_F(CliCommands, ShowsARecordWithItsPasswordOnlyWhenAsked) {
   const Run hidden = run({"show", "邮箱", "网易"}, withMaster());
   EXPECT_EQ(hidden.status, 0);
   EXPECT_EQ(hidden.out,
-            "Group: 邮箱\nName: 网易\nId: alice\nPassword: PROTECTED\nEmail: alice@163.com\nNotes: 第一行\n第二行\n");
+            "Group: 邮箱\nName: 网易\nId: alice\nPassword: (hidden; --show-password shows it)\nEmail: "
+            "alice@163.com\nNotes: 第一行\n第二行\n");
   const Run shown = run({"show", "Bank", "ICBC", "--show-password"}, withMaster());
   EXPECT_EQ(shown.out, "Group: Bank\nName: ICBC\nId: 6222\nPassword: 密\nEmail: \nNotes: PIN in the drawer\n");
   const Run missing = run({"show", "Bank", "Nope"}, withMaster());
@@ -85,6 +86,25 @@ TEST_F(CliSearch, FindsByTheRulesOfTheWindowsSearch) {
     EXPECT_EQ(r.status, c.matches ? 0 : cli::exitFailure) << r.err;
     EXPECT_EQ(r.out,
               c.matches ? "g\t" + platform::toUtf8(record.name) + "\t" + platform::toUtf8(record.id) + "\n" : "");
+  }
+}
+
+TEST_F(CliCommands, AReadingArgumentThatIsNotUtf8IsRefusedBeforeAnythingIsAsked) {
+  // Once its stray bytes were dropped, "邮\xff箱" would have read as another text.
+  const struct {
+    std::vector<std::string> args;
+    std::string refused;
+  } cases[] = {
+      {{"ls", "邮\xff箱"}, "the group is not valid UTF-8"},
+      {{"show", "邮箱", "网\xC0\x80易"}, "the name is not valid UTF-8"},
+      {{"search", "\xED\xBF\xBF"}, "the search text is not valid UTF-8"},
+  };
+  for (const auto& c : cases) {
+    const Run r = run(c.args, withMaster());
+    EXPECT_EQ(r.status, cli::exitFailure) << c.refused;
+    EXPECT_EQ(r.out, "") << c.refused;
+    EXPECT_EQ(r.err, "quorvel-cli: " + c.refused + "\n");
+    EXPECT_TRUE(r.prompts.empty()) << c.refused;
   }
 }
 
@@ -185,15 +205,17 @@ TEST_F(CliCommands, FolderAndFileNamesAreTakenAsTheFileSystemSpellsThem) {
   std::istringstream in(withMaster());
   std::ostringstream out;
   std::ostringstream err;
-  cli::CliIo io{in, out, err, [&](const std::string&) { return cli::readLine(in); }};
+  const cli::AnswerReader reader = [&](const std::string&) { return cli::readLine(in); };
+  cli::CliIo io{in, out, err, reader, reader};
   ASSERT_EQ(cli::runCli({"--data", chosen, "export", "--format", "csv", "-o", file}, io), 0) << err.str();
   EXPECT_EQ(TempFolder::read(file), exchange::csvOf(sample));
 
   // A message names the folder as it was given.
   std::ostringstream none;
-  cli::CliIo quiet{in, out, none, [&](const std::string&) { return cli::readLine(in); }};
+  cli::CliIo quiet{in, out, none, reader, reader};
   EXPECT_EQ(cli::runCli({"--data", folder.file("无"), "ls"}, quiet), cli::exitFailure);
-  EXPECT_EQ(none.str(), "quorvel-cli: no data folder at " + folder.file("无") + "/data\n");
+  EXPECT_EQ(none.str(), "quorvel-cli: no data folder at " + folder.file("无") +
+                            "/data: nothing to read yet (add or import creates it)\n");
 }
 
 TEST_F(CliCommands, ImportsAfterWhatIsThereAndSaysWhatItLeftOut) {
@@ -206,13 +228,38 @@ TEST_F(CliCommands, ImportsAfterWhatIsThereAndSaysWhatItLeftOut) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
             "Imported 2 records into 2 groups (1 created).\n"
-            "1 values with no field of their own (URL, TOTP, custom fields) were added to the notes.\n"
-            "1 texts hold characters GBK cannot hold; they are stored as GB18030, which older copies of Quorvel "
+            "1 value with no field of its own (URL, TOTP, custom fields) was added to the notes.\n"
+            "1 text holds characters GBK cannot hold; it is stored as GB18030, which older copies of Quorvel "
             "show wrongly.\n");
   ExchangeGroups expected = sample;
   expected[1].records.push_back({"new", "id", "pw", "", "URL: https://bank"});
   expected.push_back({"Travel", {{gb("😀"), "", "", "", ""}}});
   EXPECT_EQ(contents(master), expected);
+}
+
+TEST_F(CliCommands, TheImportSummaryCountsInTheSingularAndThePlural) {
+  const std::string header = "\"Group\",\"Title\",\"Username\",\"Password\",\"URL\",\"Notes\"\n";
+  const struct {
+    std::string rows;
+    std::string summary;
+  } cases[] = {
+      {"\"Root/Bank\",\"a\",\"\",\"\",\"\",\"\"\n", "Imported 1 record into 1 group (0 created).\n"},
+      {"\"Root/Bank\",\"a\",\"\",\"\",\"u1\",\"\"\n\"Root/Bank\",\"b\",\"\",\"\",\"u2\",\"\"\n",
+       "Imported 2 records into 1 group (0 created).\n"
+       "2 values with no field of their own (URL, TOTP, custom fields) were added to the notes.\n"},
+      {"\"Root/X\",\"a\",\"\",\"\",\"\",\"\"\n\"Root/Y\",\"😀\",\"\",\"\",\"\",\"\"\n\"Root/"
+       "Y\",\"😀\",\"\",\"\",\"\",\"\"\n",
+       "Imported 3 records into 2 groups (2 created).\n"
+       "2 texts hold characters GBK cannot hold; they are stored as GB18030, which older copies of Quorvel show "
+       "wrongly.\n"},
+  };
+  const std::string file = folder.file("in.csv");
+  for (const auto& c : cases) {
+    TempFolder::write(file, header + c.rows);
+    const Run r = run({"import", "--format", "csv", file}, withMaster());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.summary);
+  }
 }
 
 TEST_F(CliCommands, AMalformedFileImportsNothing) {

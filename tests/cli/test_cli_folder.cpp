@@ -4,12 +4,14 @@
 // writers off a folder the program holds while readers go on beside it.
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "cli/cli_add_command.h"
 #include "cli_fixture.h"
 #include "exchange/csv_writer.h"
 #include "folder_snapshot.h"
@@ -24,7 +26,7 @@ using exchange::ExchangeGroups;
 
 using CliFolder = SampleFolder;
 
-const std::string kRecordPrompt = "Password for the new record: ";
+const std::string& kRecordPrompt = cli::kRecordPasswordPrompt;
 const std::string kNewPrompt = "New master password (empty for none): ";
 const std::string kRepeatPrompt = "Repeat the new master password: ";
 
@@ -38,6 +40,8 @@ TEST_F(CliFolder, TheMasterPasswordIsTheFirstLineOfInput) {
       {master + "\r\n", 0, ""},
       {"wrong\n" + master + "\n", 1, "quorvel-cli: wrong master password\n"},
       {"", 1, "quorvel-cli: the data folder has a master password and none was given\n"},
+      // Not read as the password without its stray byte.
+      {"主\xff 密码\n", 1, "quorvel-cli: the master password is not valid UTF-8\n"},
   };
   for (const auto& c : cases) {
     const Run r = run({"ls", "Bank"}, c.input);
@@ -88,11 +92,55 @@ TEST_F(CliFolder, ReadsBesideTheProgramButWritesOnlyWhenItHoldsTheLock) {
   EXPECT_EQ(run({"add", "Bank", "n", "--id", "i", "--generate"}, withMaster()).status, 0);
 }
 
+TEST_F(CliFolder, TheBuiltToolExitsWithOneWhenItMustWriteAFolderTheProgramHolds) {
+  platform::InstanceLock program;
+  ASSERT_TRUE(program.acquire(profile::lockPathIn(data + "/")));
+  const std::string file = folder.file("in.csv");
+  TempFolder::write(file, exchange::csvOf(sample));
+  const struct {
+    std::string command;
+    int status;
+  } cases[] = {
+      {"add Bank n --id i --generate", 1},
+      {"import --format csv '" + file + "'", 1},
+      {"passwd", 1},
+      {"ls Bank", 0},
+  };
+  for (const auto& c : cases) {
+    const std::string shell = "printf '%s\\n' '" + master + "' | '" QUORVEL_CLI_PATH "' --data '" + folder.path() +
+                              "' " + c.command + " >/dev/null 2>&1";
+    const int status = std::system(shell.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << c.command;
+    EXPECT_EQ(WEXITSTATUS(status), c.status) << c.command;
+  }
+}
+
+TEST_F(CliFolder, AWritingCommandCreatesTheMissingFoldersAboveItsDataFolder) {
+  // DIR and the folders above it are missing: each is made readable by its owner only, as the
+  // window program makes them, and what was there is left as it was.
+  std::filesystem::permissions(folder.path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                                  std::filesystem::perms::group_exec);
+  const std::string file = folder.file("in.csv");
+  TempFolder::write(file, exchange::csvOf(sample));
+  const std::string dir = folder.file("a/b");
+  const Run r = runAsGiven({"--data", dir, "import", "--format", "csv", file}, "\n\n");
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const std::string& made : {folder.file("a"), dir, dir + "/data"}) {
+    EXPECT_EQ(std::filesystem::status(made).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_all)
+        << made;
+  }
+  EXPECT_EQ(
+      std::filesystem::status(folder.path()).permissions() & std::filesystem::perms::all,
+      std::filesystem::perms::owner_all | std::filesystem::perms::group_read | std::filesystem::perms::group_exec);
+  EXPECT_EQ(runAsGiven({"--data", dir, "ls"}).out, "邮箱\nBank\n");
+}
+
 TEST_F(CliFolder, AMissingFolderIsNoFolderToRead) {
   std::filesystem::remove_all(data);
   const Run r = run({"ls"});
   EXPECT_EQ(r.status, cli::exitFailure);
-  EXPECT_EQ(r.err, "quorvel-cli: no data folder at " + data + "\n");
+  EXPECT_EQ(r.err, "quorvel-cli: no data folder at " + data + ": nothing to read yet (add or import creates it)\n");
   EXPECT_FALSE(std::filesystem::exists(data));
 }
 
@@ -100,7 +148,7 @@ TEST_F(CliFolder, AVerifierOfTheEmptyPasswordIsNeverAskedFor) {
   std::filesystem::remove_all(data);
   lay(sample, "", true);
   // The first line is the record's password: no master password comes before it.
-  const Run added = run({"add", "Bank", "new", "--id", "i"}, "first line\n");
+  const Run added = run({"add", "Bank", "new", "--id", "i", "--email", "", "--notes", ""}, "first line\n");
   ASSERT_EQ(added.status, 0) << added.err;
   EXPECT_EQ(added.prompts, std::vector<std::string>{kRecordPrompt});
   EXPECT_EQ(contents()[1].records.back(), (AccountRecord{"new", "i", "first line", "", ""}));
@@ -127,6 +175,12 @@ TEST_F(CliFolder, AWritingCommandChoosesTheFirstMasterPasswordOfAFolderWithoutOn
        1,
        "quorvel-cli: the two master passwords differ; nothing was changed\n",
        {kNewPrompt, kRepeatPrompt},
+       ""},
+      {"one that is not UTF-8",
+       "新\xA0\n新\xA0\nrec\n",
+       1,
+       "quorvel-cli: the master password is not valid UTF-8; nothing was changed\n",
+       {kNewPrompt},
        ""},
       {"none at all",
        "",

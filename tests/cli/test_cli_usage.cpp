@@ -24,10 +24,13 @@ TEST_F(CliUsage, HelpAndVersion) {
   const Run help = run({"--help"});
   for (const char* command :
        {"ls [GROUP]", "show GROUP NAME [--show-password]", "search TEXT",
-        "add GROUP NAME --id ID [--email E] [--notes N] [--generate [LENGTH]]", "export --format xml|csv [-o FILE]",
-        "import --format xml|csv FILE", "generate [--length N]", "--data DIR"}) {
+        "add GROUP NAME [--id ID] [--email E] [--notes N] [--generate [LENGTH]]", "export --format xml|csv [-o FILE]",
+        "import --format xml|csv FILE", "generate [--length N]", "passwd [--yes]", "--data DIR"}) {
     EXPECT_NE(help.out.find(command), std::string::npos) << command;
   }
+  // Values on a command line can be read by every user while the command runs: the help says so.
+  EXPECT_NE(help.out.find("Values given as arguments (--id, --email, --notes) can be read by every user"),
+            std::string::npos);
   EXPECT_EQ(run({"--version"}).out, "quorvel-cli (Quorvel) 1.1\n");
 }
 
@@ -63,10 +66,11 @@ TEST_F(CliUsage, UsageErrorsEndWithStatusTwoAndTouchNothing) {
       {{"ls", "--data"}, "--data needs a folder"},
       {{"show", "group"}, "show: missing arguments"},
       {{"search"}, "search: missing arguments"},
-      {{"add", "group", "name"}, "add: --id ID is required"},
       {{"add", "group", "name", "--id"}, "--id needs a value"},
       {{"add", "g", "n", "--id", "i", "--generate", "0"}, "the length must be a number from 8 to 128: 0"},
       {{"add", "g", "n", "--id", "i", "--generate=7"}, "the length must be a number from 8 to 128: 7"},
+      {{"passwd", "new"}, "passwd: too many arguments"},
+      {{"ls", "--yes"}, "unknown option for ls: --yes"},
       {{"export"}, "export: --format xml|csv is required"},
       {{"export", "--format", "json"}, "--format must be xml or csv"},
       {{"export", "--format", "xml", "-o"}, "-o needs a file"},
