@@ -4,6 +4,7 @@
 #include "cli/cli_failure.h"
 #include "cli/cli_folder.h"
 #include "cli/cli_options.h"
+#include "cli/cli_seal_commands.h"
 #include "platform/memory_privacy.h"
 #include "store/data_folder_names.h"
 #include "store/data_location.h"
@@ -14,7 +15,8 @@ namespace cli {
 namespace {
 
 bool writes(Command command) {
-  return command == Command::add || command == Command::importRecords;
+  return command == Command::add || command == Command::importRecords || command == Command::seal ||
+         command == Command::unseal;
 }
 
 }  // namespace
@@ -27,9 +29,15 @@ int runCli(const std::vector<std::string>& args, CliIo& io) {
   }
   const CliOptions& options = parsed.options;
   switch (options.command) {
-    case Command::help:
+    case Command::help: {
       io.out << helpText();
+      const store::DataLocation shown =
+          store::chooseDataLocation(store::systemDataLocationInputs(options.dataDirectory.value_or(Text())));
+      if (!shown.folder.empty()) {
+        io.out << "\n" << folderLine(store::dataDirectoryOf(shown.folder));
+      }
       return 0;
+    }
     case Command::version:
       io.out << versionText();
       return 0;
@@ -65,6 +73,9 @@ int runCli(const std::vector<std::string>& args, CliIo& io) {
   store::DataFolder folder(store::dataDirectoryOf(location.folder));
   if (const std::optional<std::string> problem = openFolder(folder, writes(options.command), io)) {
     return fail(io, *problem);
+  }
+  if (options.command == Command::seal || options.command == Command::unseal) {
+    return runSealCommand(options, folder, io);
   }
   return runDataCommand(options, folder, io, imported ? &*imported : nullptr);
 }

@@ -7,6 +7,7 @@
 #include "platform/memory_privacy.h"
 #include "platform/paths.h"
 #include "store/rekey.h"
+#include "store/seal_format.h"
 
 namespace cli {
 
@@ -29,8 +30,9 @@ std::optional<std::string> unlockTyped(store::DataFolder& folder, CliIo& io) {
   if (!candidate) {
     return std::string("the data folder has a master password and none was given");
   }
-  if (!folder.unlock(*candidate)) {
-    return std::string("wrong master password");
+  // A sealed folder's damaged or missing key file is told as such, never as a wrong password.
+  if (const Outcome unlocked = folder.unlockFolder(*candidate); !unlocked) {
+    return unlocked.error == store::sealWrongPasswordError ? std::string("wrong master password") : describe(unlocked);
   }
   return std::nullopt;
 }

@@ -25,6 +25,8 @@ const std::map<std::string, CommandShape>& commands() {
       {"export", {Command::exportRecords, 0, 0}},
       {"import", {Command::importRecords, 1, 1}},
       {"generate", {Command::generate, 0, 0}},
+      {"seal", {Command::seal, 0, 0}},
+      {"unseal", {Command::unseal, 0, 0}},
   };
   return known;
 }
@@ -218,6 +220,9 @@ std::string helpText() {
          "                                (default " +
          std::to_string(PasswordRules::defaultLength) +
          ")\n"
+         "  seal                          keep the data folder sealed under its master password (not empty):\n"
+         "                                enciphered whole, unreadable to older copies of Quorvel\n"
+         "  unseal                        give the sealed data folder back the format older copies read\n"
          "\n"
          "Options:\n"
          "  --data DIR                    the folder holding Quorvel's data/ (default: the one Quorvel uses:\n"
