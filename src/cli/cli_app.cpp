@@ -6,6 +6,7 @@
 #include "cli/cli_folder.h"
 #include "cli/cli_options.h"
 #include "cli/cli_read_commands.h"
+#include "cli/cli_seal_commands.h"
 #include "platform/memory_privacy.h"
 #include "profile/data_folder_names.h"
 #include "store/data_location.h"
@@ -19,6 +20,8 @@ FolderUse useOf(Command command) {
   switch (command) {
     case Command::add:
     case Command::importRecords:
+    case Command::seal:
+    case Command::unseal:
       return FolderUse::Write;
     case Command::passwd:
       return FolderUse::ChangePassword;
@@ -52,9 +55,15 @@ int runCli(const std::vector<std::string>& args, CliIo& io) {
   }
   const CliOptions& options = parsed.options;
   switch (options.command) {
-    case Command::help:
+    case Command::help: {
       io.out << helpText();
+      const store::DataLocation shown =
+          store::chooseDataLocation(store::systemDataLocationInputs(options.dataDirectory.value_or(Text())));
+      if (!shown.folder.empty()) {
+        io.out << "\n" << folderLine(profile::dataDirectoryOf(shown.folder));
+      }
       return 0;
+    }
     case Command::version:
       io.out << versionText();
       return 0;
@@ -94,6 +103,9 @@ int runCli(const std::vector<std::string>& args, CliIo& io) {
   store::DataFolder folder(profile::dataDirectoryOf(location.folder));
   if (const std::optional<std::string> problem = openFolder(folder, useOf(options.command), io)) {
     return fail(io, *problem);
+  }
+  if (options.command == Command::seal || options.command == Command::unseal) {
+    return runSealCommand(options, folder, io);
   }
   return runDataCommand(options, folder, io, imported ? &*imported : nullptr);
 }

@@ -10,6 +10,7 @@
 #include "profile/file_transaction.h"
 #include "store/rekey.h"
 #include "vault/password_vault.h"
+#include "store/seal_format.h"
 
 namespace cli {
 
@@ -40,8 +41,9 @@ std::optional<std::string> unlockTyped(store::DataFolder& folder, CliIo& io) {
                                   candidate)) {
     return problem;
   }
-  if (!folder.unlock(candidate)) {
-    return std::string("wrong master password");
+  // A sealed folder's damaged or missing key file is told as such, never as a wrong password.
+  if (const Outcome unlocked = folder.unlockFolder(candidate); !unlocked) {
+    return unlocked.error == store::sealWrongPasswordError ? std::string("wrong master password") : describe(unlocked);
   }
   return std::nullopt;
 }

@@ -26,6 +26,8 @@ const std::map<std::string, CommandShape>& commands() {
       {"export", {Command::exportRecords, 0, 0}},
       {"import", {Command::importRecords, 1, 1}},
       {"generate", {Command::generate, 0, 0}},
+      {"seal", {Command::seal, 0, 0}},
+      {"unseal", {Command::unseal, 0, 0}},
   };
   return known;
 }
@@ -222,6 +224,9 @@ std::string helpText() {
          "                                (default " +
          std::to_string(PasswordRules::defaultLength) +
          ")\n"
+         "  seal                          keep the data folder sealed under its master password (not empty):\n"
+         "                                enciphered whole, unreadable to older copies of Quorvel\n"
+         "  unseal                        give the sealed data folder back the format older copies read\n"
          "\n"
          "GROUP is a group's name, or its number as #N (counting from 1 in the order ls lists the groups);\n"
          "a name that several groups bear (older copies allowed it) is refused, listing their numbers.\n"

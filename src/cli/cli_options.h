@@ -10,7 +10,7 @@
 
 namespace cli {
 
-enum class Command { help, version, ls, show, search, add, passwd, exportRecords, importRecords, generate };
+enum class Command { help, version, ls, show, search, add, passwd, exportRecords, importRecords, generate, seal, unseal };
 
 struct CliOptions {
   Command command = Command::help;

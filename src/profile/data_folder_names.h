@@ -33,6 +33,20 @@ inline bool isGroupFileName(std::string_view name) {
   return name.size() >= 7 && name.starts_with("data") && name.ends_with(".db");
 }
 
+// A sealed folder's key file, and the names its sealed files have on disk ("data<N>.qvs" for a group,
+// "bsFsSs.qvs" for the verifier): store/seal_format.h maps the names both ways.
+inline constexpr std::string_view sealKeyFileName = "quorvel.key";
+inline constexpr std::string_view sealedFileExtension = ".qvs";
+inline constexpr std::string_view sealedVerifierFileName = "bsFsSs.qvs";
+
+// Every file of the data folder that holds records or proves the password, in either form: what a
+// commit record may name.
+inline bool isRecordFileName(std::string_view name) {
+  const bool sealedGroup = name.size() >= 8 && name.starts_with("data") && name.ends_with(sealedFileExtension);
+  return isGroupFileName(name) || name == verifierFileName || sealedGroup || name == sealedVerifierFileName ||
+         name == sealKeyFileName;
+}
+
 // Paths inside the program's folder `folder` (given without its trailing "/").
 
 // folder + "/data/": the data folder, with its trailing separator.

@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "platform/memory_privacy.h"
+#include "profile/folder_codec.h"
+
 namespace profile::detail {
 
 using namespace platform;
@@ -13,12 +16,14 @@ constexpr size_t maximumEntries = 512;
 
 Outcome DocumentCache::load(const std::string& path, CachedDocument& found) {
   found.document.reset();
+  // Stamps and bytes are the disk file's; the document is its content as the folder's codec opens it.
+  const DiskFile disk = diskFileOf(path);
   auto entry = entries_.find(path);
   if (entry != entries_.end()) {
     FileStamp now;
     bool racy = false;
     // A file that cannot be examined any more is read afresh below, which tells why.
-    if (!currentStamp(path, now, racy).ok() || now != entry->second.stamp) {
+    if (!currentStamp(disk.path, now, racy).ok() || now != entry->second.stamp) {
       entries_.erase(entry);
       entry = entries_.end();
     } else if (!entry->second.racy) {
@@ -30,7 +35,7 @@ Outcome DocumentCache::load(const std::string& path, CachedDocument& found) {
   }
   CachedDocument fresh;
   std::string bytes;
-  if (Outcome read = readWholeFile(path, bytes, fresh.stamp, fresh.racy); !read) {
+  if (Outcome read = readWholeFile(disk.path, bytes, fresh.stamp, fresh.racy); !read) {
     if (entry != entries_.end()) {
       entries_.erase(entry);
     }
@@ -38,6 +43,20 @@ Outcome DocumentCache::load(const std::string& path, CachedDocument& found) {
   }
   if (entry != entries_.end() && entry->second.racyBytes == bytes) {
     fresh.document = std::move(entry->second.document);
+  } else if (disk.codec != nullptr) {
+    std::string content;
+    if (Outcome opened = disk.codec->open(disk.name, bytes, content); !opened) {
+      if (entry != entries_.end()) {
+        entries_.erase(entry);
+      }
+      // Named with its folder.
+      if (const size_t name = opened.what.find(disk.name); name != std::string::npos) {
+        opened.what.replace(name, disk.name.size(), disk.path);
+      }
+      return opened;
+    }
+    fresh.document = std::make_shared<ProfileDocument>(content);
+    platform::wipe(content);
   } else {
     fresh.document = std::make_shared<ProfileDocument>(bytes);
   }
@@ -70,7 +89,7 @@ void DocumentCache::put(const std::string& path, CachedDocument entry) {
 void DocumentCache::putWritten(const std::string& path, std::shared_ptr<ProfileDocument> document, std::string bytes) {
   CachedDocument entry;
   // A file that cannot be examined is left out of the cache: the next read reads it afresh.
-  if (currentStamp(path, entry.stamp, entry.racy).ok()) {
+  if (currentStamp(diskFileOf(path).path, entry.stamp, entry.racy).ok()) {
     entry.document = std::move(document);
     if (entry.racy) {
       entry.racyBytes = std::move(bytes);

@@ -37,8 +37,8 @@ class DocumentCache {
   [[nodiscard]] Outcome take(const std::string& path, CachedDocument& found);
   // Records `entry` as the content of `path` (the caller has just written it or took it unchanged).
   void put(const std::string& path, CachedDocument entry);
-  // Records `document`, whose bytes are `bytes`, as the content just written to `path`, stamped as
-  // the file is now.
+  // Records `document`, whose bytes on disk are `bytes` (sealed by the folder's codec, if any), as
+  // the content just written to `path`, stamped as the file is now.
   void putWritten(const std::string& path, std::shared_ptr<ProfileDocument> document, std::string bytes);
   void forget(const std::string& path);
   void clear();

@@ -12,6 +12,8 @@
 #include "platform/file_system.h"
 #include "platform/paths.h"
 #include "profile/document_cache.h"
+#include "profile/file_transaction.h"
+#include "profile/folder_codec.h"
 #include "profile/transaction_view.h"
 
 namespace profile {
@@ -38,7 +40,7 @@ Outcome deleteFileNow(const Text& path) {
   if (TransactionView* view = currentView()) {
     auto entry = view->files.find(full);
     if (entry == view->files.end()) {
-      if (lstat(full.c_str(), &status) != 0) {
+      if (lstat(diskFileOf(full).path.c_str(), &status) != 0) {
         return failed(errno);
       }
       if (S_ISDIR(status.st_mode)) {
@@ -51,13 +53,15 @@ Outcome deleteFileNow(const Text& path) {
     entry->second.exists = false;
     entry->second.changed = true;
     entry->second.document.reset();
+    entry->second.raw.reset();
     return Outcome::success();
   }
   documentCache().forget(full);
-  if (Outcome removed = platform::removeEntry(full, false); !removed) {
+  const std::string onDisk = diskFileOf(full).path;
+  if (Outcome removed = platform::removeEntry(onDisk, false); !removed) {
     return removed;
   }
-  return platform::syncFolder(platform::parentOf(full));
+  return platform::syncFolder(platform::parentOf(onDisk));
 }
 
 Outcome renameNoReplaceNow(const Text& from, const Text& to) {
@@ -112,7 +116,7 @@ bool exists(const Text& path) {
     return existsInView(*view, platform::normalizePath(path));
   }
   struct stat status {};
-  return lstat(path.c_str(), &status) == 0;
+  return lstat(diskFileOf(platform::normalizePath(path)).path.c_str(), &status) == 0;
 }
 
 Outcome countFiles(const Text& directory, FileNameTest matches, int& count) {
@@ -125,13 +129,21 @@ Outcome countFiles(const Text& directory, FileNameTest matches, int& count) {
   if (Outcome listed = platform::filesIn(folder, onDisk); !listed && listed.error != ENOENT) {
     return listed;
   }
+  std::lock_guard lock(engineMutex());
+  // A folder kept in a codec's form is counted by the engine's names of its files; a file there in
+  // the engine's own form is not one of them.
+  const std::shared_ptr<const FolderCodec> codec = codecOfFolder(folder);
   std::set<std::string> names;
   for (std::string& name : onDisk) {
+    if (Text engineName = codec == nullptr ? Text() : codec->nameOf(name); !engineName.empty()) {
+      name = std::move(engineName);
+    } else if (codec != nullptr && !codec->diskNameOf(name).empty()) {
+      continue;
+    }
     if (matches(name)) {
       names.insert(std::move(name));
     }
   }
-  std::lock_guard lock(engineMutex());
   if (TransactionView* view = currentView()) {
     for (const auto& [path, file] : view->files) {
       const std::string_view name = platform::nameOf(path);
@@ -153,6 +165,15 @@ Outcome deleteFile(const Text& path) {
 }
 
 Outcome renameNoReplace(const Text& from, const Text& to) {
+  // In a folder with a codec the file is written again under its new name (its name is bound into
+  // its disk form), which takes a transaction of its own when none is open.
+  if (!inFileTransaction() && !from.empty() && folderCodec(platform::parentOf(platform::normalizePath(from))) != nullptr) {
+    FileTransaction transaction(platform::parentOf(platform::normalizePath(from)));
+    if (Outcome renamed = renameNoReplaceNow(from, to); !renamed) {
+      return renamed;
+    }
+    return transaction.commit();
+  }
   return noteOutcome(renameNoReplaceNow(from, to));
 }
 

@@ -11,6 +11,7 @@
 #include "platform/file_io.h"
 #include "platform/paths.h"
 #include "profile/data_folder_names.h"
+#include "profile/folder_codec.h"
 #include "profile/journal.h"
 #include "profile/transaction_view.h"
 
@@ -26,22 +27,43 @@ std::string journalPathOf(const std::string& folder) {
 }
 
 struct PendingWrite {
-  std::string path;
+  std::string path;  // on disk
+  std::string enginePath;  // the engine's name, for the parse cache; empty for a raw file
   std::shared_ptr<ProfileDocument> document;
   std::string temporary;
-  std::string bytes;
+  std::string bytes;  // as written to disk
 };
+
+// The bytes of `write` as they go to disk: its raw bytes, or its document in the folder's form.
+Outcome prepareBytes(PendingWrite& write) {
+  if (write.enginePath.empty()) {
+    return Outcome::success();
+  }
+  std::string content = write.document->bytes();
+  return diskBytesOf(diskFileOf(write.enginePath), content, write.bytes);
+}
+
+// The cache learns the content just written, in the engine's name.
+void rememberWritten(PendingWrite& write) {
+  if (!write.enginePath.empty()) {
+    documentCache().putWritten(write.enginePath, std::move(write.document), std::move(write.bytes));
+  } else {
+    documentCache().forget(write.path);
+  }
+}
 
 // Replaces or removes one file: a single rename or removal is atomic without a journal.
 Outcome commitSingle(std::vector<PendingWrite>& writes, std::vector<std::string>& removals) {
   if (!writes.empty()) {
     PendingWrite& only = writes.front();
-    std::string bytes = only.document->bytes();
-    if (Outcome replaced = replaceFile(only.path, bytes, temporaryFileNames); !replaced) {
-      documentCache().forget(only.path);
+    if (Outcome prepared = prepareBytes(only); !prepared) {
+      return prepared;
+    }
+    if (Outcome replaced = replaceFile(only.path, only.bytes, temporaryFileNames); !replaced) {
+      documentCache().forget(only.enginePath.empty() ? only.path : only.enginePath);
       return replaced;
     }
-    documentCache().putWritten(only.path, std::move(only.document), std::move(bytes));
+    rememberWritten(only);
     return Outcome::success();
   }
   documentCache().forget(removals.front());
@@ -58,12 +80,21 @@ Outcome commitView(TransactionView& view) {
     if (!file.changed) {
       continue;
     }
-    if (file.exists) {
-      writes.push_back({path, file.document, {}, {}});
-    } else {
+    if (file.exists && file.raw.has_value()) {
+      writes.push_back({path, {}, nullptr, {}, std::move(*file.raw)});
+    } else if (file.exists) {
+      const std::string onDisk = diskFileOf(path).path;
+      writes.push_back({onDisk, path, file.document, {}, {}});
+      // Written in its folder's form, the file takes the place of one in the engine's own form.
       struct stat status {};
-      if (lstat(path.c_str(), &status) == 0) {
+      if (onDisk != path && lstat(path.c_str(), &status) == 0) {
         removals.push_back(path);
+      }
+    } else {
+      const std::string onDisk = diskFileOf(path).path;
+      struct stat status {};
+      if (lstat(onDisk.c_str(), &status) == 0) {
+        removals.push_back(onDisk);
       }
       documentCache().forget(path);
     }
@@ -107,9 +138,10 @@ Outcome commitView(TransactionView& view) {
   };
 
   for (PendingWrite& write : writes) {
-    write.bytes = write.document->bytes();
-    if (Outcome written = writeTemporaryBeside(write.path, write.bytes, temporaryFileNames, write.temporary);
-        !written) {
+    if (Outcome prepared = prepareBytes(write); !prepared) {
+      return abandon(prepared, false);
+    }
+    if (Outcome written = writeTemporaryBeside(write.path, write.bytes, temporaryFileNames, write.temporary); !written) {
       write.temporary.clear();
       return abandon(written, false);
     }
@@ -132,7 +164,7 @@ Outcome commitView(TransactionView& view) {
     return synced;
   }
   for (PendingWrite& write : writes) {
-    documentCache().putWritten(write.path, std::move(write.document), std::move(write.bytes));
+    rememberWritten(write);
   }
   return Outcome::success();
 }

@@ -137,7 +137,7 @@ std::optional<JournalPlan> decodeJournal(std::string_view bytes) {
 }
 
 bool journalMayName(std::string_view name) {
-  return isGroupFileName(name) || name == verifierFileName;
+  return isRecordFileName(name);
 }
 
 namespace {

@@ -3,7 +3,8 @@
 // being written reads as no record at all.
 //
 // A record names files by their names inside the folder that holds it, and only the program's own
-// files directly inside that folder: the group files ("data<anything>.db"), the verifier, and the
+// files directly inside that folder: the group files, the verifier and a sealed folder's key file
+// (in either form, data_folder_names.h's isRecordFileName), and the
 // temporary files of atomic replacement. A data folder may come from someone else, and its record
 // is carried out before anything else is read: a record that names anything else (a path, a link
 // out of the folder, "..", another file of the user's) is refused whole and nothing is done. The

@@ -11,6 +11,7 @@
 #include "platform/paths.h"
 #include "profile/data_folder_names.h"
 #include "profile/document_cache.h"
+#include "profile/folder_codec.h"
 #include "profile/profile_text.h"
 #include "profile/transaction_view.h"
 
@@ -98,8 +99,13 @@ Outcome changeDocument(const std::string& path, bool create, Change change) {
     }
     return Outcome::success();
   }
-  std::string bytes = entry.document->bytes();
-  if (Outcome replaced = platform::replaceFile(path, bytes, temporaryFileNames); !replaced) {
+  const detail::DiskFile disk = detail::diskFileOf(path);
+  std::string content = entry.document->bytes();
+  std::string bytes;
+  if (Outcome prepared = detail::diskBytesOf(disk, content, bytes); !prepared) {
+    return prepared;
+  }
+  if (Outcome replaced = platform::replaceFile(disk.path, bytes, temporaryFileNames); !replaced) {
     return replaced;
   }
   detail::documentCache().putWritten(path, std::move(entry.document), std::move(bytes));
@@ -272,7 +278,8 @@ Outcome readProfile(const Text& path, ProfileReading& reading) {
   std::lock_guard lock(detail::engineMutex());
   std::shared_ptr<ProfileDocument> document;
   if (Outcome read = documentForReading(*file, document); !read) {
-    return Outcome::failure(read.error, "read " + path);
+    // A file its folder's codec could not open is named as the codec names it (its disk name).
+    return detail::diskFileOf(*file).codec != nullptr ? read : Outcome::failure(read.error, "read " + path);
   }
   if (document != nullptr) {
     document->markRead();

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "profile/folder_codec.h"
+
 namespace profile::detail {
 
 namespace {
@@ -50,7 +52,7 @@ bool existsInView(const TransactionView& view, const std::string& path) {
     return entry->second.exists;
   }
   struct stat status {};
-  return lstat(path.c_str(), &status) == 0;
+  return lstat(diskFileOf(path).path.c_str(), &status) == 0;
 }
 
 Outcome noteOutcome(Outcome outcome) {

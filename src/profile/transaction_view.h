@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/outcome.h"
@@ -25,6 +26,8 @@ struct ViewedFile {
   bool fromCache = false;
   CachedDocument original;
   std::shared_ptr<ProfileDocument> document;
+  // A raw file (folder_codec.h): its exact bytes, written under its exact path; no document.
+  std::optional<std::string> raw;
 };
 
 struct TransactionView {

@@ -12,11 +12,16 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/file_io.h"
+#include "platform/file_system.h"
 #include "platform/memory_privacy.h"
 #include "platform/paths.h"
 #include "profile/data_folder_names.h"
 #include "profile/file_transaction.h"
+#include "profile/profile.h"
 #include "store/group_files.h"
+#include "store/seal_key_file.h"
+#include "store/sealed_folder_codec.h"
 
 namespace store {
 
@@ -107,6 +112,33 @@ bool isFolder(const Text& path) {
   return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+bool entryExists(const Text& path) {
+  struct stat status {};
+  return ::lstat(path.c_str(), &status) == 0;
+}
+
+// A folder is in one form: sealed files and the key file, or files of the old format, never both.
+// The failure names the first file of the old format found beside the sealed ones.
+Outcome checkOneForm(const Text& folder) {
+  std::vector<std::string> names;
+  if (Outcome listed = platform::filesIn(folder, names); !listed) {
+    return listed;
+  }
+  bool sealed = false;
+  Text plain;
+  for (const std::string& name : names) {
+    if (name == keyFileName || isSealedFileName(name)) {
+      sealed = true;
+    } else if (plain.empty() && !sealedNameOf(name).empty()) {
+      plain = name;
+    }
+  }
+  if (sealed && !plain.empty()) {
+    return Outcome::failure(sealDamagedError, "open " + folder + "/" + plain + " (a file of the old format in a sealed folder)");
+  }
+  return Outcome::success();
+}
+
 }  // namespace
 
 Outcome hardenProcess() {
@@ -172,11 +204,15 @@ Outcome DataFolder::open(FolderAccess access) {
   // one's recovery would throw away the files the first one is about to commit.
   if (Outcome locked = lock_.acquire(profile::lockPathIn(dataDirectory_)); !locked) {
     // A reader goes on beside the holder, or on a folder that cannot be locked (read-only media).
-    return access == FolderAccess::Read ? Outcome::success() : locked;
+    return access == FolderAccess::Read ? checkOneForm(folder) : locked;
   }
   if (Outcome recovered = profile::recoverFileTransactions(folder); !recovered) {
     lock_.release();
     return recovered;
+  }
+  if (Outcome form = checkOneForm(folder); !form) {
+    lock_.release();
+    return form;
   }
   if (access == FolderAccess::Write && !hasVerifier() && holdsGroupFiles(folder)) {
     lock_.release();
@@ -186,10 +222,29 @@ Outcome DataFolder::open(FolderAccess access) {
 }
 
 bool DataFolder::hasVerifier() const {
-  return vault_.verifierExists();
+  return isSealed() || vault_.verifierExists();
+}
+
+bool DataFolder::isSealed() const {
+  if (entryExists(dataDirectory_ + Text(keyFileName)) || entryExists(dataDirectory_ + sealedNameOf("bsFsSs.EDU"))) {
+    return true;
+  }
+  std::vector<std::string> names;
+  if (!platform::filesIn(platform::withoutTrailingSlash(dataDirectory_), names)) {
+    return false;
+  }
+  for (const std::string& name : names) {
+    if (isSealedFileName(name)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 bool DataFolder::passwordNeeded() const {
+  if (isSealed()) {
+    return true;
+  }
   if (!hasVerifier()) {
     return false;
   }
@@ -198,13 +253,55 @@ bool DataFolder::passwordNeeded() const {
 }
 
 bool DataFolder::unlock(Text& candidate) {
+  return unlockFolder(candidate).ok();
+}
+
+Outcome DataFolder::unlockFolder(Text& candidate) {
+  lock();
+  if (isSealed()) {
+    const Text keyPath = dataDirectory_ + Text(keyFileName);
+    std::string keyFile;
+    platform::FileStamp stamp;
+    bool racy = false;
+    if (Outcome read = platform::readWholeFile(keyPath, keyFile, stamp, racy); !read) {
+      platform::wipe(candidate);
+      return platform::isMissingFile(read) ? Outcome::failure(sealDamagedError, "open " + keyPath + " (missing)") : read;
+    }
+    SecretKey dataKey;
+    FolderIdentity identity;
+    if (Outcome opened = openKeyFile(keyFile, candidate, dataKey, identity, sealFloor_); !opened) {
+      platform::wipe(candidate);
+      opened.what = (opened.error == sealWrongPasswordError ? "unlock " : "open ") + keyPath +
+                    (opened.error == sealWrongPasswordError ? Text() : Text(" (damaged)"));
+      return opened;
+    }
+    profile::setFolderCodec(dataDirectory_, std::make_shared<SealedFolderCodec>(std::move(dataKey), identity,
+                                                                                sealCost_, sealFloor_));
+    // The verifier's sealed file is opened here, so that one that does not open is told as damaged.
+    profile::ProfileReading verifier;
+    Outcome read = profile::readProfile(vault_.verifierPath(), verifier);
+    if (!read || !verifier.exists()) {
+      platform::wipe(candidate);
+      lock();
+      return read ? Outcome::failure(sealDamagedError, "open " + dataDirectory_ + sealedNameOf("bsFsSs.EDU") + " (missing)")
+                  : read;
+    }
+  }
   vault_.setPassword(candidate);
   platform::wipe(candidate);
   unlocked_ = vault_.checkPassword();
   if (!unlocked_) {
-    vault_.setPassword(Text());
+    lock();
+    return Outcome::failure(sealWrongPasswordError, "unlock " + vault_.verifierPath());
   }
-  return unlocked_;
+  return Outcome::success();
+}
+
+const SealCost& DataFolder::sealCost() {
+  if (sealCost_ == SealCost{}) {
+    sealCost_ = tuneSealCost();
+  }
+  return sealCost_;
 }
 
 bool DataFolder::openWithoutPassword() {
@@ -238,6 +335,10 @@ Text foreignHomeOwner() {
 void DataFolder::lock() {
   vault_.setPassword(Text());
   unlocked_ = false;
+  if (profile::folderCodec(dataDirectory_) != nullptr) {
+    // The last holder of the codec wipes the data key with it.
+    profile::setFolderCodec(dataDirectory_, nullptr);
+  }
 }
 
 }  // namespace store

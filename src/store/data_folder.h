@@ -23,12 +23,19 @@
 // The verifier decides what is asked: a folder without one has no master password yet
 // (firstPasswordNeeded()); a verifier that the empty password opens is never asked for
 // (passwordNeeded() false, and openWithoutPassword() opens it).
+//
+// A folder with a key file is sealed (README, "Sealed data folders"): it always needs its password,
+// and unlock() derives the data key from it, after which the profile engine reads and writes the
+// folder's files in their sealed form (sealed_folder_codec.h) until lock() wipes the key. A folder
+// mixing sealed files and old-format group files, or a key file and old-format group files, is
+// refused by open().
 #pragma once
 
 #include "platform/instance_lock.h"
 #include "platform/outcome.h"
 #include "platform/text.h"
 #include "store/account_store.h"
+#include "store/seal_cost.h"
 #include "vault/password_vault.h"
 
 namespace store {
@@ -58,7 +65,8 @@ class DataFolder {
 
   // Gets the folder ready as described above. Failures: EWOULDBLOCK (what "lock") when another
   // program holds a folder opened for writing; the system's error when the folder cannot be
-  // created, written, locked or recovered.
+  // created, written, locked or recovered; sealDamagedError naming a file of the old format when the
+  // folder also holds sealed files or a key file.
   Outcome open(FolderAccess access);
 
   // True when the folder lies on a file system without Unix owners and modes, so that open() could
@@ -66,8 +74,10 @@ class DataFolder {
   bool ownershipUnchecked() const { return ownershipUnchecked_; }
   // Whether this session holds the folder's lock, and so may write.
   bool isWritable() const { return lock_.held(); }
-  // Whether the folder holds a verifier file.
+  // Whether the folder holds a verifier file (a sealed folder always counts as holding one).
   bool hasVerifier() const;
+  // Whether the folder is sealed: it holds a key file or sealed files.
+  bool isSealed() const;
   // No verifier yet: the folder has no master password, and one is to be set before the first
   // records are written (setFirstPassword).
   bool firstPasswordNeeded() const { return !hasVerifier(); }
@@ -77,13 +87,28 @@ class DataFolder {
   // Proves `candidate` against the verifier; on success the vault holds it. `candidate` is wiped
   // either way, and after a wrong one the vault holds the empty password.
   bool unlock(Text& candidate);
+  // unlock() telling why it failed: sealWrongPasswordError for a password that does not open the
+  // folder (told, for a sealed folder, only after the key derivation); for a sealed folder
+  // sealDamagedError naming the key file when it is missing or damaged, or naming the verifier's
+  // sealed file when that does not open; the system's error when a file cannot be read.
+  Outcome unlockFolder(Text& candidate);
   // Opens a folder whose verifier the empty password opens; false when it needs a typed one.
   bool openWithoutPassword();
   // Writes the first verifier, under `password` (possibly empty), which the vault then holds.
   // EEXIST when the folder has a verifier already; nothing is written on failure.
   Outcome setFirstPassword(const Text& password);
-  // Overwrites the master password the vault holds; unlock() must prove it again.
+  // Overwrites the master password the vault holds and, for a sealed folder, the data key; unlock()
+  // must prove it again.
   void lock();
+  // Tests only: the least cost of a key file that unlock() accepts and the commands write
+  // (seal_cost.h), and the cost the commands write. The program keeps minimumSealCost and the tuned cost.
+  void setSealCosts(const SealCost& floor, const SealCost& cost) {
+    sealFloor_ = floor;
+    sealCost_ = cost;
+  }
+  const SealCost& sealFloor() const { return sealFloor_; }
+  // The cost a key file written now takes: tuned on this machine at the first call.
+  const SealCost& sealCost();
   bool isUnlocked() const { return unlocked_; }
 
   const Text& dataDirectory() const { return dataDirectory_; }
@@ -98,6 +123,8 @@ class DataFolder {
   platform::InstanceLock lock_;
   bool unlocked_ = false;
   bool ownershipUnchecked_ = false;
+  SealCost sealFloor_ = minimumSealCost;
+  SealCost sealCost_{};
 };
 
 // When the program runs as root with a HOME that belongs to another user (sudo without -H), the

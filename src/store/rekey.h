@@ -14,6 +14,9 @@ namespace store {
 // are. On success every file is under the new key. On failure every file still holds the old key,
 // the vault holds the old password again, and the outcome tells why. The store's cursor is left on
 // the last group visited; callers select again. Joins an open transaction.
+// For a sealed folder the data key is replaced too (seal_key_file.h): the new key file and every
+// sealed file under the new key are written by the same commit, and nothing the old password opens
+// opens them; the empty password is refused there (EINVAL).
 Outcome changePassword(PasswordVault& vault, AccountStore& store, const Text& newPassword);
 
 }  // namespace store

@@ -8,6 +8,8 @@
 // "bsFsSs.EDU" becomes "bsFsSs.qvs". Numbers are little-endian throughout.
 #pragma once
 
+#include "profile/data_folder_names.h"
+
 #include <array>
 #include <cerrno>
 #include <cstddef>
@@ -20,9 +22,9 @@
 namespace store {
 
 // The key file of a sealed folder: its presence is what makes a folder sealed.
-inline constexpr std::string_view keyFileName = "quorvel.key";
+inline constexpr std::string_view keyFileName = profile::sealKeyFileName;
 // The extension of a sealed file.
-inline constexpr std::string_view sealedExtension = ".qvs";
+inline constexpr std::string_view sealedExtension = profile::sealedFileExtension;
 
 // The sealed name of a file of the old format: "data<N>.db" → "data<N>.qvs" (any name that counts
 // as a group file, group_files.h), "bsFsSs.EDU" → "bsFsSs.qvs". Empty for any other name.

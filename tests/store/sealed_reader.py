@@ -2,10 +2,12 @@
 """Reads one file of a sealed Quorvel data folder, following README's "Sealed data folders" alone.
 
     sealed_reader.py FOLDER NAME < PASSWORD
+    sealed_reader.py FOLDER --all OUTPUT < PASSWORD
 
 FOLDER holds quorvel.key; NAME is the sealed file's name in it ("data1.qvs", "bsFsSs.qvs"). The master
 password is standard input's bytes, one final line end left out. The file's content goes to standard
-output. Exit status: 0 read; 2 wrong password; 3 damaged key file; 4 damaged or altered sealed file;
+output. With --all, every sealed file of FOLDER is opened and its content written into the folder
+OUTPUT under its old-format name ("data1.db", "bsFsSs.EDU"): the whole folder as older copies read it. Exit status: 0 read; 2 wrong password; 3 damaged key file; 4 damaged or altered sealed file;
 5 PyNaCl missing; 1 anything else (usage, a file that cannot be read).
 """
 import hashlib
@@ -62,15 +64,26 @@ def open_sealed_file(sealed, name, data_key, folder):
         refuse(DAMAGED_FILE, "%s is damaged or altered" % name)
 
 
+def old_format_name(name):
+    """The old-format name of a sealed file's name, or None for a name that is not one."""
+    if name == "bsFsSs.qvs":
+        return "bsFsSs.EDU"
+    if name.startswith("data") and name.endswith(".qvs") and len(name) > len("data.qvs"):
+        return name[:-len(".qvs")] + ".db"
+    return None
+
+
 def main():
-    if len(sys.argv) != 3:
-        refuse(1, "usage: sealed_reader.py FOLDER NAME < PASSWORD")
+    if len(sys.argv) not in (3, 4) or (len(sys.argv) == 4 and sys.argv[2] != "--all"):
+        refuse(1, "usage: sealed_reader.py FOLDER NAME < PASSWORD, or FOLDER --all OUTPUT < PASSWORD")
     folder_path, name = sys.argv[1], sys.argv[2]
     password = sys.stdin.buffer.read()
     if password.endswith(b"\r\n"):
         password = password[:-2]
     elif password.endswith(b"\n"):
         password = password[:-1]
+    if len(sys.argv) == 4:
+        return open_folder(folder_path, password, sys.argv[3])
     try:
         with open(os.path.join(folder_path, "quorvel.key"), "rb") as f:
             key_file = f.read()
@@ -80,6 +93,27 @@ def main():
         refuse(1, str(error))
     data_key, folder = open_key_file(key_file, password)
     sys.stdout.buffer.write(open_sealed_file(sealed, name, data_key, folder))
+    return 0
+
+
+def open_folder(folder_path, password, output):
+    """Every sealed file of the folder, opened once the key file is, written under its old name."""
+    try:
+        with open(os.path.join(folder_path, "quorvel.key"), "rb") as f:
+            key_file = f.read()
+        names = sorted(n for n in os.listdir(folder_path) if old_format_name(n) is not None)
+    except OSError as error:
+        refuse(1, str(error))
+    data_key, folder = open_key_file(key_file, password)
+    for name in names:
+        try:
+            with open(os.path.join(folder_path, name), "rb") as f:
+                sealed = f.read()
+            content = open_sealed_file(sealed, name, data_key, folder)
+            with open(os.path.join(output, old_format_name(name)), "wb") as f:
+                f.write(content)
+        except OSError as error:
+            refuse(1, str(error))
     return 0
 
 

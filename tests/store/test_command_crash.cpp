@@ -1,6 +1,6 @@
 // The commands that write several files, killed at every file operation: re-keying, deleting accounts
-// with the compaction that follows, moving accounts into another group, and deleting a group with the
-// renumbering of the groups after it. After each kill a fresh start (recovery, nothing parsed
+// with the compaction that follows, moving accounts into another group, deleting a group with the
+// renumbering of the groups after it, and sealing, unsealing and re-keying a sealed folder. After each kill a fresh start (recovery, nothing parsed
 // remembered) must find the data folder exactly as it was before the command or exactly as the
 // command leaves it: one of the two passwords opens the verifier, every record reads back whole under
 // it, and no record is lost, doubled or half-moved. The recovery itself is killed at each of its own
@@ -22,7 +22,12 @@
 #include "profile/profile.h"
 #include "store/account_commands.h"
 #include "store/account_store.h"
+#include "profile/folder_codec.h"
+#include "seal_fixture.h"
+#include "store/data_folder.h"
 #include "store/rekey.h"
+#include "store/seal_commands.h"
+#include "store/sealed_folder_codec.h"
 #include "temp_folder.h"
 #include "vault/password_vault.h"
 
@@ -119,6 +124,32 @@ void deleteSecondGroup(PasswordVault&, AccountStore& store) {
   succeedOrFail(store::deleteGroup(store, 2));
 }
 
+// The session of the window or quorvel-cli on the folder, unlocked with the old password, the cost
+// of its key files the tests' cheap one.
+void inSession(const Text& data, void (*work)(store::DataFolder&)) {
+  store::DataFolder folder(data);
+  folder.setSealCosts(cheapCost, cheapCost);
+  Text password = "old";
+  succeedOrFail(folder.open(store::FolderAccess::Write));
+  succeedOrFail(folder.unlockFolder(password));
+  work(folder);
+}
+
+void sealUnderOld(PasswordVault&, AccountStore& store) {
+  inSession(store.dataDirectory(), [](store::DataFolder& folder) { succeedOrFail(store::sealFolder(folder, "old")); });
+}
+
+void unsealUnderOld(PasswordVault&, AccountStore& store) {
+  inSession(store.dataDirectory(),
+            [](store::DataFolder& folder) { succeedOrFail(store::unsealFolder(folder, "old")); });
+}
+
+void rekeySealed(PasswordVault&, AccountStore& store) {
+  inSession(store.dataDirectory(), [](store::DataFolder& folder) {
+    succeedOrFail(store::changePassword(folder.vault(), folder.store(), "new"));
+  });
+}
+
 using Command = void (*)(PasswordVault&, AccountStore&);
 
 struct Scenario {
@@ -127,6 +158,11 @@ struct Scenario {
   // The password that opens the data once the command has run.
   const char* passwordAfter;
   Layout layoutAfter;
+  // The folder is sealed under the old password before the command.
+  bool sealedBefore = false;
+  // The command writes fresh random bytes (keys, nonces): states are told by their files' names
+  // (the lock file aside) and the records they hold, not by their bytes.
+  bool random = false;
 };
 
 void PrintTo(const Scenario& scenario, std::ostream* out) {
@@ -144,7 +180,44 @@ const Scenario scenarios[] = {
      "old",
      {{"home", {"a1", "a3", "a5"}}, {"work", {"b1", chineseName, "b3", "a2", "a4"}}, {"misc", {"c1", "c2"}}}},
     {"DeletingAGroup", deleteSecondGroup, "old", {layoutBefore[0], layoutBefore[2]}},
+    {"Sealing", sealUnderOld, "old", layoutBefore, false, true},
+    {"Unsealing", unsealUnderOld, "old", layoutBefore, true, true},
+    {"RekeyingASealedFolder", rekeySealed, "new", layoutBefore, true, true},
+    {"DeletingAGroupOfASealedFolder", deleteSecondGroup, "old", {layoutBefore[0], layoutBefore[2]}, true, true},
 };
+
+// A sealed folder's files are read through its data key, which `password` opens from its key file;
+// a folder without a key file is read as it is. False when the key file does not open.
+bool readFolderUnder(const Text& data, const Text& password) {
+  profile::setFolderCodec(data, nullptr);
+  const Text keyPath = data + "quorvel.key";
+  if (!std::filesystem::exists(keyPath)) {
+    return true;
+  }
+  store::SecretKey dataKey;
+  store::FolderIdentity identity;
+  if (!store::openKeyFile(TempFolder::read(keyPath), password, dataKey, identity, cheapCost)) {
+    return false;
+  }
+  profile::setFolderCodec(data, std::make_shared<store::SealedFolderCodec>(std::move(dataKey), identity, cheapCost,
+                                                                           cheapCost));
+  return true;
+}
+
+// The names of a state's files, the lock file aside.
+std::vector<std::string> namesOf(const FolderSnapshot& files) {
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : files) {
+    if (name != "quorvel.lock") {
+      names.push_back(name);
+    }
+  }
+  return names;
+}
+
+bool sameState(const FolderSnapshot& one, const FolderSnapshot& other, bool random) {
+  return random ? namesOf(one) == namesOf(other) : one == other;
+}
 
 // ---- The fixture: the data folder, the child processes, the fresh start ----
 
@@ -171,6 +244,10 @@ class CommandCrash : public ::testing::TestWithParam<Scenario> {
       }
     }
     EXPECT_TRUE(transaction.commit());
+    if (GetParam().sealedBefore) {
+      inSession(data, [](store::DataFolder& folder) { EXPECT_TRUE(store::sealFolder(folder, "old")); });
+      std::filesystem::remove(data + "quorvel.lock");
+    }
     oldState = snapshotOf(data);
   }
 
@@ -195,6 +272,10 @@ class CommandCrash : public ::testing::TestWithParam<Scenario> {
       PasswordVault vault(data + "bsFsSs.EDU");
       vault.setPassword("old");
       AccountStore store(data, vault);
+      // A folder the command has re-keyed already is not opened: the recovery then needs no key.
+      if (GetParam().sealedBefore) {
+        static_cast<void>(readFolderUnder(data, "old"));
+      }
       killAt = dieAt;
       operationsSeen = 0;
       platform::setFileOperationHook(countOrDie);
@@ -235,20 +316,24 @@ class CommandCrash : public ::testing::TestWithParam<Scenario> {
     profile::forgetParsedProfiles();
     PasswordVault vault(data + "bsFsSs.EDU");
     vault.setPassword("old");
-    const bool oldOpens = vault.checkPassword();
+    const bool oldOpens = readFolderUnder(data, "old") && vault.checkPassword();
     vault.setPassword("new");
-    const bool newOpens = vault.checkPassword();
+    const bool newOpens = readFolderUnder(data, "new") && vault.checkPassword();
     if (oldOpens == newOpens) {
       ADD_FAILURE() << "the old password " << (oldOpens ? "and" : "nor") << " the new one opens the data";
       return Outcome::neither;
     }
     const Text password = oldOpens ? "old" : "new";
+    EXPECT_TRUE(readFolderUnder(data, password));
     const Records records = readRecords(data, password);
+    profile::setFolderCodec(data, nullptr);
     const FolderSnapshot files = snapshotOf(data);
-    if (password == "old" && records == recordsOf(layoutBefore) && files == oldState) {
+    const bool random = GetParam().random;
+    if (password == "old" && records == recordsOf(layoutBefore) && sameState(files, oldState, random)) {
       return Outcome::oldState;
     }
-    if (password == GetParam().passwordAfter && records == recordsOf(GetParam().layoutAfter) && files == newState) {
+    if (password == GetParam().passwordAfter && records == recordsOf(GetParam().layoutAfter) &&
+        sameState(files, newState, random)) {
       return Outcome::newState;
     }
     ADD_FAILURE() << "neither the old nor the new state; under the password \"" << password << "\" the records read "
@@ -266,7 +351,9 @@ TEST_P(CommandCrash, EveryKillEndsInTheOldOrTheNewState) {
   const ChildEnd whole = commandInChild(0);
   ASSERT_FALSE(whole.killed);
   newState = snapshotOf(data);
+  ASSERT_TRUE(readFolderUnder(data, GetParam().passwordAfter));
   ASSERT_EQ(readRecords(data, GetParam().passwordAfter), recordsOf(GetParam().layoutAfter));
+  profile::setFolderCodec(data, nullptr);
   ASSERT_NE(newState, oldState);
   const int operations = whole.operations;
   ASSERT_GE(operations, 4);
@@ -301,7 +388,7 @@ TEST_P(CommandCrash, EveryKillEndsInTheOldOrTheNewState) {
     // A command rolled back leaves nothing in the way of giving it again.
     if (firstEnd == Outcome::oldState) {
       ASSERT_FALSE(commandInChild(0).killed);
-      EXPECT_EQ(snapshotOf(data), newState) << "the command given again after the recovery";
+      EXPECT_TRUE(sameState(snapshotOf(data), newState, GetParam().random)) << "the command given again after the recovery";
     }
   }
   EXPECT_GT(endedOld, 0);

@@ -1,7 +1,8 @@
 // A reader written in another language from README's description alone (tests/store/sealed_reader.py,
 // Python with PyNaCl) reads what the program seals: the description is exact. It runs on a key file
 // at the program's least cost and on sealed group and verifier files, and refuses as the program does
-// a wrong password, a damaged key file, and a sealed file altered or renamed. Skipped, saying why,
+// a wrong password, a damaged key file, and a sealed file altered or renamed; and it opens a whole
+// folder the program sealed into the very files, and records, the program had before. Skipped, saying why,
 // where the system's Python has no PyNaCl (scripts/install-deps.sh installs python3-nacl).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -9,9 +10,16 @@
 #include <cstdlib>
 #include <string>
 
+#include <filesystem>
+#include <map>
+#include <vector>
+
+#include "store/data_folder.h"
 #include "store/file_seal.h"
+#include "store/seal_commands.h"
 #include "store/seal_key_file.h"
 #include "temp_folder.h"
+#include "vault/password_vault.h"
 
 using namespace store;
 
@@ -92,6 +100,65 @@ TEST_F(SealedReader, RefusesWhatTheProgramRefuses) {
   altered[40] ^= 1;
   TempFolder::write(folder.file("data1.qvs"), altered);
   EXPECT_EQ(readWithReader("data1.qvs", password).status, 4);
+}
+
+// Every file of `folder` but the lock, with its bytes.
+std::map<std::string, std::string> filesOf(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename() != "quorvel.lock") {
+      files[entry.path().filename().string()] = TempFolder::read(entry.path().string());
+    }
+  }
+  return files;
+}
+
+// Every group's name and every record's five fields under `password`.
+std::vector<std::string> recordsIn(const std::string& data, const Text& password) {
+  PasswordVault vault(data + "bsFsSs.EDU");
+  vault.setPassword(password);
+  AccountStore accounts(data, vault);
+  std::vector<std::string> read;
+  for (int g = 1; g <= accounts.groupCount(); ++g) {
+    read.push_back(accounts.groupName(g));
+    accounts.selectGroup(g);
+    for (int k = 1; k <= accounts.accountCount(); ++k) {
+      accounts.setCurrentAccount(k);
+      read.push_back(accounts.accountName() + "|" + accounts.accountId() + "|" + accounts.accountPassword() + "|" +
+                     accounts.accountEmail() + "|" + accounts.accountInfo());
+    }
+  }
+  return read;
+}
+
+TEST_F(SealedReader, OpensAWholeFolderTheProgramSealedIntoItsOldFiles) {
+  const std::string data = folder.path() + "/whole/";
+  std::vector<std::string> records;
+  std::map<std::string, std::string> before;
+  {
+    store::DataFolder session(data);
+    session.setSealCosts(minimumSealCost, minimumSealCost);
+    ASSERT_TRUE(session.open(store::FolderAccess::Write));
+    ASSERT_TRUE(session.setFirstPassword(password));
+    for (const char* group : {"home", "\xb9\xa4\xd7\xf7", "bank"}) {
+      session.store().addGroup(group);
+      for (const char* name : {"one", "\xd2\xf8\xd0\xd0", "three"}) {
+        session.store().addAccount(std::string(name) + group, "id", "pw-" + std::string(name), "e@x", "info\r\nline");
+      }
+    }
+    records = recordsIn(data, password);
+    before = filesOf(data);
+    ASSERT_TRUE(store::sealFolder(session, password));
+  }
+  const std::string output = folder.path() + "/opened";
+  std::filesystem::create_directory(output);
+  TempFolder::write(folder.file("typed"), password + "\n");
+  const std::string command = std::string(QUORVEL_PYTHON3) + " " + QUORVEL_SEALED_READER + " " + data + " --all " +
+                              output + " < " + folder.file("typed") + " 2>/dev/null";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(filesOf(output), before);
+  EXPECT_EQ(recordsIn(output + "/", password), records);
 }
 
 }  // namespace
