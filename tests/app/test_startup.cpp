@@ -1,6 +1,7 @@
 // The start-up sequence on a fresh or prepared run folder: the first-run question with either answer,
-// the wizard opened from it, the password gate with right, wrong and cancelled entries, a verifier
-// under the empty password, a second program on the same data folder, and the message loop.
+// the wizard opened from it, the password gate with right, wrong and cancelled entries and the typed
+// candidates wiped, a verifier under the empty password, a second program on the same data folder,
+// and the message loop.
 #include <gtest/gtest.h>
 
 #include <sys/prctl.h>
@@ -21,6 +22,7 @@
 #include "qt/scripted_prompter.h"
 #include "qt/widget_driver.h"
 #include "store/account_store.h"
+#include "store/data_folder.h"
 #include "store/rekey.h"
 #include "temp_folder.h"
 #include "ui/dialogs/change_password_wizard.h"
@@ -78,10 +80,11 @@ class StartupTest : public ::testing::Test {
   bool windowOpen() const { return startup.mainWindow() != nullptr && startup.mainWindow()->isVisible(); }
 
   TempFolder folder;
-  PasswordVault vault{app::verifierPathOf(folder.path())};
-  AccountStore store{app::dataDirectoryOf(folder.path()), vault};
+  store::DataFolder session{app::dataDirectoryOf(folder.path())};
+  PasswordVault& vault = session.vault();
+  AccountStore& store = session.store();
   ScriptedPrompter prompter;
-  Startup startup{folder.path(), vault, store, prompter};
+  Startup startup{folder.path(), session, prompter};
   int wizardOpenings = 0;
 };
 
@@ -145,7 +148,7 @@ TEST_F(StartupTest, FirstRunWizardClosedWithoutAPasswordAsksTheQuestionAgain) {
     if (c.password != nullptr) {
       prompter.answerPasswords({QString::fromUtf8(c.password)});
     }
-    Startup run{folder.path(), vault, store, prompter};
+    Startup run{folder.path(), session, prompter};
     run.openWizard = startup.openWizard;
     run.run();
 
@@ -223,13 +226,12 @@ TEST_F(StartupTest, CancellingAnyPasswordBoxEndsWithNoWindowAndNothingWritten) {
     ASSERT_TRUE(writer.writeVerifier());
     const std::string verifierBytes = TempFolder::read(app::verifierPathOf(run.path()));
 
-    PasswordVault gateVault(app::verifierPathOf(run.path()));
-    AccountStore gateStore(app::dataDirectoryOf(run.path()), gateVault);
+    store::DataFolder gateSession(app::dataDirectoryOf(run.path()));
     ScriptedPrompter gatePrompter;
     for (const auto& answer : c.answers) {
       gatePrompter.answerPasswords({answer});
     }
-    Startup gate(run.path(), gateVault, gateStore, gatePrompter);
+    Startup gate(run.path(), gateSession, gatePrompter);
     gate.run();
 
     EXPECT_EQ(gate.mainWindow(), nullptr);
@@ -262,9 +264,8 @@ TEST_F(StartupTest, ClearingThePasswordMeansTheNextStartAsksNothing) {
   wizard.findChild<QPushButton*>(QStringLiteral("按钮_next"))->click();
   ASSERT_TRUE(wizard.converted());
 
-  PasswordVault nextVault(verifier());
-  AccountStore nextStore(app::dataDirectoryOf(folder.path()), nextVault);
-  Startup next(folder.path(), nextVault, nextStore, prompter);
+  store::DataFolder nextSession(app::dataDirectoryOf(folder.path()));
+  Startup next(folder.path(), nextSession, prompter);
   next.run();
   EXPECT_TRUE(prompter.prompts().empty());
   ASSERT_NE(next.mainWindow(), nullptr);
@@ -281,12 +282,39 @@ TEST_F(StartupTest, ASecondProgramOnTheSameDataFolderIsTurnedAway) {
   EXPECT_EQ(startup.mainWindow(), nullptr);
 }
 
-TEST_F(StartupTest, TryPasswordKeepsTheCandidateEitherWay) {
+// Every candidate typed at the gate is wiped once it has been tried: a wrong one stays nowhere, not
+// even as the vault's password, and only the right one is kept, by the vault.
+TEST_F(StartupTest, TypedCandidatesAreWipedAndOnlyTheRightOneIsKept) {
+  const struct {
+    const char* what;
+    std::vector<std::optional<QString>> answers;
+    bool opens;
+    Text kept;
+  } cases[] = {
+      {"a wrong one, then the box cancelled", {QStringLiteral("wrong"), std::nullopt}, false, Text()},
+      {"a wrong one, then the right one", {QStringLiteral("wrong"), QStringLiteral("right")}, true, "right"},
+  };
   prepareVerifier(QStringLiteral("right"));
-  EXPECT_FALSE(tryPassword(vault, "wrong"));
-  EXPECT_EQ(vault.masterPassword(), "wrong");
-  EXPECT_TRUE(tryPassword(vault, "right"));
-  EXPECT_EQ(vault.masterPassword(), "right");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    store::DataFolder gateSession(app::dataDirectoryOf(folder.path()));
+    ScriptedPrompter gatePrompter;
+    for (const auto& answer : c.answers) {
+      gatePrompter.answerPasswords({answer});
+    }
+    Text heldAtSecondBox = "the second box never came";
+    gatePrompter.onPrompt = [&](const RecordedPrompt&) {
+      if (gatePrompter.prompts().size() == 2) {
+        heldAtSecondBox = gateSession.vault().masterPassword();
+      }
+    };
+    Startup gate(folder.path(), gateSession, gatePrompter);
+    gate.run();
+    EXPECT_EQ(heldAtSecondBox, "") << "the wrong candidate was wiped before the box came again";
+    EXPECT_EQ(gate.mainWindow() != nullptr, c.opens);
+    EXPECT_EQ(gateSession.vault().masterPassword(), c.kept);
+    EXPECT_EQ(gateSession.isUnlocked(), c.opens);
+  }
 }
 
 TEST_F(StartupTest, MessageLoopReturnsAtOnceWhenNoWindowIsOpen) {
@@ -317,10 +345,13 @@ TEST(ProcessObjectsTest, BuiltOnTheRunFolderAndDestroyedByTheExitCallback) {
       {
         std::atexit(exitWithObjectsGone);
         buildProcessObjects(run.path());
-        const bool right = processObjectsExist() && processVault().verifierPath() == app::verifierPathOf(run.path()) &&
-                           processStore().dataDirectory() == app::dataDirectoryOf(run.path()) &&
-                           processVault().masterPassword().empty() && processStore().groupFile().empty() &&
-                           processStore().currentAccount() == 0;
+        store::DataFolder& session = processDataFolder();
+        const bool right = processObjectsExist() && session.dataDirectory() == app::dataDirectoryOf(run.path()) &&
+                           session.vault().verifierPath() == app::verifierPathOf(run.path()) &&
+                           session.store().dataDirectory() == app::dataDirectoryOf(run.path()) &&
+                           session.vault().masterPassword().empty() && !session.isUnlocked() &&
+                           !session.isWritable() && session.store().groupFile().empty() &&
+                           session.store().currentAccount() == 0;
         std::exit(right ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");

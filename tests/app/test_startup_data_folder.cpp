@@ -30,6 +30,7 @@
 #include "qt/scripted_prompter.h"
 #include "qt/widget_driver.h"
 #include "store/account_store.h"
+#include "store/data_folder.h"
 #include "store/rekey.h"
 #include "temp_folder.h"
 #include "vault/password_vault.h"
@@ -76,10 +77,9 @@ QString unusableMessage(const std::string& runDirectory, int error) {
 struct StartupOn {
   explicit StartupOn(const std::string& runDirectory) : runDirectory(runDirectory) {}
   std::string runDirectory;
-  PasswordVault vault{app::verifierPathOf(runDirectory)};
-  AccountStore store{app::dataDirectoryOf(runDirectory), vault};
+  store::DataFolder session{app::dataDirectoryOf(runDirectory)};
   ScriptedPrompter prompter;
-  Startup startup{runDirectory, vault, store, prompter};
+  Startup startup{runDirectory, session, prompter};
 };
 
 class StartupDataFolderTest : public ::testing::Test {

@@ -19,6 +19,7 @@
 #include "qt/code_page_text.h"
 #include "qt/widget_driver.h"
 #include "store/account_store.h"
+#include "store/data_folder.h"
 #include "temp_folder.h"
 #include "ui/dialogs/account_list_access.h"
 #include "ui/dialogs/group_list_access.h"
@@ -51,7 +52,7 @@ inline Record recordOf(const QString& name) {
   return {name, "id-" + name, "pw-" + name, name + "@example.com", "info of " + name};
 }
 
-// A data folder with a real vault and store on it.
+// A data folder with the session on it (not opened: no lock is taken), and its vault and store.
 class DataFolderTest : public ::testing::Test {
  protected:
   DataFolderTest() {
@@ -103,8 +104,9 @@ class DataFolderTest : public ::testing::Test {
 
   TempFolder folder;
   const std::string data = folder.path() + "/data/";
-  PasswordVault vault{data + "bsFsSs.EDU"};
-  AccountStore store{data, vault};
+  store::DataFolder session{data};
+  PasswordVault& vault = session.vault();
+  AccountStore& store = session.store();
 };
 
 // Stand-in for the two panels, for testing the dialogs on their own. The group list shows the

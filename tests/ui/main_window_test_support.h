@@ -29,7 +29,7 @@ class MainWindowTest : public DataFolderTest {
  protected:
   // Opens the main window on the data folder as it stands now, with both panels, shown and active.
   void openWindow() {
-    window = std::make_unique<MainWindow>(vault, store, prompter, app::layoutPathOf(folder.path()), installMainPanels);
+    window = std::make_unique<MainWindow>(session, prompter, app::layoutPathOf(folder.path()), installMainPanels);
     window->exitProgram = [] {};
     showActive(*window);
     groups = window->findChild<GroupPanel*>();

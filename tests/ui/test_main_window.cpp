@@ -191,7 +191,7 @@ TEST_F(MainWindowFrameTest, PanelInstallerRunsOnceAfterTheLayoutIsRestored) {
   writeLayout(8, 50, 58, 61, 400, 10, 10, 600, 420);
   int runs = 0;
   int splitterSeen = -1;
-  MainWindow window(vault, store, prompter, app::layoutPathOf(folder.path()), [&](MainWindow& w) {
+  MainWindow window(session, prompter, app::layoutPathOf(folder.path()), [&](MainWindow& w) {
     ++runs;
     splitterSeen = w.splitterBar()->x();
   });

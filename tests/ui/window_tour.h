@@ -29,6 +29,7 @@
 #include "qt/scripted_prompter.h"
 #include "qt/widget_driver.h"
 #include "store/account_store.h"
+#include "store/data_folder.h"
 #include "temp_folder.h"
 #include "ui/dialogs/account_dialog.h"
 #include "ui/dialogs/password_box.h"
@@ -65,7 +66,7 @@ class ProgramSetting {
 
   // Opens the main window with its panels, shown and active, on the first group.
   void open() {
-    window = std::make_unique<MainWindow>(vault, store, prompter, app::layoutPathOf(folder.path()), installMainPanels);
+    window = std::make_unique<MainWindow>(session, prompter, app::layoutPathOf(folder.path()), installMainPanels);
     window->exitProgram = [] {};
     EXPECT_TRUE(widget_driver::showActive(*window));
   }
@@ -111,8 +112,9 @@ class ProgramSetting {
   }
 
   TempFolder folder;
-  PasswordVault vault{app::verifierPathOf(folder.path())};
-  AccountStore store{app::dataDirectoryOf(folder.path()), vault};
+  store::DataFolder session{app::dataDirectoryOf(folder.path())};
+  PasswordVault& vault = session.vault();
+  AccountStore& store = session.store();
   ScriptedPrompter prompter;
   std::unique_ptr<MainWindow> window;
 

@@ -9,13 +9,12 @@
 
 #include <QCoreApplication>
 
-#include "platform/memory_privacy.h"
+#include "store/data_folder.h"
 #include "ui/dialogs/about_window.h"
 #include "ui/dialogs/account_dialog.h"
+#include "ui/dialogs/master_password_prompt.h"
 #include "ui/dialogs/move_dialog.h"
-#include "ui/dialogs/password_box.h"
 #include "ui/dialogs/prompter.h"
-#include "ui/dialogs/text_conversion.h"
 #include "ui/main/account_panel.h"
 #include "ui/main/group_panel.h"
 #include "ui/main/layout_file.h"
@@ -174,7 +173,7 @@ void LockController::lock() {
   quitOnLastWindowClosed_ = QGuiApplication::quitOnLastWindowClosed();
   QGuiApplication::setQuitOnLastWindowClosed(false);
   // Nothing is read or written while locked; the password that deciphers everything goes first.
-  window_.vault().setPassword(Text());
+  window_.dataFolder().lock();
   emit window_.locked();
   // Asked once the dialogs just closed have returned from their own event loops and are gone, with
   // every text they showed.
@@ -189,23 +188,10 @@ void LockController::askForPassword() {
     QTimer::singleShot(0, this, &LockController::askForPassword);
     return;
   }
-  PasswordVault& vault = window_.vault();
-  QString prompt = lockedPrompt();
-  for (;;) {
-    const std::optional<QString> entered = window_.prompter().passwordBox(lockedCaption(), prompt);
-    if (!entered) {
-      window_.exitProgram();
-      return;
-    }
-    Text candidate = toText(*entered);
-    vault.setPassword(candidate);
-    platform::wipe(candidate);
-    if (vault.checkPassword()) {
-      unlock();
-      return;
-    }
-    vault.setPassword(Text());
-    prompt = PasswordBox::wrongPasswordPrompt();
+  if (askUntilUnlocked(window_.dataFolder(), window_.prompter(), lockedCaption(), lockedPrompt())) {
+    unlock();
+  } else {
+    window_.exitProgram();
   }
 }
 

@@ -18,6 +18,7 @@
 
 #include "platform/paths.h"
 #include "store/account_store.h"
+#include "store/data_folder.h"
 #include "ui/dialogs/about_window.h"
 #include "ui/dialogs/change_password_wizard.h"
 #include "ui/dialogs/dialog_look.h"
@@ -102,12 +103,11 @@ void paintListColours(QAbstractItemView& list) {
 
 }  // namespace
 
-MainWindow::MainWindow(PasswordVault& vault, AccountStore& store, Prompter& prompter, Text layoutPath,
+MainWindow::MainWindow(store::DataFolder& folder, Prompter& prompter, Text layoutPath,
                        const PanelInstaller& installPanels)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      vault_(vault),
-      store_(store),
+      folder_(folder),
       prompter_(prompter),
       layoutPath_(std::move(layoutPath)) {
   exitProgram = [] { std::exit(0); };
@@ -145,6 +145,14 @@ MainWindow::MainWindow(PasswordVault& vault, AccountStore& store, Prompter& prom
 }
 
 MainWindow::~MainWindow() = default;
+
+PasswordVault& MainWindow::vault() const {
+  return folder_.vault();
+}
+
+AccountStore& MainWindow::store() const {
+  return folder_.store();
+}
 
 QAction* MainWindow::command(MainCommand which) const {
   return commands_.value(static_cast<int>(which));
@@ -334,14 +342,14 @@ void MainWindow::popUpAccountMenu(const QPoint& pos) {
 }
 
 void MainWindow::openChangePasswordWizard() {
-  ChangePasswordWizard wizard(vault_, store_, prompter_, *groups_);
+  ChangePasswordWizard wizard(vault(), store(), prompter_, *groups_);
   wizard.exec();
 }
 
 void MainWindow::openAboutWindow() {
   // The store's folder is the one in use: --data, the user's folder of an installed copy or the
   // folder beside a portable one.
-  const Text folder = platform::withoutTrailingSlash(store_.dataDirectory());
+  const Text folder = platform::withoutTrailingSlash(store().dataDirectory());
   AboutWindow about(fileNameToQString(folder));
   about.exec();
 }

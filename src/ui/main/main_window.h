@@ -37,6 +37,10 @@ class QTimer;
 class SecretClipboard;
 class SplitterBar;
 
+namespace store {
+class DataFolder;
+}
+
 // The commands of the main window's menus: the menu bar's items, then the pop-up menus' items, then
 // the items added later (their menu named beside each).
 enum class MainCommand {
@@ -75,16 +79,16 @@ class MainWindow : public QMainWindow {
   // Builds the panels of the window; called once from the constructor after the layout is restored.
   using PanelInstaller = std::function<void(MainWindow&)>;
 
-  // The vault, the store and the prompter are not owned and must outlive the window; the layout is
-  // kept in the file at `layoutPath`. The window is created at its design size, centred, then given
-  // the stored or the default layout; it is not shown.
-  MainWindow(PasswordVault& vault, AccountStore& store, Prompter& prompter, Text layoutPath,
-             const PanelInstaller& installPanels = {});
+  // The session on the data folder and the prompter are not owned and must outlive the window; the
+  // layout is kept in the file at `layoutPath`. The window is created at its design size, centred,
+  // then given the stored or the default layout; it is not shown.
+  MainWindow(store::DataFolder& folder, Prompter& prompter, Text layoutPath, const PanelInstaller& installPanels = {});
   ~MainWindow() override;
 
-  // What the panels work with.
-  PasswordVault& vault() const { return vault_; }
-  AccountStore& store() const { return store_; }
+  // What the panels work with: the session, and its vault and store.
+  store::DataFolder& dataFolder() const { return folder_; }
+  PasswordVault& vault() const;
+  AccountStore& store() const;
   Prompter& prompter() const { return prompter_; }
   QListWidget* groupList() const { return groupList_; }
   QTableWidget* accountList() const { return accountList_; }
@@ -167,8 +171,7 @@ class MainWindow : public QMainWindow {
   QRect normalOuterGeometry() const;
   void rememberNormalGeometry();
 
-  PasswordVault& vault_;
-  AccountStore& store_;
+  store::DataFolder& folder_;
   Prompter& prompter_;
   Text layoutPath_;
   NoGroupList noGroups_;
