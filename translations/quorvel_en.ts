@@ -122,6 +122,10 @@
         <source>复制密码(&amp;C)</source>
         <translation>&amp;Copy Password</translation>
     </message>
+    <message>
+        <source>帐号没有读出</source>
+        <translation>The account was not read</translation>
+    </message>
 </context>
 <context>
     <name>AccountPanel</name>
@@ -148,6 +152,14 @@ Note: this cannot be undone!</translation>
     <message>
         <source>帐号没有删除</source>
         <translation>The accounts were not deleted</translation>
+    </message>
+    <message>
+        <source>帐号没有列出</source>
+        <translation>The accounts were not listed</translation>
+    </message>
+    <message>
+        <source>没有复制</source>
+        <translation>Nothing was copied</translation>
     </message>
 </context>
 <context>
@@ -218,6 +230,24 @@ Note: this cannot be undone!</translation>
     <message>
         <source>%1：%2</source>
         <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>无法读取文件</source>
+        <translation>The file cannot be read</translation>
+    </message>
+    <message>
+        <source>无法写入文件</source>
+        <translation>The file cannot be written</translation>
+    </message>
+    <message>
+        <source>无法使用数据文件夹</source>
+        <translation>The data folder cannot be used</translation>
+    </message>
+    <message>
+        <source>%1：%2<byte value="xd"/>
+%3</source>
+        <translation>%1: %2<byte value="xd"/>
+%3</translation>
     </message>
 </context>
 <context>
@@ -348,6 +378,10 @@ Note: this cannot be undone!</translation>
     <message>
         <source>分组没有删除</source>
         <translation>The group was not deleted</translation>
+    </message>
+    <message>
+        <source>分组没有全部列出</source>
+        <translation>Not every group was listed</translation>
     </message>
 </context>
 <context>

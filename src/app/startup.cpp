@@ -10,7 +10,6 @@
 #include "platform/paths.h"
 #include "store/data_folder.h"
 #include "ui/dialogs/change_password_wizard.h"
-#include "ui/dialogs/group_list_access.h"
 #include "ui/dialogs/master_password_prompt.h"
 #include "ui/dialogs/prompter.h"
 #include "ui/dialogs/text_conversion.h"
@@ -31,9 +30,7 @@ QString firstPrompt() {
 Startup::Startup(Text runDirectory, store::DataFolder& folder, Prompter& prompter)
     : runDirectory_(std::move(runDirectory)), folder_(folder), prompter_(prompter) {
   openWizard = [this] {
-    // The first run's wizard opens before the main window: there is no shown group to return to.
-    const NoGroupList noGroups;
-    ChangePasswordWizard wizard(folder_.vault(), folder_.store(), prompter_, noGroups);
+    ChangePasswordWizard wizard(folder_.vault(), folder_.store(), prompter_);
     wizard.exec();
   };
   installPanels = installMainPanels;

@@ -26,7 +26,6 @@
 #include "store/rekey.h"
 #include "temp_folder.h"
 #include "ui/dialogs/change_password_wizard.h"
-#include "ui/dialogs/group_list_access.h"
 #include "vault/password_vault.h"
 
 namespace {
@@ -59,8 +58,7 @@ class StartupTest : public ::testing::Test {
   void useWizardToSet(const QString& password) {
     startup.openWizard = [this, password] {
       ++wizardOpenings;
-      const NoGroupList noGroups;
-      ChangePasswordWizard wizard(vault, store, prompter, noGroups);
+      ChangePasswordWizard wizard(vault, store, prompter);
       wizard.show();
       wizard.findChild<QLineEdit*>(QStringLiteral("编辑框_密码1"))->setText(password);
       wizard.findChild<QLineEdit*>(QStringLiteral("编辑框_密码2"))->setText(password);
@@ -258,8 +256,7 @@ TEST_F(StartupTest, VerifierUnderTheEmptyPasswordOpensWithoutAnyBox) {
 TEST_F(StartupTest, ClearingThePasswordMeansTheNextStartAsksNothing) {
   prepareVerifier(QStringLiteral("old"));
   vault.setPassword("old");
-  const NoGroupList noGroups;
-  ChangePasswordWizard wizard(vault, store, prompter, noGroups);
+  ChangePasswordWizard wizard(vault, store, prompter);
   wizard.show();
   wizard.findChild<QPushButton*>(QStringLiteral("按钮_next"))->click();
   ASSERT_TRUE(wizard.converted());
@@ -349,9 +346,8 @@ TEST(ProcessObjectsTest, BuiltOnTheRunFolderAndDestroyedByTheExitCallback) {
         const bool right = processObjectsExist() && session.dataDirectory() == app::dataDirectoryOf(run.path()) &&
                            session.vault().verifierPath() == app::verifierPathOf(run.path()) &&
                            session.store().dataDirectory() == app::dataDirectoryOf(run.path()) &&
-                           session.vault().masterPassword().empty() && !session.isUnlocked() &&
-                           !session.isWritable() && session.store().groupFile().empty() &&
-                           session.store().currentAccount() == 0;
+                           session.vault().masterPassword().empty() && !session.isUnlocked() && !session.isWritable() &&
+                           session.store().groupFile().empty() && session.store().currentAccount() == 0;
         std::exit(right ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");

@@ -240,7 +240,7 @@ TEST_F(AccountPanelTest, MovingAccountsTwoAndFourIntoAGroupOfThree) {
   EXPECT_EQ(recordsOf(2),
             (std::vector<Record>{recordOf("X"), recordOf("Y"), recordOf("Z"), recordOf("B"), recordOf("D")}));
   EXPECT_EQ(selectedGroupRow(), 0);
-  EXPECT_EQ(store.groupFile(), groupFile(1));
+  EXPECT_EQ(accounts->shownGroup(), 1);
   EXPECT_EQ(accountRows(), rowsOf({"A", "C", "E"}));
 
   // From the second group back into the first: the second group stays the one shown.

@@ -83,7 +83,7 @@ TEST_F(AccountPanelFailureTest, AMoveThatCannotBeCommittedLeavesBothGroupsAndSho
     EXPECT_EQ(recordsOf(1).size(), 5u);
     EXPECT_EQ(recordsOf(2), (std::vector<Record>{recordOf("X"), recordOf("Y"), recordOf("Z")}));
     EXPECT_EQ(selectedGroupRow(), 1);
-    EXPECT_EQ(store.groupFile(), groupFile(2));
+    EXPECT_EQ(accounts->shownGroup(), 2);
     EXPECT_EQ(accountRows(), rowsOf({"X", "Y", "Z"}));
   }
 }

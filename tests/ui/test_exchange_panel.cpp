@@ -118,8 +118,11 @@ TEST_F(ExchangePanelTest, AnExportThatCannotBeWrittenSaysWhy) {
     FailingOperations failing(ENOSPC, "write");
     trigger(MainCommand::ExportRecords);
   }
-  expectPrompt(1, QStringLiteral("记录没有导出：") + systemErrorText(ENOSPC), QStringLiteral("导出"),
-               PromptIcon::Warning, PromptButtons::Ok);
+  // The box names the file that could not be written.
+  expectPrompt(
+      1,
+      QStringLiteral("记录没有导出：无法写入文件：%1\r\n%2").arg(QString::fromStdString(path), systemErrorText(ENOSPC)),
+      QStringLiteral("导出"), PromptIcon::Warning, PromptButtons::Ok);
   EXPECT_EQ(TempFolder::read(path), "earlier export");
 }
 

@@ -1,6 +1,6 @@
 // The group panel in the real main window on a data folder: listing, choosing, adding, renaming in
-// place and deleting groups, the selection prompts, the pop-up menu, and the shown group staying the
-// store's current one through a change of password.
+// place and deleting groups, the selection prompts, the pop-up menu, and the shown group staying
+// shown through a change of password.
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,7 +26,7 @@ TEST_F(GroupPanelTest, AnEmptyDataFolderListsNothingAndSelectsNoGroup) {
   EXPECT_TRUE(groupRows().isEmpty());
   EXPECT_EQ(selectedGroupRow(), -1);
   EXPECT_TRUE(accountRows().isEmpty());
-  EXPECT_TRUE(store.groupFile().empty());
+  EXPECT_EQ(accounts->shownGroup(), 0);
 }
 
 TEST_F(GroupPanelTest, TheFirstGroupIsChosenAtStartAndChoosingARowShowsItsAccounts) {
@@ -39,13 +39,13 @@ TEST_F(GroupPanelTest, TheFirstGroupIsChosenAtStartAndChoosingARowShowsItsAccoun
 
   click(groupList(), groupList().visualItemRect(groupList().item(1)).center());
   EXPECT_EQ(selectedGroupRow(), 1);
-  EXPECT_EQ(store.groupFile(), groupFile(2));
+  EXPECT_EQ(accounts->shownGroup(), 2);
   EXPECT_EQ(accountRows(), rowsOf({"X"}));
 
   groupList().setFocus();
   pressKey(*window, Qt::Key_Up);
   EXPECT_EQ(selectedGroupRow(), 0);
-  EXPECT_EQ(store.groupFile(), groupFile(1));
+  EXPECT_EQ(accounts->shownGroup(), 1);
   EXPECT_EQ(accountRows(), rowsOf({"A", "B"}));
 }
 
@@ -97,8 +97,7 @@ TEST_F(GroupPanelTest, RenamingInPlaceWritesTheTypedOrOnEscTheOldName) {
     groupList().setCurrentRow(1);
     // Someone else changes the file meanwhile: a cancelled edit still writes the row's name back.
     AccountStore other{data, vault};
-    other.selectGroup(2);
-    other.renameGroup(gbk("别处"));
+    ASSERT_TRUE(store::renameGroup(other, 2, gbk("别处")));
 
     trigger(MainCommand::RenameGroup);
     ASSERT_NE(editor(), nullptr);
@@ -130,7 +129,7 @@ TEST_F(GroupPanelTest, AnEditEndedByChoosingAnotherRowRenamesTheEditedGroup) {
   EXPECT_EQ(groupNameOf(2), "新名");
   EXPECT_EQ(groupNameOf(3), "三");
   EXPECT_EQ(selectedGroupRow(), 2);
-  EXPECT_EQ(store.groupFile(), groupFile(3));
+  EXPECT_EQ(accounts->shownGroup(), 3);
 }
 
 TEST_F(GroupPanelTest, ClosingTheWindowDuringAnEditKeepsTheTypedName) {
@@ -195,7 +194,7 @@ TEST_F(GroupPanelTest, DeletingTheSelectedGroupRenumbersTheFiles) {
   EXPECT_EQ(recordsOf(2), std::vector<Record>{recordOf("C")});
   EXPECT_EQ(groupRows(), (QStringList{"一", "三"}));
   EXPECT_EQ(selectedGroupRow(), 0);
-  EXPECT_EQ(store.groupFile(), groupFile(1));
+  EXPECT_EQ(accounts->shownGroup(), 1);
   EXPECT_EQ(accountRows(), rowsOf({"A"}));
 }
 
@@ -220,8 +219,7 @@ TEST_F(GroupPanelTest, DeletingTheLastGroupEmptiesBothLists) {
   EXPECT_TRUE(dataFiles().empty());
   EXPECT_TRUE(groupRows().isEmpty());
   EXPECT_TRUE(accountRows().isEmpty());
-  EXPECT_EQ(store.accountCount(), 0);
-  EXPECT_TRUE(store.groupFile().empty()) << "the store has no current group left";
+  EXPECT_EQ(accounts->shownGroup(), 0) << "the account list shows no group any more";
 
   // Nothing can be added to the deleted group afterwards.
   EXPECT_TRUE(whileModal([&] { trigger(MainCommand::AddAccount); },
@@ -263,7 +261,7 @@ TEST_F(GroupPanelTest, MenuBarRenameAndDeleteWithoutASelectedRowOnlyPrompt) {
   }
 }
 
-TEST_F(GroupPanelTest, AfterChangingThePasswordTheShownGroupIsStillTheStoresCurrentGroup) {
+TEST_F(GroupPanelTest, AfterChangingThePasswordTheShownGroupIsStillShown) {
   addGroup("一", {"A"});
   addGroup("二", {"B"});
   addGroup("三", {"C"});
@@ -277,7 +275,7 @@ TEST_F(GroupPanelTest, AfterChangingThePasswordTheShownGroupIsStillTheStoresCurr
                            next->click();
                          }));
   EXPECT_EQ(selectedGroupRow(), 1);
-  EXPECT_EQ(store.groupFile(), groupFile(2));
+  EXPECT_EQ(accounts->shownGroup(), 2);
   EXPECT_EQ(accountRows(), rowsOf({"B"}));
 }
 
@@ -290,7 +288,7 @@ TEST_F(GroupPanelTest, TheGroupShownStaysSelectedWhateverTakesTheSelectionAway) 
   EXPECT_EQ(selectedGroupRow(), 1);
   groupList().clearSelection();
   EXPECT_EQ(selectedGroupRow(), 1);
-  EXPECT_EQ(store.groupFile(), groupFile(2));
+  EXPECT_EQ(accounts->shownGroup(), 2);
   EXPECT_EQ(accountRows(), rowsOf({"B"}));
 }
 

@@ -1,7 +1,8 @@
 // The group commands of the real main window when their change cannot reach the disk: adding,
 // renaming and deleting a group warn with the reason, change no file, and the list shows what is on
-// disk.
+// disk. A group file that cannot be read is named when the lists are filled.
 
+#include <filesystem>
 #include <optional>
 
 #include <QLineEdit>
@@ -46,11 +47,11 @@ TEST_F(GroupPanelFailureTest, AGroupThatCannotBeAddedWarnsAndCreatesNoFile) {
       if (anyGroup) {
         EXPECT_EQ(groupRows(), QStringList{"一"});
         EXPECT_EQ(selectedGroupRow(), 0);
-        EXPECT_EQ(store.groupFile(), groupFile(1));
+        EXPECT_EQ(accounts->shownGroup(), 1);
         EXPECT_EQ(accountRows(), rowsOf({"A"}));
       } else {
         EXPECT_TRUE(groupRows().isEmpty());
-        EXPECT_TRUE(store.groupFile().empty()) << "the store must not point at the file that was not made";
+        EXPECT_EQ(accounts->shownGroup(), 0) << "the account list must not show the group that was not made";
       }
     }
   }
@@ -94,7 +95,7 @@ TEST_F(GroupPanelFailureTest, ARenameThatIsNotStoredWarnsAndTheRowShowsTheStored
     EXPECT_EQ(groupNameOf(2), "二");
     EXPECT_EQ(groupRows(), (QStringList{"一", "二"}));
     EXPECT_EQ(selectedGroupRow(), 1);
-    EXPECT_EQ(store.groupFile(), groupFile(2));
+    EXPECT_EQ(accounts->shownGroup(), 2);
     window.reset();
   }
 }
@@ -123,10 +124,39 @@ TEST_F(GroupPanelFailureTest, ADeletionThatCannotBeCommittedKeepsEveryGroupInIts
       }
       EXPECT_EQ(groupRows(), (QStringList{"一", "二", "三"}));
       EXPECT_EQ(selectedGroupRow(), 0);
-      EXPECT_EQ(store.groupFile(), groupFile(1));
+      EXPECT_EQ(accounts->shownGroup(), 1);
       EXPECT_EQ(accountRows(), rowsOf({"A"}));
     }
   }
+}
+
+// A group file that exists but cannot be read (a link to a folder) is no empty group: the group list
+// says which file it could not read and lists the others, and choosing that group says it again.
+TEST_F(GroupPanelFailureTest, AGroupFileThatCannotBeReadIsNamedWhenTheListsAreFilled) {
+  addGroup("一", {"A"});
+  addGroup("二", {"B"});
+  addGroup("三", {"C"});
+  std::filesystem::create_directory(data + "elsewhere");
+  std::filesystem::remove(groupFile(2));
+  std::filesystem::create_directory_symlink(data + "elsewhere", groupFile(2));
+  const QString unread =
+      QStringLiteral("无法读取文件：%1\r\n%2").arg(QString::fromStdString(groupFile(2)), systemErrorText(EISDIR));
+
+  openWindow();
+  expectOneWarning("分组没有全部列出：" + unread, "Quorvel");
+  EXPECT_EQ(groupRows(), (QStringList{"一", "", "三"}));
+  EXPECT_EQ(selectedGroupRow(), 0);
+  EXPECT_EQ(accountRows(), rowsOf({"A"}));
+
+  prompter.clear();
+  groupList().setCurrentRow(1);
+  expectOneWarning("帐号没有列出：" + unread, "Quorvel");
+  EXPECT_TRUE(accountRows().isEmpty());
+
+  prompter.clear();
+  groupList().setCurrentRow(2);
+  EXPECT_TRUE(prompter.prompts().empty());
+  EXPECT_EQ(accountRows(), rowsOf({"C"}));
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "qt/code_page_text.h"
 #include "qt/scripted_prompter.h"
 #include "qt/widget_driver.h"
+#include "store/account_commands.h"
 #include "store/account_store.h"
 #include "store/data_folder.h"
 #include "temp_folder.h"
@@ -120,10 +121,11 @@ class ProgramSetting {
 
  private:
   void addGroup(const char* name, std::initializer_list<const char*> accounts) {
-    store.addGroup(name);
+    ASSERT_TRUE(store::addGroup(store, name));
     for (const char* account : accounts) {
       const std::string n = account;
-      store.addAccount(n, "id-" + n, "pw-" + n, n + "@example.com", "info of " + n);
+      ASSERT_TRUE(
+          store::addAccount(store, store.groupCount(), {n, "id-" + n, "pw-" + n, n + "@example.com", "info of " + n}));
     }
   }
 };

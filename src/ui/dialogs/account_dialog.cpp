@@ -1,5 +1,6 @@
 #include "ui/dialogs/account_dialog.h"
 
+#include <cerrno>
 #include <limits>
 
 #include <QAction>
@@ -20,6 +21,7 @@
 
 #include "store/account_commands.h"
 #include "store/account_store.h"
+#include "store/folder_snapshot.h"
 #include "ui/dialogs/account_list_access.h"
 #include "ui/dialogs/command_failure.h"
 #include "ui/dialogs/field_checker.h"
@@ -27,6 +29,7 @@
 #include "ui/dialogs/password_generator_dialog.h"
 #include "ui/dialogs/prompter.h"
 #include "ui/dialogs/text_conversion.h"
+#include "ui/dialogs/wiped_record.h"
 
 namespace {
 
@@ -216,14 +219,22 @@ void AccountDialog::setUpView() {
 }
 
 void AccountDialog::loadRecord() {
-  store_.setCurrentAccount(accounts_.lowestSelectedAccountRow() + 1);
-  name_->setText(toQString(store_.accountName()));
-  id_->setText(toQString(store_.accountId()));
-  password_->setText(toQString(store_.accountPassword()));
-  email_->setText(toQString(store_.accountEmail()));
+  WipedRecord read;
+  const AccountRecord& record = read.record;
+  const Outcome outcome =
+      store::readRecord(store_, groups_.selectedGroupRow() + 1, accounts_.lowestSelectedAccountRow() + 1, read.record);
+  // A row the file holds no record for (a gap in the numbering) shows empty boxes, as it shows in
+  // the list; a file that cannot be read is said.
+  if (!outcome && outcome.error != ENOENT) {
+    showCommandFailure(prompter_, tr("帐号没有读出"), windowTitle(), outcome);
+  }
+  name_->setText(toQString(record.name));
+  id_->setText(toQString(record.id));
+  password_->setText(toQString(record.password));
+  email_->setText(toQString(record.email));
   // The additional information is kept with CR LF line breaks, the form the data files have always
   // held; the box itself works with bare line feeds.
-  info_->setPlainText(withLineFeeds(toQString(store_.accountInfo())));
+  info_->setPlainText(withLineFeeds(toQString(record.info)));
   name_->setCursorPosition(0);
   id_->setCursorPosition(0);
   password_->setCursorPosition(0);

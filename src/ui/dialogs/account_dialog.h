@@ -1,7 +1,7 @@
 // AccountDialog: the modal window in which one account record is added, edited or viewed.
 //
 // The mode is fixed at creation. Edit and view load the account of the lowest selected row of the
-// account list from the store's current group; add appends to that group. Saving (the OK button,
+// account list, in the group of the group list's selected row; add appends to that group. Saving (the OK button,
 // or Ctrl+Enter in add and edit mode) writes through the store, shows "数据已保存！", refills the
 // account list and closes the dialog. A save that does not reach the disk writes nothing at all,
 // shows a warning with the reason and keeps the dialog open with everything typed. In add and edit
@@ -32,8 +32,9 @@ class AccountDialog : public FixedSizeDialog {
   Q_OBJECT
 
  public:
-  // None of the references is owned; all must outlive the dialog. The store's current group must be
-  // the group whose accounts the account list shows.
+  // None of the references is owned; all must outlive the dialog. The account list must show the
+  // group of the group list's selected row. A record that cannot be read is warned of, and its boxes
+  // stay empty.
   AccountDialog(AccountDialogMode mode, Prompter& prompter, AccountStore& store, const GroupListAccess& groups,
                 AccountListAccess& accounts, QWidget* parent = nullptr);
   ~AccountDialog() override;

@@ -8,14 +8,17 @@
 #include <QTableWidget>
 #include <algorithm>
 
-#include "profile/file_transaction.h"
+#include <cerrno>
+
 #include "store/account_commands.h"
 #include "store/account_store.h"
+#include "store/folder_snapshot.h"
 #include "ui/dialogs/command_failure.h"
 #include "ui/dialogs/group_list_access.h"
 #include "ui/dialogs/move_dialog.h"
 #include "ui/dialogs/prompter.h"
 #include "ui/dialogs/text_conversion.h"
+#include "ui/dialogs/wiped_record.h"
 #include "ui/main/main_window.h"
 
 namespace {
@@ -103,27 +106,40 @@ int AccountPanel::lowestSelectedAccountRow() const {
   return rows.empty() ? -1 : rows.front();
 }
 
+void AccountPanel::showGroup(int group) {
+  group_ = group;
+  refillAccountList();
+}
+
 void AccountPanel::refillAccountList() {
   list_.setUpdatesEnabled(false);
   list_.clearSelection();
   list_.setRowCount(0);
-  // Read as one snapshot (a transaction that writes nothing): the group file is checked against the
-  // disk once, not once for every value read.
-  const profile::FileTransaction snapshot(store_.dataDirectory());
-  // Bounded by the sections present: a damaged count must not list billions of empty rows.
-  const int count = store_.presentAccountCount();
-  for (int k = 1; k <= count; ++k) {
-    store_.setCurrentAccount(k);
-    const int row = list_.rowCount();
-    list_.insertRow(row);
+  // The group's file is read once, whole; the listing is bounded by the sections present, so a
+  // damaged count never lists billions of empty rows.
+  store::GroupSnapshot group;
+  const Outcome read =
+      group_ > 0 ? store::readGroup(store_, group_, store::RecordFields::NameAndId, group) : Outcome::success();
+  list_.setRowCount(group.listed);
+  auto record = group.records.begin();
+  for (int k = 1; k <= group.listed; ++k) {
+    const int row = k - 1;
+    const bool present = record != group.records.end() && record->account == k;
     list_.setItem(row, 0, cell(QString::number(k)));
-    list_.setItem(row, 1, cell(toQString(store_.accountName())));
-    list_.setItem(row, 2, cell(toQString(store_.accountId())));
+    list_.setItem(row, 1, cell(present ? toQString(record->record.name) : QString()));
+    list_.setItem(row, 2, cell(present ? toQString(record->record.id) : QString()));
+    if (present) {
+      ++record;
+    }
   }
+  store::wipeGroup(group);
   list_.clearSelection();
   // No focus mark without a selection: the first Down then selects account 1, not account 2.
   list_.selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
   list_.setUpdatesEnabled(true);
+  if (!read) {
+    showCommandFailure(prompter_, tr("帐号没有列出"), QStringLiteral("Quorvel"), read);
+  }
 }
 
 void AccountPanel::clearAccountList() {
@@ -159,9 +175,14 @@ void AccountPanel::copySelected(SecretClipboard::Kind kind, bool promptWithoutSe
     }
     return;
   }
-  store_.setCurrentAccount(row + 1);
-  const Text field = kind == SecretClipboard::Kind::Id ? store_.accountId() : store_.accountPassword();
-  window_.clipboard().copy(toQString(field), kind);
+  WipedRecord read;
+  // A row the file holds no record for copies the empty text it shows.
+  if (const Outcome outcome = store::readRecord(store_, group_, row + 1, read.record);
+      !outcome && outcome.error != ENOENT) {
+    showCommandFailure(prompter_, tr("没有复制"), tr("警告"), outcome);
+    return;
+  }
+  window_.clipboard().copy(toQString(kind == SecretClipboard::Kind::Id ? read.record.id : read.record.password), kind);
 }
 
 void AccountPanel::promptForSelection() {
@@ -202,7 +223,7 @@ void AccountPanel::deleteSelectedAccounts() {
   for (const int row : rows) {
     accounts.push_back(row + 1);
   }
-  const Outcome deleted = store::deleteAccounts(store_, store_.currentGroup(), accounts);
+  const Outcome deleted = store::deleteAccounts(store_, group_, accounts);
   refillAccountList();
   if (!deleted) {
     showCommandFailure(prompter_, tr("帐号没有删除"), tr("删除帐号"), deleted);

@@ -1,7 +1,10 @@
 // AccountPanel: the account list "超级列表框_帐号" on the right of the main window and the account
 // commands of the menu bar, the list's pop-up menu and the toolbar.
 //
-// Row r shows account r + 1 of the store's current group: its number, name and identifier. View,
+// The list shows one group, the one the group panel chose (showGroup). Row r shows account r + 1 of
+// it: its number, name and identifier, read from the group's file at once (a number the file holds
+// no record for shows as a blank row). A file that cannot be read is warned of, naming it, and its
+// group lists no row. View,
 // add and edit open the account dialog, delete asks and deletes here, move opens the move-to-group
 // dialog. The dialogs reach the list through AccountListAccess. A double-click or Enter on a row
 // views it. The copy commands (Ctrl+B the identifier, Ctrl+C the password, and the pop-up menu's
@@ -37,7 +40,11 @@ class AccountPanel : public QObject, public AccountListAccess {
   std::vector<int> selectedAccountRows() const override;
   void refillAccountList() override;
 
-  // Removes every row, for when no group is left to show.
+  // Lists the accounts of group `group` (1-based; 0 for none, which empties the list).
+  void showGroup(int group);
+  // The group the list shows; 0 for none.
+  int shownGroup() const { return group_; }
+  // Removes every row and keeps the shown group, for the lock, which must leave nothing on show.
   void clearAccountList();
   // Makes row `row` the one selected row and the current one, scrolled into view, and gives the list
   // the keyboard focus. Nothing for a row that does not exist.
@@ -74,6 +81,7 @@ class AccountPanel : public QObject, public AccountListAccess {
   AccountStore& store_;
   Prompter& prompter_;
   GroupListAccess* groups_ = nullptr;
+  int group_ = 0;
   AccountDialogMode accountDialogMode_ = AccountDialogMode::Add;
   int hotkeyId_ = 0;
 };

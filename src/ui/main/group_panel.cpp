@@ -12,6 +12,7 @@
 
 #include "store/account_commands.h"
 #include "store/account_store.h"
+#include "store/folder_snapshot.h"
 #include "ui/dialogs/command_failure.h"
 #include "ui/dialogs/prompter.h"
 #include "ui/dialogs/secret_clipboard.h"
@@ -42,6 +43,34 @@ class GroupNameDelegate : public QStyledItemDelegate {
   std::function<void(int row)> ended_;
 };
 
+// The names of every group, as far as they can be read: a group whose file cannot be read has the
+// empty name, so that row r still names group r + 1. The outcome is the first failure.
+Outcome readListedNames(const AccountStore& store, std::vector<Text>& names) {
+  const Outcome all = store::readGroupNames(store, names);
+  if (all) {
+    return all;
+  }
+  // Group by group now, only on the way that failed: each read deciphers the group's identifiers too.
+  const int count = store.groupCount();
+  names.assign(static_cast<std::size_t>(count), Text());
+  store::GroupSnapshot group;
+  for (int n = 1; n <= count; ++n) {
+    if (store::readGroup(store, n, store::RecordFields::NameAndId, group)) {
+      names[static_cast<std::size_t>(n - 1)] = group.name;
+    }
+  }
+  store::wipeGroup(group);
+  return all;
+}
+
+// The name group `n`'s file holds now; the empty text when it cannot be read.
+Text nameOnDisk(const AccountStore& store, int n) {
+  store::GroupSnapshot group;
+  const Text name = store::readGroup(store, n, store::RecordFields::NameAndId, group) ? group.name : Text();
+  store::wipeGroup(group);
+  return name;
+}
+
 }  // namespace
 
 GroupPanel::GroupPanel(MainWindow& window, AccountPanel& accounts)
@@ -53,7 +82,6 @@ GroupPanel::GroupPanel(MainWindow& window, AccountPanel& accounts)
       accounts_(accounts) {
   setObjectName(QStringLiteral("分组面板"));
   accounts_.attachGroupList(*this);
-  window_.attachGroupList(*this);
 
   list_.setContextMenuPolicy(Qt::CustomContextMenu);
   connect(&list_, &QListWidget::itemSelectionChanged, this, &GroupPanel::selectionChanged);
@@ -97,17 +125,21 @@ void GroupPanel::refillGroupList() {
   list_.clear();
   rebuilding_ = false;
   shownRow_ = -1;
-  const int count = store_.groupCount();
-  for (int n = 1; n <= count; ++n) {
-    auto* item = new QListWidgetItem(toQString(store_.groupName(n)));
+  std::vector<Text> names;
+  const Outcome read = readListedNames(store_, names);
+  for (const Text& name : names) {
+    auto* item = new QListWidgetItem(toQString(name));
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable);
     list_.addItem(item);
   }
-  if (count == 0) {
-    // No group is left to write to: the store must not keep pointing at a file that is gone.
-    store_.deselectGroup();
+  if (names.empty()) {
+    // No group is left: its accounts must not stay on show as if they still existed.
+    accounts_.showGroup(0);
   }
   setCurrentGroupRow(0);
+  if (!read) {
+    showCommandFailure(prompter_, tr("分组没有全部列出"), QStringLiteral("Quorvel"), read);
+  }
 }
 
 void GroupPanel::clearGroupList() {
@@ -147,8 +179,7 @@ void GroupPanel::selectionChanged() {
 }
 
 void GroupPanel::showSelectedGroup() {
-  store_.selectGroup(selectedGroupRow() + 1);
-  accounts_.refillAccountList();
+  accounts_.showGroup(selectedGroupRow() + 1);
 }
 
 void GroupPanel::showGroupMenu(const QPoint& globalPos) {
@@ -194,16 +225,16 @@ void GroupPanel::commitGroupRename(int row) {
   if (edited == nullptr) {
     return;
   }
-  // The name goes to the store's current group: the group chosen when the edited row was selected.
-  // A name the files cannot hold (a line break) is refused, and the transaction's commit says so.
-  const int group = store_.currentGroup();
-  if (group == 0) {
-    // The store's group is not on disk (any more): writing its name would create a stray file.
+  // The name goes to the edited row's group. A name the files cannot hold (a line break) is refused,
+  // and the command says so.
+  const int group = row + 1;
+  if (group > store_.groupCount()) {
+    // The row's group is not on disk (any more): writing its name would create a stray file.
     return;
   }
   if (edited->text().trimmed().isEmpty()) {
     // A blank name would leave a row nobody can read or choose: the old name stays.
-    edited->setText(toQString(store_.readGroupName(group)));
+    edited->setText(toQString(nameOnDisk(store_, group)));
     return;
   }
   const Text typed = toText(edited->text());
@@ -213,7 +244,7 @@ void GroupPanel::commitGroupRename(int row) {
   }
   // The row shows the name the file still holds. Only this row changes: the list is in the middle
   // of ending the edit and must keep its rows.
-  edited->setText(toQString(store_.readGroupName(row + 1)));
+  edited->setText(toQString(nameOnDisk(store_, group)));
   showCommandFailure(prompter_, tr("分组没有重命名"), tr("重命名分组"), renamed);
 }
 
@@ -226,10 +257,17 @@ void GroupPanel::deleteSelectedGroup(CommandForm form) {
     return;
   }
   // The group's accounts go with it and cannot be brought back: a group that holds any is deleted
-  // only when the user says so, and a stray Enter keeps it.
-  AccountStore reader(store_);
-  reader.selectGroup(row + 1);
-  if (const int accounts = reader.presentAccountCount(); accounts > 0) {
+  // only when the user says so, and a stray Enter keeps it. A group whose accounts cannot be counted
+  // is kept.
+  store::GroupSnapshot group;
+  const Outcome read = store::readGroup(store_, row + 1, store::RecordFields::NameAndId, group);
+  const auto accounts = group.records.size();
+  store::wipeGroup(group);
+  if (!read) {
+    showCommandFailure(prompter_, tr("分组没有删除"), tr("删除分组"), read);
+    return;
+  }
+  if (accounts > 0) {
     const QString question = tr("确实要删除分组“%1”及其中的%2个帐号吗？\r\n\r\n注意：此操作无法恢复！")
                                  .arg(list_.item(row)->text())
                                  .arg(accounts);
@@ -245,10 +283,6 @@ void GroupPanel::deleteSelectedGroup(CommandForm form) {
   delete list_.takeItem(row);
   rebuilding_ = false;
   refillGroupList();
-  if (list_.count() == 0) {
-    // The last group is gone: its accounts must not stay on show as if they still existed.
-    accounts_.clearAccountList();
-  }
   if (!deleted) {
     showCommandFailure(prompter_, tr("分组没有删除"), tr("删除分组"), deleted);
   }

@@ -1,10 +1,11 @@
 // GroupPanel: the group list "超级列表框_分组" on the left of the main window and the group commands.
 //
-// Row r of the list shows group r + 1 by its name. Whenever a row newly becomes the selected one (by
-// mouse, keyboard or the program), that group becomes the store's current group and the account
-// list shows its accounts. The commands go straight to the store: add a group with a default name,
-// rename a group by editing its row in place, delete a group without asking. The panel keeps no data
-// of its own beyond the list.
+// Row r of the list shows group r + 1 by its name, read from the group files at every refill; a
+// file that cannot be read is warned of, naming it, and its row stays blank. Whenever a row newly
+// becomes the selected one (by mouse, keyboard or the program), the account list shows that row's
+// group. The commands are the store's (account_commands.h): add a group with a default name, rename
+// a group by editing its row in place, delete a group (asking first when it holds accounts). The
+// panel keeps no data of its own beyond the list.
 #pragma once
 
 #include <QObject>
@@ -34,14 +35,14 @@ class GroupPanel : public QObject, public GroupListAccess {
   QStringList groupNames() const override;
   int selectedGroupRow() const override;
   // Lists every group, then selects row 0 when there is one (which shows group 1's accounts). With no
-  // group left the store is left without a current group.
+  // group left the account list shows none.
   void refillGroupList() override;
   void setCurrentGroupRow(int row) override;
   // Removes every row without choosing a group or ending a rename with a write: for the lock, which
-  // must leave nothing on show. The store keeps its current group.
+  // must leave nothing on show.
   void clearGroupList();
 
-  // The store's current group := the selected row's group; then the account list is refilled.
+  // The account list shows the selected row's group (none without a selected row).
   void showSelectedGroup();
   // The pop-up menu at `globalPos`, its rename and delete items greyed when no row is selected.
   void showGroupMenu(const QPoint& globalPos);
@@ -53,8 +54,8 @@ class GroupPanel : public QObject, public GroupListAccess {
   // Starts editing the selected row's name in place; the rename happens when the editing ends.
   void startGroupRename(CommandForm form);
   // When editing row `row` has ended: writes the row's text (typed, or unchanged when the edit was
-  // cancelled) as the name of the store's current group, the group chosen with that row. A name that
-  // is empty or all blanks is refused: the row shows the old name again and nothing is written.
+  // cancelled) as the name of the row's group. A name that is empty or all blanks is refused: the
+  // row shows the name the file holds again and nothing is written.
   void commitGroupRename(int row);
   // Deletes the selected group's file; later groups move up one number. A group that holds accounts
   // is deleted only after the user answers 是 to a question that names it and its number of accounts

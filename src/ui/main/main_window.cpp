@@ -342,7 +342,7 @@ void MainWindow::popUpAccountMenu(const QPoint& pos) {
 }
 
 void MainWindow::openChangePasswordWizard() {
-  ChangePasswordWizard wizard(vault(), store(), prompter_, *groups_);
+  ChangePasswordWizard wizard(vault(), store(), prompter_);
   wizard.exec();
 }
 

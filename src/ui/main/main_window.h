@@ -9,7 +9,7 @@
 // The frame itself does not know what the lists show. The group and account panels bring them to
 // life: a PanelInstaller given to the constructor builds them (as children of the window) once the
 // layout is restored; they reach the lists, the pop-up menus and the commands through the accessors
-// below, answer toolbarClicked, and the group panel attaches itself for the change-password wizard.
+// below, and answer toolbarClicked.
 // Until then every group and account command does nothing.
 //
 // Beyond the design, the window has a search field (the search panel, search_panel.h), the copy
@@ -22,7 +22,6 @@
 #include <QMainWindow>
 
 #include "platform/text.h"
-#include "ui/dialogs/group_list_access.h"
 #include "ui/main/toolbar_button.h"
 
 class AccountStore;
@@ -118,10 +117,6 @@ class MainWindow : public QMainWindow {
   void popUpGroupMenu(const QPoint& pos);
   void popUpAccountMenu(const QPoint& pos);
 
-  // The group list through which the change-password wizard shows the window's group again after
-  // the conversion; a NoGroupList until the group panel attaches itself. Not owned.
-  void attachGroupList(GroupListAccess& groups) { groups_ = &groups; }
-
   // Layout of the window (main_window_layout.cpp).
   void restoreLayout();
   void applyDefaultLayout();
@@ -174,8 +169,6 @@ class MainWindow : public QMainWindow {
   store::DataFolder& folder_;
   Prompter& prompter_;
   Text layoutPath_;
-  NoGroupList noGroups_;
-  GroupListAccess* groups_ = &noGroups_;
 
   QWidget* client_ = nullptr;
   MainToolBar* toolBar_ = nullptr;
