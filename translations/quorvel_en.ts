@@ -126,6 +126,30 @@
         <source>帐号没有读出</source>
         <translation>The account was not read</translation>
     </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>帐号</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>邮箱</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>补充信息</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>“%1”一项中有无法保存的字符（名称中的换行，或空字符），请删去后再保存！</source>
+        <translation>“%1” holds a character that cannot be stored (a line break in the name, or a NUL); remove it and save again!</translation>
+    </message>
 </context>
 <context>
     <name>AccountPanel</name>

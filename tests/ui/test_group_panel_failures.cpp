@@ -68,8 +68,10 @@ TEST_F(GroupPanelFailureTest, ARenameThatIsNotStoredWarnsAndTheRowShowsTheStored
   for (const CommitFailure& c : commitFailures) {
     cases.push_back({c.name, "Work", c.operation, c.error});
   }
-  // A group file cannot hold a line break in a name.
+  // A group file cannot hold a line break in a name, not even one that is nothing else: the store's
+  // rule calls that no blank but a name the files cannot keep, and the command refuses it.
   cases.push_back({"line break", "两\n行", nullptr, EINVAL});
+  cases.push_back({"a line break alone", "\n", nullptr, EINVAL});
   addGroup("一");
   addGroup("二");
   for (const Case& c : cases) {

@@ -13,6 +13,7 @@
 #include "store/account_commands.h"
 #include "store/account_store.h"
 #include "store/folder_snapshot.h"
+#include "store/record_rules.h"
 #include "ui/dialogs/command_failure.h"
 #include "ui/dialogs/prompter.h"
 #include "ui/dialogs/secret_clipboard.h"
@@ -232,12 +233,13 @@ void GroupPanel::commitGroupRename(int row) {
     // The row's group is not on disk (any more): writing its name would create a stray file.
     return;
   }
-  if (edited->text().trimmed().isEmpty()) {
-    // A blank name would leave a row nobody can read or choose: the old name stays.
+  const Text typed = toText(edited->text());
+  if (store::checkGroupName(typed) == store::GroupNameProblem::Blank) {
+    // A blank name, by the store's one rule of it, would leave a row nobody can read or choose: the
+    // old name stays, without a word.
     edited->setText(toQString(nameOnDisk(store_, group)));
     return;
   }
-  const Text typed = toText(edited->text());
   const Outcome renamed = store::renameGroup(store_, group, typed);
   if (renamed) {
     return;

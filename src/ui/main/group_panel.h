@@ -54,8 +54,9 @@ class GroupPanel : public QObject, public GroupListAccess {
   // Starts editing the selected row's name in place; the rename happens when the editing ends.
   void startGroupRename(CommandForm form);
   // When editing row `row` has ended: writes the row's text (typed, or unchanged when the edit was
-  // cancelled) as the name of the row's group. A name that is empty or all blanks is refused: the
-  // row shows the name the file holds again and nothing is written.
+  // cancelled) as the name of the row's group. A blank name (store/record_rules.h: empty, or nothing
+  // but spaces, tabs and ideographic spaces) is refused without a word: the row shows the name the
+  // file holds again and nothing is written. A name the files cannot hold is the command's to refuse.
   void commitGroupRename(int row);
   // Deletes the selected group's file; later groups move up one number. A group that holds accounts
   // is deleted only after the user answers 是 to a question that names it and its number of accounts
