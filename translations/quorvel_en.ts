@@ -337,12 +337,6 @@ Go on with the export?</translation>
 Texts with control characters XML cannot hold: %1. These characters were not exported (the CSV format can hold them).</translation>
     </message>
     <message>
-        <source>记录没有导入，无法读取文件：%1<byte value="xd"/>
-%2</source>
-        <translation>The records were not imported, the file cannot be read: %1<byte value="xd"/>
-%2</translation>
-    </message>
-    <message>
         <source>记录没有导入，文件第 %1 行有误：<byte value="xd"/>
 %2</source>
         <translation>The records were not imported, line %1 of the file is wrong:<byte value="xd"/>
@@ -355,6 +349,10 @@ Texts with control characters XML cannot hold: %1. These characters were not exp
     <message>
         <source>已导入 %1 条记录，放入 %2 个分组（其中 %3 个是新建的）。</source>
         <translation>Records imported: %1, into groups: %2 (new ones among them: %3).</translation>
+    </message>
+    <message>
+        <source>记录没有导入，%1</source>
+        <translation>The records were not imported. %1</translation>
     </message>
 </context>
 <context>
@@ -782,16 +780,6 @@ If you close this box without entering it, the program ends.</translation>
         <translation>Quorvel is already running; the same data cannot be open in two Quorvels at once.</translation>
     </message>
     <message>
-        <source>无法使用数据文件夹：%1<byte value="xd"/>
-%2<byte value="xd"/>
-<byte value="xd"/>
-程序将会结束。</source>
-        <translation>The data folder cannot be used: %1<byte value="xd"/>
-%2<byte value="xd"/>
-<byte value="xd"/>
-The program ends.</translation>
-    </message>
-    <message>
         <source>看样子，您是首次运行Quorvel。<byte value="xd"/>
 Quorvel还没有设置密码。设置密码可以提高您的安全性，防止储存于Quorvel的数据被偷窥。<byte value="xd"/>
 <byte value="xd"/>
@@ -804,6 +792,14 @@ Set a password now?</translation>
     <message>
         <source>首次运行</source>
         <translation>First Run</translation>
+    </message>
+    <message>
+        <source>%1<byte value="xd"/>
+<byte value="xd"/>
+程序将会结束。</source>
+        <translation>%1<byte value="xd"/>
+<byte value="xd"/>
+The program ends.</translation>
     </message>
 </context>
 </TS>

@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "store/data_folder.h"
 #include "ui/dialogs/change_password_wizard.h"
+#include "ui/dialogs/command_failure.h"
 #include "ui/dialogs/master_password_prompt.h"
 #include "ui/dialogs/prompter.h"
 #include "ui/dialogs/text_conversion.h"
@@ -64,12 +65,12 @@ void Startup::run() {
 }
 
 void Startup::reportUnusableDataFolder(const Outcome& failure) {
-  // Whatever step failed, the user can act only on the folder: it is the one the warning names.
-  const Text path = platform::withoutTrailingSlash(folder_.dataDirectory());
-  const Text reason = platform::errorText(failure.error != 0 ? failure.error : EIO);
-  prompter_.messageBox(
-      tr("无法使用数据文件夹：%1\r\n%2\r\n\r\n程序将会结束。").arg(fileNameToQString(path), toQString(reason)),
-      QStringLiteral("Quorvel"), PromptIcon::Warning, PromptButtons::Ok);
+  // Whatever step failed (making a folder above it, the lock file, the recovery, the verifier), the
+  // user can act only on the data folder: it is the one the warning names, with the system's reason.
+  const Outcome unusable =
+      Outcome::failure(failure.error, "use " + platform::withoutTrailingSlash(folder_.dataDirectory()));
+  prompter_.messageBox(tr("%1\r\n\r\n程序将会结束。").arg(describe(unusable)), QStringLiteral("Quorvel"),
+                       PromptIcon::Warning, PromptButtons::Ok);
 }
 
 bool Startup::askFirstRunQuestion() {

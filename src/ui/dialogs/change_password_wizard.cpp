@@ -184,7 +184,6 @@ void ChangePasswordWizard::next() {
 
   // A conversion that did not reach the disk left every record and the verifier under the old
   // password, and the vault holds the old one again: the wizard must not say it is done.
-  status_->setText(converted ? tr("数据转换完毕！")
-                             : tr("数据转换失败，密码没有改变：") + systemErrorText(converted.error));
+  status_->setText(converted ? tr("数据转换完毕！") : tr("数据转换失败，密码没有改变：") + describe(converted));
   next_->setEnabled(true);
 }

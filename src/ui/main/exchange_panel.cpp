@@ -130,8 +130,9 @@ void ExchangePanel::importRecords() {
   const platform::ReadResult got = platform::readWholeFile(toFileName(choice->path), bytes, stamp, racy);
   if (got != platform::ReadResult::ok) {
     const int error = got == platform::ReadResult::missing ? ENOENT : platform::lastError();
-    prompter.messageBox(tr("记录没有导入，无法读取文件：%1\r\n%2").arg(choice->path, systemErrorText(error)),
-                        importCaption(), PromptIcon::Warning, PromptButtons::Ok);
+    const Outcome unread = Outcome::failure(error, "read " + toFileName(choice->path));
+    prompter.messageBox(tr("记录没有导入，%1").arg(describe(unread)), importCaption(), PromptIcon::Warning,
+                        PromptButtons::Ok);
     return;
   }
   const exchange::ReadResult read = exchange::readExchangeFile(choice->format, bytes);
