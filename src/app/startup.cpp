@@ -14,7 +14,7 @@
 #include "ui/dialogs/master_password_prompt.h"
 #include "ui/dialogs/prompter.h"
 #include "ui/dialogs/text_conversion.h"
-#include "ui/main/group_panel.h"
+#include "ui/main/main_panels.h"
 
 namespace {
 

@@ -61,7 +61,7 @@ TEST_F(GroupPanelTest, NewGroupsAreNamedAfterTheCountAndTheFirstRowIsSelectedAft
   addGroup("二", {"X"});
   addGroup("三");
   groups->refillGroupList();
-  trigger(MainCommand::PopupAddGroup);
+  trigger(MainCommand::AddGroup);
   EXPECT_EQ(groupRows(), (QStringList{"分组1", "二", "三", "分组4"}));
   EXPECT_EQ(selectedGroupRow(), 0);
 
@@ -121,7 +121,7 @@ TEST_F(GroupPanelTest, AnEditEndedByChoosingAnotherRowRenamesTheEditedGroup) {
   addGroup("三");
   openWindow();
   groupList().setCurrentRow(1);
-  trigger(MainCommand::PopupRenameGroup);
+  trigger(MainCommand::RenameGroup);
   ASSERT_NE(editor(), nullptr);
   editor()->setText("新名");
   click(groupList(), groupList().visualItemRect(groupList().item(2)).center());
@@ -154,12 +154,18 @@ TEST_F(GroupPanelTest, AGroupWithAccountsIsDeletedOnlyWhenTheUserSaysSo) {
   groupList().setCurrentRow(1);
   const FolderSnapshot before = snapshotOf(data);
   // From the menu bar, the pop-up menu and the Delete key alike; No keeps everything.
-  const std::function<void()> ways[] = {[&] { trigger(MainCommand::DeleteGroup); },
-                                        [&] { trigger(MainCommand::PopupDeleteGroup); },
-                                        [&] {
-                                          groupList().setFocus();
-                                          pressKey(groupList(), Qt::Key_Delete);
-                                        }};
+  const std::function<void()> ways[] = {
+      [&] { trigger(MainCommand::DeleteGroup); },
+      [&] {
+        EXPECT_TRUE(chooseInPopUp(groupList(), groupList().visualItemRect(groupList().item(1)).center(),
+                                  MainCommand::DeleteGroup));
+      },
+      [&] {
+        // The window is active again after the pop-up menu before.
+        showActive(*window);
+        groupList().setFocus();
+        pressKey(groupList(), Qt::Key_Delete);
+      }};
   for (const auto& deleteGroup : ways) {
     prompter.clear();
     prompter.answerMessages({PromptAnswer::No});
@@ -203,7 +209,7 @@ TEST_F(GroupPanelTest, AnEmptyGroupIsDeletedUnasked) {
   addGroup("空");
   openWindow();
   groupList().setCurrentRow(1);
-  trigger(MainCommand::PopupDeleteGroup);
+  trigger(MainCommand::DeleteGroup);
   EXPECT_TRUE(prompter.prompts().empty());
   EXPECT_EQ(dataFiles(), std::vector<std::string>{"data1.db"});
   EXPECT_EQ(groupRows(), QStringList{"一"});
@@ -213,7 +219,7 @@ TEST_F(GroupPanelTest, DeletingTheLastGroupEmptiesBothLists) {
   addGroup("唯一", {"A", "B"});
   openWindow();
   prompter.answerMessages({PromptAnswer::Yes});
-  trigger(MainCommand::PopupDeleteGroup);
+  trigger(MainCommand::DeleteGroup);
   ASSERT_EQ(prompter.prompts().size(), 1u);
   prompter.clear();
   EXPECT_TRUE(dataFiles().empty());
@@ -310,11 +316,14 @@ TEST_F(GroupPanelTest, ThePopUpMenuGreysRenameAndDeleteWithoutAnyRowAndOpensOnEm
     const bool shown = whilePopUp([&] { click(groupList(), c.where, Qt::RightButton); },
                                   [&](QMenu& menu) {
                                     EXPECT_EQ(&menu, window->groupMenu());
-                                    EXPECT_TRUE(window->command(MainCommand::PopupAddGroup)->isEnabled());
-                                    EXPECT_EQ(window->command(MainCommand::PopupRenameGroup)->isEnabled(), selected);
-                                    EXPECT_EQ(window->command(MainCommand::PopupDeleteGroup)->isEnabled(), selected);
+                                    EXPECT_TRUE(window->command(MainCommand::AddGroup)->isEnabled());
+                                    EXPECT_EQ(window->command(MainCommand::RenameGroup)->isEnabled(), selected);
+                                    EXPECT_EQ(window->command(MainCommand::DeleteGroup)->isEnabled(), selected);
                                   });
     EXPECT_TRUE(shown);
+    // Closed, the menu gives the commands back to the menu bar as they were.
+    EXPECT_TRUE(window->command(MainCommand::RenameGroup)->isEnabled());
+    EXPECT_EQ(window->command(MainCommand::RenameGroup)->text(), "重命名");
   }
 }
 

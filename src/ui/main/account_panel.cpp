@@ -19,7 +19,8 @@
 #include "ui/dialogs/prompter.h"
 #include "ui/dialogs/text_conversion.h"
 #include "ui/dialogs/wiped_record.h"
-#include "ui/main/main_window.h"
+#include "ui/main/panel_host.h"
+#include "ui/main/pop_up_menu.h"
 
 namespace {
 
@@ -31,16 +32,18 @@ QTableWidgetItem* cell(const QString& text) {
 
 }  // namespace
 
-AccountPanel::AccountPanel(MainWindow& window)
-    : QObject(&window),
-      window_(window),
-      list_(*window.accountList()),
-      store_(window.store()),
-      prompter_(window.prompter()) {
+AccountPanel::AccountPanel(PanelHost& host, QTableWidget& list, PopUpMenu& menu, SecretClipboard& clipboard)
+    : QObject(host.dialogParent()),
+      list_(list),
+      menu_(menu),
+      dialogParent_(host.dialogParent()),
+      lockCommand_(host.command(MainCommand::Lock)),
+      store_(host.store()),
+      prompter_(host.prompter()),
+      clipboard_(clipboard) {
   setObjectName(QStringLiteral("帐号面板"));
   list_.setContextMenuPolicy(Qt::CustomContextMenu);
   connect(&list_, &QTableWidget::customContextMenuRequested, this, [this] { showAccountMenu(QCursor::pos()); });
-  connect(&window, &MainWindow::toolbarClicked, this, &AccountPanel::toolbarClicked);
   // A focus mark on a row that is not selected makes the first Down skip that row: the view puts one
   // on the first row whenever it gains the focus with no current row. Without a selection there is
   // no current row either.
@@ -54,9 +57,9 @@ AccountPanel::AccountPanel(MainWindow& window)
   connect(deleteKey, &QShortcut::activated, this, &AccountPanel::deleteSelectedAccounts);
 
   const auto on = [&](MainCommand command, auto handler) {
-    connect(window.command(command), &QAction::triggered, this, handler);
+    connect(host.command(command), &QAction::triggered, this, handler);
   };
-  // The menu bar's view and edit test the selection in openAccountDialog itself.
+  // View and edit test the selection in openAccountDialog itself, from wherever they are chosen.
   on(MainCommand::ViewAccount, [this] { openAccountDialog(AccountDialogMode::View); });
   on(MainCommand::AddAccount, [this] { openAccountDialog(AccountDialogMode::Add); });
   on(MainCommand::EditAccount, [this] { openAccountDialog(AccountDialogMode::Edit); });
@@ -68,14 +71,9 @@ AccountPanel::AccountPanel(MainWindow& window)
     }
     openMoveDialog();
   });
-  on(MainCommand::PopupViewAccount, [this] { openAccountDialog(AccountDialogMode::View); });
-  on(MainCommand::PopupAddAccount, [this] { openAccountDialog(AccountDialogMode::Add); });
-  on(MainCommand::PopupEditAccount, [this] { openAccountDialog(AccountDialogMode::Edit); });
-  on(MainCommand::PopupMoveAccounts, [this] { openMoveDialog(); });
-  on(MainCommand::CopyId, [this] { copySelected(SecretClipboard::Kind::Id, true); });
-  on(MainCommand::CopyPassword, [this] { copySelected(SecretClipboard::Kind::Password, true); });
-  on(MainCommand::PopupCopyId, [this] { copySelected(SecretClipboard::Kind::Id, false); });
-  on(MainCommand::PopupCopyPassword, [this] { copySelected(SecretClipboard::Kind::Password, false); });
+  on(MainCommand::OpenMoveDialog, [this] { openMoveDialog(); });
+  on(MainCommand::CopyId, [this] { copySelected(SecretClipboard::Kind::Id); });
+  on(MainCommand::CopyPassword, [this] { copySelected(SecretClipboard::Kind::Password); });
 
   // A double-click on a row, or Enter in the list, views the account as 查看 does.
   connect(&list_, &QTableWidget::cellDoubleClicked, this, [this] { openAccountDialog(AccountDialogMode::View); });
@@ -156,23 +154,26 @@ void AccountPanel::showAccountRow(int row) {
   list_.setFocus(Qt::OtherFocusReason);
 }
 
-void AccountPanel::showAccountMenu(const QPoint& globalPos) {
-  const bool selected = lowestSelectedAccountRow() >= 0;
-  window_.command(MainCommand::PopupViewAccount)->setEnabled(selected);
-  window_.command(MainCommand::PopupAddAccount)->setEnabled(true);
-  window_.command(MainCommand::PopupEditAccount)->setEnabled(selected);
-  window_.command(MainCommand::PopupMoveAccounts)->setEnabled(selected);
-  window_.command(MainCommand::PopupCopyId)->setEnabled(selected);
-  window_.command(MainCommand::PopupCopyPassword)->setEnabled(selected);
-  window_.popUpAccountMenu(globalPos);
+void AccountPanel::selectAccountRows(const std::vector<int>& rows) {
+  QItemSelectionModel& selection = *list_.selectionModel();
+  for (const int row : rows) {
+    if (row >= 0 && row < list_.rowCount()) {
+      selection.select(list_.model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+  }
+  if (selection.hasSelection()) {
+    selection.setCurrentIndex(selection.selectedRows().front(), QItemSelectionModel::NoUpdate);
+  }
 }
 
-void AccountPanel::copySelected(SecretClipboard::Kind kind, bool promptWithoutSelection) {
+void AccountPanel::showAccountMenu(const QPoint& globalPos) {
+  menu_.popUp(globalPos, lowestSelectedAccountRow() >= 0);
+}
+
+void AccountPanel::copySelected(SecretClipboard::Kind kind) {
   const int row = lowestSelectedAccountRow();
   if (row < 0) {
-    if (promptWithoutSelection) {
-      promptForSelection();
-    }
+    promptForSelection();
     return;
   }
   WipedRecord read;
@@ -182,7 +183,7 @@ void AccountPanel::copySelected(SecretClipboard::Kind kind, bool promptWithoutSe
     showCommandFailure(prompter_, tr("没有复制"), tr("警告"), outcome);
     return;
   }
-  window_.clipboard().copy(toQString(kind == SecretClipboard::Kind::Id ? read.record.id : read.record.password), kind);
+  clipboard_.copy(toQString(kind == SecretClipboard::Kind::Id ? read.record.id : read.record.password), kind);
 }
 
 void AccountPanel::promptForSelection() {
@@ -198,13 +199,13 @@ void AccountPanel::openAccountDialog(AccountDialogMode mode) {
     return;
   }
   accountDialogMode_ = mode;
-  AccountDialog dialog(accountDialogMode_, prompter_, store_, *groups_, *this, &window_);
+  AccountDialog dialog(accountDialogMode_, prompter_, store_, *groups_, *this, dialogParent_);
   // Ctrl+L locks from the dialog too, which asks first when it holds typed changes.
-  dialog.addAction(window_.command(MainCommand::Lock));
+  dialog.addAction(lockCommand_);
   if (mode != AccountDialogMode::View) {
     hotkeyId_ = dialog.hotkeyId();
   } else {
-    dialog.offerCopies(window_.clipboard());
+    dialog.offerCopies(clipboard_);
   }
   dialog.exec();
 }
@@ -234,26 +235,6 @@ void AccountPanel::openMoveDialog() {
   if (groups_ == nullptr) {
     return;
   }
-  MoveDialog dialog(store_, prompter_, *groups_, *this, &window_);
+  MoveDialog dialog(store_, prompter_, *groups_, *this, dialogParent_);
   dialog.exec();
-}
-
-void AccountPanel::toolbarClicked(ToolbarButton button) {
-  switch (button) {
-    case ToolbarButton::View:
-      openAccountDialog(AccountDialogMode::View);
-      break;
-    case ToolbarButton::Add:
-      openAccountDialog(AccountDialogMode::Add);
-      break;
-    case ToolbarButton::Edit:
-      openAccountDialog(AccountDialogMode::Edit);
-      break;
-    case ToolbarButton::Delete:
-      deleteSelectedAccounts();
-      break;
-    case ToolbarButton::Move:
-      openMoveDialog();
-      break;
-  }
 }

@@ -15,7 +15,7 @@
 #include "ui/dialogs/group_list_access.h"
 #include "ui/dialogs/prompter.h"
 #include "ui/dialogs/text_conversion.h"
-#include "ui/main/main_window.h"
+#include "ui/main/panel_host.h"
 
 namespace {
 
@@ -76,10 +76,10 @@ exchange::Format formatOfFileName(const QString& path) {
                                                                     : exchange::Format::KeePassXml;
 }
 
-ExchangePanel::ExchangePanel(MainWindow& window, GroupListAccess& groups)
-    : QObject(&window), window_(window), groups_(groups) {
+ExchangePanel::ExchangePanel(PanelHost& window, GroupListAccess& groups)
+    : QObject(window.dialogParent()), window_(window), groups_(groups) {
   setObjectName(QStringLiteral("ExchangePanel"));
-  chooseFile = [this](bool forExport) { return askForFile(&window_, forExport); };
+  chooseFile = [this](bool forExport) { return askForFile(window_.dialogParent(), forExport); };
   connect(window.command(MainCommand::ExportRecords), &QAction::triggered, this, &ExchangePanel::exportRecords);
   connect(window.command(MainCommand::ImportRecords), &QAction::triggered, this, &ExchangePanel::importRecords);
 }

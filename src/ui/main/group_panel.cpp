@@ -18,11 +18,9 @@
 #include "ui/dialogs/prompter.h"
 #include "ui/dialogs/secret_clipboard.h"
 #include "ui/dialogs/text_conversion.h"
-#include "ui/main/account_panel.h"
-#include "ui/main/exchange_panel.h"
-#include "ui/main/lock_controller.h"
-#include "ui/main/main_window.h"
-#include "ui/main/search_panel.h"
+#include "ui/main/account_listing.h"
+#include "ui/main/panel_host.h"
+#include "ui/main/pop_up_menu.h"
 
 namespace {
 
@@ -74,35 +72,28 @@ Text nameOnDisk(const AccountStore& store, int n) {
 
 }  // namespace
 
-GroupPanel::GroupPanel(MainWindow& window, AccountPanel& accounts)
-    : QObject(&window),
-      window_(window),
-      list_(*window.groupList()),
-      store_(window.store()),
-      prompter_(window.prompter()),
+GroupPanel::GroupPanel(PanelHost& host, QListWidget& list, PopUpMenu& menu, AccountListing& accounts)
+    : QObject(host.dialogParent()),
+      list_(list),
+      menu_(menu),
+      store_(host.store()),
+      prompter_(host.prompter()),
       accounts_(accounts) {
   setObjectName(QStringLiteral("分组面板"));
-  accounts_.attachGroupList(*this);
 
   list_.setContextMenuPolicy(Qt::CustomContextMenu);
   connect(&list_, &QListWidget::itemSelectionChanged, this, &GroupPanel::selectionChanged);
   connect(&list_, &QListWidget::customContextMenuRequested, this, [this] { showGroupMenu(QCursor::pos()); });
   list_.setItemDelegate(new GroupNameDelegate([this](int row) { editingEnded(row); }, this));
 
-  connect(window.command(MainCommand::AddGroup), &QAction::triggered, this, &GroupPanel::newGroup);
-  connect(window.command(MainCommand::PopupAddGroup), &QAction::triggered, this, &GroupPanel::newGroup);
-  connect(window.command(MainCommand::RenameGroup), &QAction::triggered, this,
-          [this] { startGroupRename(CommandForm::MenuBar); });
-  connect(window.command(MainCommand::PopupRenameGroup), &QAction::triggered, this,
-          [this] { startGroupRename(CommandForm::PopUp); });
-  connect(window.command(MainCommand::DeleteGroup), &QAction::triggered, this,
-          [this] { deleteSelectedGroup(CommandForm::MenuBar); });
-  connect(window.command(MainCommand::PopupDeleteGroup), &QAction::triggered, this,
-          [this] { deleteSelectedGroup(CommandForm::PopUp); });
-  // The Delete key deletes the selected group as the pop-up item does; not while a name is being
-  // edited, where it belongs to the editor.
+  connect(host.command(MainCommand::AddGroup), &QAction::triggered, this, &GroupPanel::newGroup);
+  connect(host.command(MainCommand::RenameGroup), &QAction::triggered, this, &GroupPanel::startGroupRename);
+  connect(host.command(MainCommand::DeleteGroup), &QAction::triggered, this,
+          [this] { deleteSelectedGroup(CommandForm::Menu); });
+  // The Delete key deletes the selected group as the menus do; not while a name is being edited,
+  // where it belongs to the editor.
   auto* deleteKey = new QShortcut(QKeySequence::Delete, &list_, nullptr, nullptr, Qt::WidgetShortcut);
-  connect(deleteKey, &QShortcut::activated, this, [this] { deleteSelectedGroup(CommandForm::PopUp); });
+  connect(deleteKey, &QShortcut::activated, this, [this] { deleteSelectedGroup(CommandForm::Key); });
 }
 
 GroupPanel::~GroupPanel() = default;
@@ -184,11 +175,7 @@ void GroupPanel::showSelectedGroup() {
 }
 
 void GroupPanel::showGroupMenu(const QPoint& globalPos) {
-  const bool selected = selectedGroupRow() >= 0;
-  window_.command(MainCommand::PopupAddGroup)->setEnabled(true);
-  window_.command(MainCommand::PopupRenameGroup)->setEnabled(selected);
-  window_.command(MainCommand::PopupDeleteGroup)->setEnabled(selected);
-  window_.popUpGroupMenu(globalPos);
+  menu_.popUp(globalPos, selectedGroupRow() >= 0);
 }
 
 void GroupPanel::newGroup() {
@@ -200,13 +187,11 @@ void GroupPanel::newGroup() {
   }
 }
 
-void GroupPanel::startGroupRename(CommandForm form) {
+void GroupPanel::startGroupRename() {
   const int row = selectedGroupRow();
   if (row < 0) {
-    if (form == CommandForm::MenuBar) {
-      prompter_.messageBox(tr("请选中要进行重命名操作的分组！"), tr("重命名分组"), PromptIcon::Information,
-                           PromptButtons::Ok);
-    }
+    prompter_.messageBox(tr("请选中要进行重命名操作的分组！"), tr("重命名分组"), PromptIcon::Information,
+                         PromptButtons::Ok);
     return;
   }
   if (!list_.hasFocus()) {
@@ -253,7 +238,7 @@ void GroupPanel::commitGroupRename(int row) {
 void GroupPanel::deleteSelectedGroup(CommandForm form) {
   const int row = selectedGroupRow();
   if (row < 0) {
-    if (form == CommandForm::MenuBar) {
+    if (form == CommandForm::Menu) {
       prompter_.messageBox(tr("请选中要进行删除的分组！"), tr("删除分组"), PromptIcon::Information, PromptButtons::Ok);
     }
     return;
@@ -288,17 +273,4 @@ void GroupPanel::deleteSelectedGroup(CommandForm form) {
   if (!deleted) {
     showCommandFailure(prompter_, tr("分组没有删除"), tr("删除分组"), deleted);
   }
-}
-
-void installMainPanels(MainWindow& window) {
-  auto* accounts = new AccountPanel(window);
-  auto* groups = new GroupPanel(window, *accounts);
-  new ExchangePanel(window, *groups);
-  auto* search = new SearchPanel(window, *groups, *accounts);
-  groups->refillGroupList();
-  accounts->refillAccountList();
-  new LockController(window, *groups, *accounts);
-  // A lock leaves no deciphered text behind: not in the search's index, not on the clipboard.
-  QObject::connect(&window, &MainWindow::locked, search, &SearchPanel::forget);
-  QObject::connect(&window, &MainWindow::locked, &window.clipboard(), &SecretClipboard::clearCopy);
 }

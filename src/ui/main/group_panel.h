@@ -5,7 +5,8 @@
 // becomes the selected one (by mouse, keyboard or the program), the account list shows that row's
 // group. The commands are the store's (account_commands.h): add a group with a default name, rename
 // a group by editing its row in place, delete a group (asking first when it holds accounts). The
-// panel keeps no data of its own beyond the list.
+// panel keeps no data of its own beyond the list. It sees the main window through PanelHost and the
+// account list through AccountListing.
 #pragma once
 
 #include <QObject>
@@ -13,22 +14,24 @@
 
 #include "ui/dialogs/group_list_access.h"
 
-class AccountPanel;
+class AccountListing;
 class AccountStore;
-class MainWindow;
+class PanelHost;
+class PopUpMenu;
 class Prompter;
 class QListWidget;
 
-// Where a command was chosen: the menu bar's form first checks that a row is selected and prompts
-// when none is; the pop-up menu's form relies on its item being disabled then.
-enum class CommandForm { MenuBar, PopUp };
+// Where a command was chosen: the commands of the menus first check that a row is selected and
+// prompt when none is (their pop-up items are greyed then); the list's Delete key does nothing then.
+enum class CommandForm { Menu, Key };
 
 class GroupPanel : public QObject, public GroupListAccess {
   Q_OBJECT
 
  public:
-  // A child of `window`; connects the window's group commands, the list's events and `accounts`.
-  GroupPanel(MainWindow& window, AccountPanel& accounts);
+  // A child of the host's window; connects the host's group commands and the events of `list`,
+  // whose pop-up menu `menu` is. The account list `accounts` shows the chosen group.
+  GroupPanel(PanelHost& host, QListWidget& list, PopUpMenu& menu, AccountListing& accounts);
   ~GroupPanel() override;
 
   // GroupListAccess.
@@ -51,8 +54,9 @@ class GroupPanel : public QObject, public GroupListAccess {
 
   // Adds "分组<count + 1>" as the last group; row 0 is selected afterwards.
   void newGroup();
-  // Starts editing the selected row's name in place; the rename happens when the editing ends.
-  void startGroupRename(CommandForm form);
+  // Starts editing the selected row's name in place (without a selected row the user is asked to
+  // choose one); the rename happens when the editing ends.
+  void startGroupRename();
   // When editing row `row` has ended: writes the row's text (typed, or unchanged when the edit was
   // cancelled) as the name of the row's group. A blank name (store/record_rules.h: empty, or nothing
   // but spaces, tabs and ideographic spaces) is refused without a word: the row shows the name the
@@ -68,18 +72,14 @@ class GroupPanel : public QObject, public GroupListAccess {
   void selectionChanged();
   void editingEnded(int row);
 
-  MainWindow& window_;
   QListWidget& list_;
+  PopUpMenu& menu_;
   AccountStore& store_;
   Prompter& prompter_;
-  AccountPanel& accounts_;
+  AccountListing& accounts_;
   // The row that last became the selected one, so that the group is shown again only when another
   // row is chosen; -1 while the list is being rebuilt or is empty.
   int shownRow_ = -1;
   // Set while the panel itself removes rows: neither a choice of row nor the end of an edit then.
   bool rebuilding_ = false;
 };
-
-// Builds both panels, the search panel, the export and import commands and the lock
-// (lock_controller.h) on `window` and fills the lists: the main window's PanelInstaller.
-void installMainPanels(MainWindow& window);
