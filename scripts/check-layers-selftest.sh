@@ -1,7 +1,8 @@
 #!/bin/bash
 # Shows that check-layers.sh catches what it is there for: on a copy of the sources it must pass, and
 # it must fail once an upward include, a Qt include below the user interface, a widget header in the
-# exchange or command-line layers, or a header without its opening paragraph is planted in the copy.
+# exchange or command-line layers, a header without its opening paragraph, or a panel of the main
+# window including another panel's header is planted in the copy.
 set -eu
 here="$(cd "$(dirname "$0")" && pwd)"
 source_root="${1:-$here/../src}"
@@ -34,3 +35,5 @@ plant_and_expect_failure "the exchange including a widget" exchange/formats.cpp 
 plant_and_expect_failure "a widget header in the exchange" exchange/formats.cpp '#include <QWidget>' append
 plant_and_expect_failure "a GUI header in the command-line tool" cli/cli_app.cpp '#include <QGuiApplication>' append
 plant_and_expect_failure "the command-line tool including the program" cli/cli_app.cpp '#include "app/data_location.h"' append
+plant_and_expect_failure "a panel including another panel" ui/main/group_panel.cpp '#include "ui/main/account_panel.h"' append
+plant_and_expect_failure "the lock including a panel" ui/main/lock_controller.h '#include "ui/main/group_panel.h"' append

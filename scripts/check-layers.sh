@@ -2,8 +2,10 @@
 # Checks that the sources keep their layers: every file under src/<layer>/ includes project headers
 # of its own layer or of the layers it may use only; only ui/ and app/ include Qt's widget and GUI
 # headers or X11's; exchange/ and cli/ may include Qt Core's headers and nothing else of Qt; the
-# layers below include no Qt at all; and every header opens with a comment paragraph that says what
-# the file is for.
+# layers below include no Qt at all; every header opens with a comment paragraph that says what the
+# file is for; and no panel of the main window (ui/main/*_panel.*, the lock's lock_controller.*)
+# includes another one's header: panels see one another through interfaces, and only the
+# composition root (ui/main/main_panels.cpp) and the lists' adapter know them all.
 #
 #   scripts/check-layers.sh [SOURCE_ROOT]    (default: the repository's src/)
 #
@@ -30,6 +32,10 @@ project_folders="platform profile vault store exchange ui cli app"
 # The headers of Qt Core: what exchange/ and cli/ may include of Qt.
 qt_core_re='^(QString|QStringList|QStringView|QLatin1String|QByteArray|QByteArrayView|QChar|QXmlStreamReader|QXmlStreamWriter|QXmlStreamAttributes|QCoreApplication|QFile|QFileInfo|QDir|QIODevice|QBuffer|QTextStream|QUuid|QList|QVector|QMap|QHash|QSet|QPair|QVariant|QDateTime|QDate|QTime|QRegularExpression|QSaveFile|QTemporaryFile|QTemporaryDir|QStringConverter|QStringEncoder|QStringDecoder|QtGlobal|QtCore|QObject|QTimer|QElapsedTimer|QDebug|QScopeGuard|QCryptographicHash|QRandomGenerator|QLocale|QCommandLineParser|QCommandLineOption)$'
 
+# The panels of the main window: their headers are ui/main/<name>.h.
+panel_re='^ui/main/([a-z_]*_panel|lock_controller)\.(h|cpp)$'
+panel_header_re='^[[:space:]]*#[[:space:]]*include[[:space:]]*"ui/main/([a-z_]*_panel|lock_controller)\.h"'
+
 offences=0
 offend() {
   echo "$1"
@@ -53,6 +59,12 @@ while IFS= read -r -d '' file; do
       target="${BASH_REMATCH[1]}"
       if [[ " $project_folders " == *" $target "* ]] && [[ " $allowed " != *" $target "* ]]; then
         offend "$relative:$number: $layer includes a header of $target, a layer above it"
+      fi
+    fi
+    if [[ "$relative" =~ $panel_re ]]; then
+      own="${BASH_REMATCH[1]}"
+      if [[ "$text" =~ $panel_header_re ]] && [ "${BASH_REMATCH[1]}" != "$own" ]; then
+        offend "$relative:$number: a panel includes another panel's header, ${BASH_REMATCH[1]}.h"
       fi
     fi
     if [ "$layer" != ui ] && [ "$layer" != app ] && [[ "$text" =~ $system_re ]]; then

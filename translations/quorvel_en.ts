@@ -122,6 +122,34 @@
         <source>复制密码(&amp;C)</source>
         <translation>&amp;Copy Password</translation>
     </message>
+    <message>
+        <source>帐号没有读出</source>
+        <translation>The account was not read</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>帐号</source>
+        <translation>Login</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>邮箱</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>补充信息</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>“%1”一项中有无法保存的字符（名称中的换行，或空字符），请删去后再保存！</source>
+        <translation>“%1” holds a character that cannot be stored (a line break in the name, or a NUL); remove it and save again!</translation>
+    </message>
 </context>
 <context>
     <name>AccountPanel</name>
@@ -148,6 +176,14 @@ Note: this cannot be undone!</translation>
     <message>
         <source>帐号没有删除</source>
         <translation>The accounts were not deleted</translation>
+    </message>
+    <message>
+        <source>帐号没有列出</source>
+        <translation>The accounts were not listed</translation>
+    </message>
+    <message>
+        <source>没有复制</source>
+        <translation>Nothing was copied</translation>
     </message>
 </context>
 <context>
@@ -231,6 +267,24 @@ Quorvel will then open without a password, and anyone who can use this computer 
         <source>%1：%2</source>
         <translation>%1: %2</translation>
     </message>
+    <message>
+        <source>无法读取文件</source>
+        <translation>The file cannot be read</translation>
+    </message>
+    <message>
+        <source>无法写入文件</source>
+        <translation>The file cannot be written</translation>
+    </message>
+    <message>
+        <source>无法使用数据文件夹</source>
+        <translation>The data folder cannot be used</translation>
+    </message>
+    <message>
+        <source>%1：%2<byte value="xd"/>
+%3</source>
+        <translation>%1: %2<byte value="xd"/>
+%3</translation>
+    </message>
 </context>
 <context>
     <name>ExchangePanel</name>
@@ -295,12 +349,6 @@ Go on with the export?</translation>
 Texts with control characters XML cannot hold: %1. These characters were not exported (the CSV format can hold them).</translation>
     </message>
     <message>
-        <source>记录没有导入，无法读取文件：%1<byte value="xd"/>
-%2</source>
-        <translation>The records were not imported, the file cannot be read: %1<byte value="xd"/>
-%2</translation>
-    </message>
-    <message>
         <source>记录没有导入，文件第 %1 行有误：<byte value="xd"/>
 %2</source>
         <translation>The records were not imported, line %1 of the file is wrong:<byte value="xd"/>
@@ -313,6 +361,10 @@ Texts with control characters XML cannot hold: %1. These characters were not exp
     <message>
         <source>已导入 %1 条记录，放入 %2 个分组（其中 %3 个是新建的）。</source>
         <translation>Records imported: %1, into groups: %2 (new ones among them: %3).</translation>
+    </message>
+    <message>
+        <source>记录没有导入，%1</source>
+        <translation>The records were not imported. %1</translation>
     </message>
 </context>
 <context>
@@ -360,6 +412,10 @@ Note: this cannot be undone!</translation>
     <message>
         <source>分组没有删除</source>
         <translation>The group was not deleted</translation>
+    </message>
+    <message>
+        <source>分组没有全部列出</source>
+        <translation>Not every group was listed</translation>
     </message>
 </context>
 <context>
@@ -740,16 +796,6 @@ If you close this box without entering it, the program ends.</translation>
         <translation>Quorvel is already running; the same data cannot be open in two Quorvels at once.</translation>
     </message>
     <message>
-        <source>无法使用数据文件夹：%1<byte value="xd"/>
-%2<byte value="xd"/>
-<byte value="xd"/>
-程序将会结束。</source>
-        <translation>The data folder cannot be used: %1<byte value="xd"/>
-%2<byte value="xd"/>
-<byte value="xd"/>
-The program ends.</translation>
-    </message>
-    <message>
         <source>看样子，您是首次运行Quorvel。<byte value="xd"/>
 Quorvel还没有设置密码。设置密码可以提高您的安全性，防止储存于Quorvel的数据被偷窥。<byte value="xd"/>
 <byte value="xd"/>
@@ -762,6 +808,14 @@ Set a password now?</translation>
     <message>
         <source>首次运行</source>
         <translation>First Run</translation>
+    </message>
+    <message>
+        <source>%1<byte value="xd"/>
+<byte value="xd"/>
+程序将会结束。</source>
+        <translation>%1<byte value="xd"/>
+<byte value="xd"/>
+The program ends.</translation>
     </message>
 </context>
 </TS>

@@ -1,10 +1,9 @@
 // The program's entry: the command line and the data folder it names, the window system and the
-// language, the two process-wide objects with their exit callback, the start-up sequence, the message
+// language, the session on the data folder with its exit callback, the start-up sequence, the message
 // loop.
 #include <QApplication>
 #include <cstdio>
 
-#include "app/data_folder.h"
 #include "app/command_line.h"
 #include "app/message_loop.h"
 #include "app/process_objects.h"
@@ -25,14 +24,12 @@ int main(int argc, char** argv) {
     std::fputs(app::helpText("quorvel", location).c_str(), stdout);
     return 0;
   }
-  // The folder's parents are made here; the folder's own troubles (a file in its place, no
-  // permission) are told by the start-up in a message box that names the folder.
+  // The folder and its parents are made by the start-up, whose message box names the folder and
+  // says what is wrong with it (a file in its place, no permission).
   if (location.folder.empty()) {
     std::fputs("quorvel: no home folder to keep the data in; name one with --data DIR\n", stderr);
     return 1;
   }
-  // A failure here shows again, with its reason, when the start-up prepares the data folder inside.
-  static_cast<void>(app::createFolderPath(location.folder));
 
   // Qt is given the program's name only: the options above are the program's own.
   int qtArgc = 1;
@@ -52,7 +49,7 @@ int main(int argc, char** argv) {
   buildProcessObjects(location.folder);
 
   QtPrompter prompter;
-  Startup startup(location.folder, processVault(), processStore(), prompter);
+  Startup startup(location.folder, processDataFolder(), prompter);
   startup.run();
   return runMessageLoop(application);
 }

@@ -3,37 +3,28 @@
 #include <cstdlib>
 
 #include "profile/data_folder_names.h"
-#include "store/account_store.h"
-#include "vault/password_vault.h"
+#include "store/data_folder.h"
 
 namespace {
 
-PasswordVault* g_vault = nullptr;
-AccountStore* g_store = nullptr;
+store::DataFolder* g_dataFolder = nullptr;
 
 void destroyProcessObjects() {
-  delete g_vault;
-  g_vault = nullptr;
-  delete g_store;
-  g_store = nullptr;
+  delete g_dataFolder;
+  g_dataFolder = nullptr;
 }
 
 }  // namespace
 
 void buildProcessObjects(const Text& runDirectory) {
-  g_vault = new PasswordVault(profile::verifierPathOf(runDirectory));
-  g_store = new AccountStore(profile::dataDirectoryOf(runDirectory), *g_vault);
+  g_dataFolder = new store::DataFolder(profile::dataDirectoryOf(runDirectory));
   std::atexit(destroyProcessObjects);
 }
 
-PasswordVault& processVault() {
-  return *g_vault;
-}
-
-AccountStore& processStore() {
-  return *g_store;
+store::DataFolder& processDataFolder() {
+  return *g_dataFolder;
 }
 
 bool processObjectsExist() {
-  return g_vault != nullptr || g_store != nullptr;
+  return g_dataFolder != nullptr;
 }

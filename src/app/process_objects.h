@@ -1,22 +1,23 @@
-// The program's two process-wide objects: the password vault and the account store.
+// The program's one process-wide object: the session on its data folder (store/data_folder.h), which
+// owns the password vault and the account store.
 //
-// Both are built once, before any other code of the program runs, and are destroyed by an exit
-// callback (vault first, then store) registered right after they are built, so they are released
-// however the process ends: by returning from main or by "退出(&Q)", which calls std::exit.
+// It is built once, before any other code of the program runs, and is destroyed by an exit callback
+// registered right after it is built, so the master password is overwritten and the folder's lock
+// released however the process ends: by returning from main or by "退出(&Q)", which calls std::exit.
 #pragma once
 
 #include "platform/text.h"
 
-class AccountStore;
-class PasswordVault;
+namespace store {
+class DataFolder;
+}
 
-// Builds the vault (verifier runDirectory + "/data/bsFsSs.EDU", no password) and the store (data
-// folder runDirectory + "/data/", no group, account 0), then registers the exit callback. Call once.
+// Builds the session on runDirectory + "/data/" (nothing touched on disk yet, no password held), then
+// registers the exit callback. Call once.
 void buildProcessObjects(const Text& runDirectory);
 
-// The objects built by buildProcessObjects; they exist until the process ends.
-PasswordVault& processVault();
-AccountStore& processStore();
+// The session built by buildProcessObjects; it exists until the process ends.
+store::DataFolder& processDataFolder();
 
-// True from buildProcessObjects until the exit callback has destroyed both objects.
+// True from buildProcessObjects until the exit callback has destroyed the session.
 bool processObjectsExist();

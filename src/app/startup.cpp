@@ -5,20 +5,16 @@
 
 #include <QCoreApplication>
 
-#include "app/data_folder.h"
-#include "platform/file_system.h"
-#include "platform/memory_privacy.h"
-#include "platform/paths.h"
 #include "profile/data_folder_names.h"
-#include "profile/file_transaction.h"
-#include "store/account_store.h"
+#include "platform/file_system.h"
+#include "platform/paths.h"
+#include "store/data_folder.h"
 #include "ui/dialogs/change_password_wizard.h"
-#include "ui/dialogs/group_list_access.h"
-#include "ui/dialogs/password_box.h"
+#include "ui/dialogs/command_failure.h"
+#include "ui/dialogs/master_password_prompt.h"
 #include "ui/dialogs/prompter.h"
 #include "ui/dialogs/text_conversion.h"
-#include "ui/main/group_panel.h"
-#include "vault/password_vault.h"
+#include "ui/main/main_panels.h"
 
 namespace {
 
@@ -32,17 +28,10 @@ QString firstPrompt() {
 
 }  // namespace
 
-bool tryPassword(PasswordVault& vault, const Text& candidate) {
-  vault.setPassword(candidate);
-  return vault.checkPassword();
-}
-
-Startup::Startup(Text runDirectory, PasswordVault& vault, AccountStore& store, Prompter& prompter)
-    : runDirectory_(std::move(runDirectory)), vault_(vault), store_(store), prompter_(prompter) {
+Startup::Startup(Text runDirectory, store::DataFolder& folder, Prompter& prompter)
+    : runDirectory_(std::move(runDirectory)), folder_(folder), prompter_(prompter) {
   openWizard = [this] {
-    // The first run's wizard opens before the main window: there is no shown group to return to.
-    const NoGroupList noGroups;
-    ChangePasswordWizard wizard(vault_, store_, prompter_, noGroups);
+    ChangePasswordWizard wizard(folder_.vault(), folder_.store(), prompter_);
     wizard.exec();
   };
   installPanels = installMainPanels;
@@ -51,57 +40,37 @@ Startup::Startup(Text runDirectory, PasswordVault& vault, AccountStore& store, P
 Startup::~Startup() = default;
 
 void Startup::run() {
-  // Before any password or record enters the process: no other process of the user may read its
-  // memory, and no core file will hold it. A kernel that refuses leaves the program as usable as
-  // before, only less shielded, and the user could do nothing about it: nothing is said.
-  static_cast<void>(platform::keepMemoryPrivate());
   // Nothing reads the data folder before it is known to be usable, held by this program alone, and
-  // back in the state of the last command that reached the disk whole.
-  const Text dataFolder = platform::withoutTrailingSlash(profile::dataDirectoryOf(runDirectory_));
-  if (const int error = prepareDataFolder(dataFolder); error != 0) {
-    reportUnusableDataFolder(error);
+  // back in the state of the last command that reached the disk whole; before any password or record
+  // enters the process, no other process of the user may read its memory.
+  if (const Outcome opened = folder_.open(store::FolderAccess::Write); !opened) {
+    if (opened.error == EWOULDBLOCK) {
+      prompter_.messageBox(tr("Quorvel已经在运行，同一份数据不能同时由两个Quorvel打开。"), QStringLiteral("Quorvel"),
+                           PromptIcon::Warning, PromptButtons::Ok);
+    } else {
+      reportUnusableDataFolder(opened);
+    }
     return;
   }
-  if (!holdDataDirectory()) {
-    return;
-  }
-  if (const Outcome recovered = profile::recoverFileTransactions(dataFolder); !recovered) {
-    reportUnusableDataFolder(recovered.error);
-    return;
-  }
-  if (!vault_.verifierExists() && !askFirstRunQuestion()) {
+  // The folder was just proved usable: should it vanish now, the next read or write says so.
+  static_cast<void>(platform::setCurrentDirectory(platform::withoutTrailingSlash(folder_.dataDirectory())));
+  if (folder_.firstPasswordNeeded() && !askFirstRunQuestion()) {
     return;
   }
   if (!passGate()) {
     return;
   }
-  window_ =
-      std::make_unique<MainWindow>(vault_, store_, prompter_, profile::layoutPathOf(runDirectory_), installPanels);
+  window_ = std::make_unique<MainWindow>(folder_, prompter_, profile::layoutPathOf(runDirectory_), installPanels);
   window_->show();
 }
 
-bool Startup::holdDataDirectory() {
-  // Two programs on one data folder would overwrite each other's records, and the second one's
-  // recovery would throw away the files the first one is about to commit.
-  const Outcome locked = lock_.acquire(profile::lockPathIn(profile::dataDirectoryOf(runDirectory_)));
-  if (locked) {
-    return true;
-  }
-  if (locked.error == EWOULDBLOCK) {
-    prompter_.messageBox(tr("Quorvel已经在运行，同一份数据不能同时由两个Quorvel打开。"), QStringLiteral("Quorvel"),
-                         PromptIcon::Warning, PromptButtons::Ok);
-    return false;
-  }
-  reportUnusableDataFolder(locked.error);
-  return false;
-}
-
-void Startup::reportUnusableDataFolder(int error) {
-  const Text path = platform::withoutTrailingSlash(profile::dataDirectoryOf(runDirectory_));
-  const Text reason = platform::errorText(error != 0 ? error : EIO);
-  prompter_.messageBox(
-      tr("无法使用数据文件夹：%1\r\n%2\r\n\r\n程序将会结束。").arg(fileNameToQString(path), toQString(reason)),
-      QStringLiteral("Quorvel"), PromptIcon::Warning, PromptButtons::Ok);
+void Startup::reportUnusableDataFolder(const Outcome& failure) {
+  // Whatever step failed (making a folder above it, the lock file, the recovery, the verifier), the
+  // user can act only on the data folder: it is the one the warning names, with the system's reason.
+  const Outcome unusable =
+      Outcome::failure(failure.error, "use " + platform::withoutTrailingSlash(folder_.dataDirectory()));
+  prompter_.messageBox(tr("%1\r\n\r\n程序将会结束。").arg(describe(unusable)), QStringLiteral("Quorvel"),
+                       PromptIcon::Warning, PromptButtons::Ok);
 }
 
 bool Startup::askFirstRunQuestion() {
@@ -113,31 +82,17 @@ bool Startup::askFirstRunQuestion() {
     openWizard();
     // A wizard closed before it set a password leaves no verifier, and the gate would then refuse
     // every password: the question comes again instead.
-    return vault_.verifierExists() || askFirstRunQuestion();
+    return !folder_.firstPasswordNeeded() || askFirstRunQuestion();
   }
-  vault_.setPassword(Text());
   // Without the verifier the gate would ask for a password that nothing opens: a verifier that
   // cannot be written ends the start-up as an unusable folder does.
-  if (const Outcome written = vault_.writeVerifier(); !written) {
-    reportUnusableDataFolder(written.error);
+  if (const Outcome written = folder_.setFirstPassword(Text()); !written) {
+    reportUnusableDataFolder(written);
     return false;
   }
   return true;
 }
 
 bool Startup::passGate() {
-  if (tryPassword(vault_, Text())) {
-    return true;
-  }
-  QString prompt = firstPrompt();
-  for (;;) {
-    const std::optional<QString> entered = prompter_.passwordBox(gateCaption(), prompt);
-    if (!entered) {
-      return false;
-    }
-    if (tryPassword(vault_, toText(*entered))) {
-      return true;
-    }
-    prompt = PasswordBox::wrongPasswordPrompt();
-  }
+  return folder_.openWithoutPassword() || askUntilUnlocked(folder_, prompter_, gateCaption(), firstPrompt());
 }

@@ -1,15 +1,13 @@
 // Startup: the start-up sequence and the password gate.
 //
-// run() makes the data folder current (creating it when missing) and proves that it can be written,
-// takes the data folder's instance lock, finishes or throws away a command that a crash interrupted
-// there, asks the first-run question when no verifier file exists (Yes opens the change-password
+// run() opens the session on the data folder for writing (store/data_folder.h: the process made
+// undumpable first, the folder created when missing and proved writable, its lock taken, a command a
+// crash interrupted there finished or thrown away) and makes the folder current. It asks the
+// first-run question when the folder has no master password yet (Yes opens the change-password
 // wizard, and asks again when the wizard closed without setting a password; No sets the empty
 // password), then admits the user only with the right master password, and finally opens the main
 // window. A master password that is empty is never asked for. Cancelling the password box ends the
 // start-up with no window open and nothing written, which ends the program.
-//
-// Before anything else, run() makes the process undumpable (platform/memory_privacy.h): no other
-// process of the user can read the passwords it will hold, and no core file is written.
 //
 // A data folder that cannot be created or written, whose interrupted command cannot be recovered, or
 // where the first run's verifier cannot be written, ends the start-up after one warning that names
@@ -25,24 +23,23 @@
 #include <functional>
 #include <memory>
 
-#include "platform/instance_lock.h"
+#include "platform/outcome.h"
 #include "platform/text.h"
 #include "ui/main/main_window.h"
 
-class AccountStore;
-class PasswordVault;
 class Prompter;
 
-// Sets the vault's password to `candidate` and tells whether it matches the verifier file. The
-// candidate stays the vault's password either way.
-bool tryPassword(PasswordVault& vault, const Text& candidate);
+namespace store {
+class DataFolder;
+}
 
 class Startup {
   Q_DECLARE_TR_FUNCTIONS(Startup)
 
  public:
-  // Nothing given is owned; all must outlive the Startup. Files are looked for in runDirectory.
-  Startup(Text runDirectory, PasswordVault& vault, AccountStore& store, Prompter& prompter);
+  // Nothing given is owned; all must outlive the Startup. `folder` is the session on
+  // runDirectory + "/data/"; the layout file is looked for in runDirectory.
+  Startup(Text runDirectory, store::DataFolder& folder, Prompter& prompter);
   ~Startup();
 
   // Opens the change-password wizard modally and returns when it has closed.
@@ -60,17 +57,14 @@ class Startup {
   MainWindow* mainWindow() const { return window_.get(); }
 
  private:
-  bool holdDataDirectory();
-  void reportUnusableDataFolder(int error);
+  void reportUnusableDataFolder(const Outcome& failure);
   // Asked again for as long as the wizard closes without setting a password. False when the
   // start-up must end: the empty password's verifier could not be written.
   bool askFirstRunQuestion();
   bool passGate();
 
   Text runDirectory_;
-  PasswordVault& vault_;
-  AccountStore& store_;
+  store::DataFolder& folder_;
   Prompter& prompter_;
-  platform::InstanceLock lock_;
   std::unique_ptr<MainWindow> window_;
 };

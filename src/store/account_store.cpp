@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <utility>
 #include <vector>
 
 #include "profile/data_folder_names.h"
 #include "profile/file_operations.h"
+#include "profile/file_transaction.h"
 #include "profile/profile.h"
 #include "store/decimal_text.h"
 #include "store/folder_snapshot.h"
@@ -17,8 +19,11 @@ namespace {
 
 std::atomic<std::uint64_t> g_writes{0};
 
-// Every change the cursor makes to a group file passes through here, and is counted.
+// Every change the cursor makes to a group file passes through here, and is counted. Outside a file
+// transaction nobody would learn that it failed, and a crash could leave it half made: it is a
+// programming error, caught here in debug builds.
 void countWrite() {
+  assert(profile::inFileTransaction() && "a cursor write outside a file transaction");
   g_writes.fetch_add(1, std::memory_order_relaxed);
 }
 

@@ -12,7 +12,7 @@
 #include "profile/data_folder_names.h"
 #include "qt/scripted_prompter.h"
 #include "qt/widget_driver.h"
-#include "store/account_store.h"
+#include "store/data_folder.h"
 #include "temp_folder.h"
 #include "vault/password_vault.h"
 
@@ -101,17 +101,16 @@ TEST_F(DamagedVerifierGateTest, RefusesEveryPasswordUnlessTheWholeRightEntryIsTh
     const std::string verifier = profile::verifierPathOf(run.path());
     TempFolder::write(verifier, c.bytes);
 
-    PasswordVault vault(verifier);
-    AccountStore store(profile::dataDirectoryOf(run.path()), vault);
+    store::DataFolder session(profile::dataDirectoryOf(run.path()));
     ScriptedPrompter prompter;
     prompter.answerPasswords({QString(), QStringLiteral("wrong"), QStringLiteral("right"), std::nullopt});
-    Startup startup(run.path(), vault, store, prompter);
+    Startup startup(run.path(), session, prompter);
     startup.run();
 
     if (c.acceptsRight) {
       ASSERT_EQ(prompter.prompts().size(), 3u) << "the right password passes";
       EXPECT_NE(startup.mainWindow(), nullptr);
-      EXPECT_EQ(vault.masterPassword(), "right");
+      EXPECT_EQ(session.vault().masterPassword(), "right");
     } else {
       ASSERT_EQ(prompter.prompts().size(), 4u) << "no question, only password boxes until the cancel";
       for (const RecordedPrompt& prompt : prompter.prompts()) {
@@ -127,11 +126,10 @@ TEST_F(DamagedVerifierGateTest, RefusesEveryPasswordUnlessTheWholeRightEntryIsTh
 TEST_F(DamagedVerifierGateTest, AFolderInTheVerifiersPlaceRefusesEveryPasswordWithoutAQuestion) {
   TempFolder run;
   fs::create_directories(profile::verifierPathOf(run.path()));
-  PasswordVault vault(profile::verifierPathOf(run.path()));
-  AccountStore store(profile::dataDirectoryOf(run.path()), vault);
+  store::DataFolder session(profile::dataDirectoryOf(run.path()));
   ScriptedPrompter prompter;
   prompter.answerPasswords({QString(), QStringLiteral("right"), std::nullopt});
-  Startup startup(run.path(), vault, store, prompter);
+  Startup startup(run.path(), session, prompter);
   startup.run();
   ASSERT_EQ(prompter.prompts().size(), 3u);
   for (const RecordedPrompt& prompt : prompter.prompts()) {

@@ -6,7 +6,7 @@
 
 #include <sys/stat.h>
 
-#include "app/data_folder.h"
+#include "store/data_folder.h"
 #include "temp_folder.h"
 
 namespace {
@@ -115,16 +115,16 @@ TEST(DataLocation, HelpNamesTheFolderInUseAndItsKind) {
 TEST(DataLocation, CreatesMissingParentsOwnerOnly) {
   TempFolder temp;
   const std::string folder = temp.file("share/deeper/quorvel");
-  ASSERT_EQ(app::createFolderPath(folder), 0);
+  ASSERT_TRUE(store::createFolderPath(folder));
   for (const std::string& made : {temp.file("share"), temp.file("share/deeper"), folder}) {
     struct stat info {};
     ASSERT_EQ(::stat(made.c_str(), &info), 0) << made;
     EXPECT_EQ(info.st_mode & 0777, 0700u) << made;
   }
-  EXPECT_EQ(app::createFolderPath(folder), 0) << "an existing folder is fine";
+  EXPECT_TRUE(store::createFolderPath(folder)) << "an existing folder is fine";
 
   TempFolder::write(temp.file("file"), "x");
-  EXPECT_EQ(app::createFolderPath(temp.file("file/below")), ENOTDIR);
+  EXPECT_EQ(store::createFolderPath(temp.file("file/below")).error, ENOTDIR);
 }
 
 }  // namespace

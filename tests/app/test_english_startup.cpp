@@ -14,7 +14,7 @@
 #include "qt/prompt_check.h"
 #include "qt/scripted_prompter.h"
 #include "qt/widget_driver.h"
-#include "store/account_store.h"
+#include "store/data_folder.h"
 #include "temp_folder.h"
 #include "ui/dialogs/language.h"
 #include "vault/password_vault.h"
@@ -62,9 +62,8 @@ TEST(EnglishStartup, EveryPromptOfTheStartUpSpeaksEnglish) {
     TempFolder folder;
     ScriptedPrompter prompter;
     c.prepare(folder, prompter);
-    PasswordVault vault(profile::verifierPathOf(folder.path()));
-    AccountStore store(profile::dataDirectoryOf(folder.path()), vault);
-    Startup startup(folder.path(), vault, store, prompter);
+    store::DataFolder session(profile::dataDirectoryOf(folder.path()));
+    Startup startup(folder.path(), session, prompter);
     startup.run();
     other.release();
 

@@ -1,6 +1,7 @@
 // The start-up sequence on a fresh or prepared run folder: the first-run question with either answer,
-// the wizard opened from it, the password gate with right, wrong and cancelled entries, a verifier
-// under the empty password, a second program on the same data folder, and the message loop.
+// the wizard opened from it, the password gate with right, wrong and cancelled entries and the typed
+// candidates wiped, a verifier under the empty password, a second program on the same data folder,
+// and the message loop.
 #include <gtest/gtest.h>
 
 #include <sys/prctl.h>
@@ -21,10 +22,10 @@
 #include "qt/scripted_prompter.h"
 #include "qt/widget_driver.h"
 #include "store/account_store.h"
+#include "store/data_folder.h"
 #include "store/rekey.h"
 #include "temp_folder.h"
 #include "ui/dialogs/change_password_wizard.h"
-#include "ui/dialogs/group_list_access.h"
 #include "vault/password_vault.h"
 
 namespace {
@@ -57,8 +58,7 @@ class StartupTest : public ::testing::Test {
   void useWizardToSet(const QString& password) {
     startup.openWizard = [this, password] {
       ++wizardOpenings;
-      const NoGroupList noGroups;
-      ChangePasswordWizard wizard(vault, store, prompter, noGroups);
+      ChangePasswordWizard wizard(vault, store, prompter);
       wizard.show();
       wizard.findChild<QLineEdit*>(QStringLiteral("编辑框_密码1"))->setText(password);
       wizard.findChild<QLineEdit*>(QStringLiteral("编辑框_密码2"))->setText(password);
@@ -78,10 +78,11 @@ class StartupTest : public ::testing::Test {
   bool windowOpen() const { return startup.mainWindow() != nullptr && startup.mainWindow()->isVisible(); }
 
   TempFolder folder;
-  PasswordVault vault{profile::verifierPathOf(folder.path())};
-  AccountStore store{profile::dataDirectoryOf(folder.path()), vault};
+  store::DataFolder session{profile::dataDirectoryOf(folder.path())};
+  PasswordVault& vault = session.vault();
+  AccountStore& store = session.store();
   ScriptedPrompter prompter;
-  Startup startup{folder.path(), vault, store, prompter};
+  Startup startup{folder.path(), session, prompter};
   int wizardOpenings = 0;
 };
 
@@ -145,7 +146,7 @@ TEST_F(StartupTest, FirstRunWizardClosedWithoutAPasswordAsksTheQuestionAgain) {
     if (c.password != nullptr) {
       prompter.answerPasswords({QString::fromUtf8(c.password)});
     }
-    Startup run{folder.path(), vault, store, prompter};
+    Startup run{folder.path(), session, prompter};
     run.openWizard = startup.openWizard;
     run.run();
 
@@ -223,13 +224,12 @@ TEST_F(StartupTest, CancellingAnyPasswordBoxEndsWithNoWindowAndNothingWritten) {
     ASSERT_TRUE(writer.writeVerifier());
     const std::string verifierBytes = TempFolder::read(profile::verifierPathOf(run.path()));
 
-    PasswordVault gateVault(profile::verifierPathOf(run.path()));
-    AccountStore gateStore(profile::dataDirectoryOf(run.path()), gateVault);
+    store::DataFolder gateSession(profile::dataDirectoryOf(run.path()));
     ScriptedPrompter gatePrompter;
     for (const auto& answer : c.answers) {
       gatePrompter.answerPasswords({answer});
     }
-    Startup gate(run.path(), gateVault, gateStore, gatePrompter);
+    Startup gate(run.path(), gateSession, gatePrompter);
     gate.run();
 
     EXPECT_EQ(gate.mainWindow(), nullptr);
@@ -256,8 +256,7 @@ TEST_F(StartupTest, VerifierUnderTheEmptyPasswordOpensWithoutAnyBox) {
 TEST_F(StartupTest, ClearingThePasswordMeansTheNextStartAsksNothing) {
   prepareVerifier(QStringLiteral("old"));
   vault.setPassword("old");
-  const NoGroupList noGroups;
-  ChangePasswordWizard wizard(vault, store, prompter, noGroups);
+  ChangePasswordWizard wizard(vault, store, prompter);
   wizard.show();
   prompter.answerMessages({PromptAnswer::Yes});  // removing a password that is set asks first
   wizard.findChild<QPushButton*>(QStringLiteral("按钮_next"))->click();
@@ -265,9 +264,8 @@ TEST_F(StartupTest, ClearingThePasswordMeansTheNextStartAsksNothing) {
   ASSERT_EQ(prompter.prompts().size(), 1u);
   prompter.clear();
 
-  PasswordVault nextVault(verifier());
-  AccountStore nextStore(profile::dataDirectoryOf(folder.path()), nextVault);
-  Startup next(folder.path(), nextVault, nextStore, prompter);
+  store::DataFolder nextSession(profile::dataDirectoryOf(folder.path()));
+  Startup next(folder.path(), nextSession, prompter);
   next.run();
   EXPECT_TRUE(prompter.prompts().empty());
   ASSERT_NE(next.mainWindow(), nullptr);
@@ -284,12 +282,39 @@ TEST_F(StartupTest, ASecondProgramOnTheSameDataFolderIsTurnedAway) {
   EXPECT_EQ(startup.mainWindow(), nullptr);
 }
 
-TEST_F(StartupTest, TryPasswordKeepsTheCandidateEitherWay) {
+// Every candidate typed at the gate is wiped once it has been tried: a wrong one stays nowhere, not
+// even as the vault's password, and only the right one is kept, by the vault.
+TEST_F(StartupTest, TypedCandidatesAreWipedAndOnlyTheRightOneIsKept) {
+  const struct {
+    const char* what;
+    std::vector<std::optional<QString>> answers;
+    bool opens;
+    Text kept;
+  } cases[] = {
+      {"a wrong one, then the box cancelled", {QStringLiteral("wrong"), std::nullopt}, false, Text()},
+      {"a wrong one, then the right one", {QStringLiteral("wrong"), QStringLiteral("right")}, true, "right"},
+  };
   prepareVerifier(QStringLiteral("right"));
-  EXPECT_FALSE(tryPassword(vault, "wrong"));
-  EXPECT_EQ(vault.masterPassword(), "wrong");
-  EXPECT_TRUE(tryPassword(vault, "right"));
-  EXPECT_EQ(vault.masterPassword(), "right");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    store::DataFolder gateSession(profile::dataDirectoryOf(folder.path()));
+    ScriptedPrompter gatePrompter;
+    for (const auto& answer : c.answers) {
+      gatePrompter.answerPasswords({answer});
+    }
+    Text heldAtSecondBox = "the second box never came";
+    gatePrompter.onPrompt = [&](const RecordedPrompt&) {
+      if (gatePrompter.prompts().size() == 2) {
+        heldAtSecondBox = gateSession.vault().masterPassword();
+      }
+    };
+    Startup gate(folder.path(), gateSession, gatePrompter);
+    gate.run();
+    EXPECT_EQ(heldAtSecondBox, "") << "the wrong candidate was wiped before the box came again";
+    EXPECT_EQ(gate.mainWindow() != nullptr, c.opens);
+    EXPECT_EQ(gateSession.vault().masterPassword(), c.kept);
+    EXPECT_EQ(gateSession.isUnlocked(), c.opens);
+  }
 }
 
 TEST_F(StartupTest, MessageLoopReturnsAtOnceWhenNoWindowIsOpen) {
@@ -320,11 +345,12 @@ TEST(ProcessObjectsTest, BuiltOnTheRunFolderAndDestroyedByTheExitCallback) {
       {
         std::atexit(exitWithObjectsGone);
         buildProcessObjects(run.path());
-        const bool right = processObjectsExist() &&
-                           processVault().verifierPath() == profile::verifierPathOf(run.path()) &&
-                           processStore().dataDirectory() == profile::dataDirectoryOf(run.path()) &&
-                           processVault().masterPassword().empty() && processStore().groupFile().empty() &&
-                           processStore().currentAccount() == 0;
+        store::DataFolder& session = processDataFolder();
+        const bool right = processObjectsExist() && session.dataDirectory() == profile::dataDirectoryOf(run.path()) &&
+                           session.vault().verifierPath() == profile::verifierPathOf(run.path()) &&
+                           session.store().dataDirectory() == profile::dataDirectoryOf(run.path()) &&
+                           session.vault().masterPassword().empty() && !session.isUnlocked() && !session.isWritable() &&
+                           session.store().groupFile().empty() && session.store().currentAccount() == 0;
         std::exit(right ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");

@@ -29,7 +29,9 @@
 #include "qt/prompt_check.h"
 #include "qt/scripted_prompter.h"
 #include "qt/widget_driver.h"
+#include "store/account_commands.h"
 #include "store/account_store.h"
+#include "store/data_folder.h"
 #include "store/rekey.h"
 #include "temp_folder.h"
 #include "vault/password_vault.h"
@@ -76,10 +78,9 @@ QString unusableMessage(const std::string& runDirectory, int error) {
 struct StartupOn {
   explicit StartupOn(const std::string& runDirectory) : runDirectory(runDirectory) {}
   std::string runDirectory;
-  PasswordVault vault{profile::verifierPathOf(runDirectory)};
-  AccountStore store{profile::dataDirectoryOf(runDirectory), vault};
+  store::DataFolder session{profile::dataDirectoryOf(runDirectory)};
   ScriptedPrompter prompter;
-  Startup startup{runDirectory, vault, store, prompter};
+  Startup startup{runDirectory, session, prompter};
 };
 
 class StartupDataFolderTest : public ::testing::Test {
@@ -94,9 +95,9 @@ class StartupDataFolderTest : public ::testing::Test {
     ASSERT_TRUE(writer.writeVerifier());
     AccountStore store(profile::dataDirectoryOf(folder.path()), writer);
     for (const char* group : {"工作", "家"}) {
-      store.addGroup(gbk(QString::fromUtf8(group)));
-      store.addAccount("a", "id-a", "pw-a", "a@example.com", "info a");
-      store.addAccount("b", "id-b", "pw-b", "b@example.com", "info b");
+      ASSERT_TRUE(store::addGroup(store, gbk(QString::fromUtf8(group))));
+      ASSERT_TRUE(store::addAccount(store, store.groupCount(), {"a", "id-a", "pw-a", "a@example.com", "info a"}));
+      ASSERT_TRUE(store::addAccount(store, store.groupCount(), {"b", "id-b", "pw-b", "b@example.com", "info b"}));
     }
   }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "committed_writes.h"
 #include "store/account_store.h"
 #include "temp_folder.h"
 #include "vault/password_vault.h"
@@ -43,7 +44,8 @@ class StoreFixture : public ::testing::Test {
   // Adds one account per name to the current group; its other fields are derived from the name.
   void addAccounts(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
-      store.addAccount(name, "id-" + name, "pw-" + name, name + "@example.com", "info of " + name);
+      committed(store,
+                [&] { store.addAccount(name, "id-" + name, "pw-" + name, name + "@example.com", "info of " + name); });
     }
   }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "committed_writes.h"
 #include "profile/profile.h"
 #include "store_fixture.h"
 
@@ -14,7 +15,7 @@ class AccountRecords : public StoreFixture {
  protected:
   AccountRecords() {
     vault.setPassword("master");
-    store.addGroup("group");
+    committed(store, [&] { store.addGroup("group"); });
   }
   std::string stored(const std::string& section, const std::string& key) {
     return profile::readValue(store.groupFile(), section, key);
@@ -23,7 +24,7 @@ class AccountRecords : public StoreFixture {
 
 TEST_F(AccountRecords, AddingToAGroupWithoutCountWritesSectionOne) {
   store.setCurrentAccount(9);
-  store.addAccount("mail", "alice", "s3cret", "a@b.cn", "\xb1\xb8\xd7\xa2");  // 备注
+  committed(store, [&] { store.addAccount("mail", "alice", "s3cret", "a@b.cn", "\xb1\xb8\xd7\xa2"); });  // 备注
   EXPECT_EQ(store.accountCount(), 1);
   EXPECT_EQ(store.currentAccount(), 9);  // adding does not move the cursor
   EXPECT_EQ(sectionsOf(store.groupFile()), (std::vector<std::string>{"info", "1"}));
@@ -50,7 +51,7 @@ TEST_F(AccountRecords, AccountsAppendInOrder) {
 }
 
 TEST_F(AccountRecords, EmptyFieldsAreStoredWithEmptyValues) {
-  store.addAccount("only a name", "", "", "", "");
+  committed(store, [&] { store.addAccount("only a name", "", "", "", ""); });
   const std::string bytes = TempFolder::read(store.groupFile());
   EXPECT_NE(bytes.find("[1]\r\nname=only a name\r\nid=\r\npassword=\r\nemail=\r\ncptinfo=\r\n"), std::string::npos)
       << bytes;
@@ -64,7 +65,7 @@ TEST_F(AccountRecords, LongFieldsAndEveryByteComeBackWhole) {
   for (int i = 0; i < 20000; ++i) {
     info += static_cast<char>(1 + i % 255);  // every byte but zero, CR and LF included
   }
-  store.addAccount("long", "id", "pw", "", info);
+  committed(store, [&] { store.addAccount("long", "id", "pw", "", info); });
   store.setCurrentAccount(1);
   EXPECT_EQ(store.accountInfo(), info);
 }
@@ -88,14 +89,14 @@ TEST_F(AccountRecords, CountParsesLikeADecimalNumber) {
     EXPECT_TRUE(profile::writeValue(store.groupFile(), "info", "n", c.stored));
     EXPECT_EQ(store.accountCount(), c.count) << '"' << c.stored << '"';
   }
-  store.setAccountCount(-5);
+  committed(store, [&] { store.setAccountCount(-5); });
   EXPECT_EQ(stored("info", "n"), "-5");
 }
 
 TEST_F(AccountRecords, DeletingLowersTheCountAndLeavesAGap) {
   addAccounts({"a1", "a2", "a3", "a4", "a5"});
   store.setCurrentAccount(2);
-  store.deleteAccount();
+  committed(store, [&] { store.deleteAccount(); });
   EXPECT_EQ(store.accountCount(), 4);
   EXPECT_EQ(store.currentAccount(), 2);
   EXPECT_EQ(sectionsOf(store.groupFile()), (std::vector<std::string>{"info", "1", "3", "4", "5"}));
@@ -105,9 +106,9 @@ TEST_F(AccountRecords, DeletingLowersTheCountAndLeavesAGap) {
 TEST_F(AccountRecords, DeletingWithoutCountKeepsItAtZeroAndStillRemovesTheSection) {
   for (const char* count : {"", "0", "-3"}) {
     store.setCurrentAccount(1);
-    store.writeAccount({"stray", "", "", "", ""}, AccountStore::nameField);
+    committed(store, [&] { store.writeAccount({"stray", "", "", "", ""}, AccountStore::nameField); });
     EXPECT_TRUE(profile::writeValue(store.groupFile(), "info", "n", count));
-    store.deleteAccount();
+    committed(store, [&] { store.deleteAccount(); });
     EXPECT_EQ(stored("info", "n"), "0") << '"' << count << '"';
     EXPECT_EQ(sectionsOf(store.groupFile()), (std::vector<std::string>{"info"}));
   }
@@ -117,11 +118,13 @@ TEST_F(AccountRecords, WriteWritesExactlyTheChosenFields) {
   addAccounts({"a1"});
   store.setCurrentAccount(1);
   const std::string before = TempFolder::read(store.groupFile());
-  store.writeAccount({"x", "x", "x", "x", "x"}, 0);
+  committed(store, [&] { store.writeAccount({"x", "x", "x", "x", "x"}, 0); });
   EXPECT_EQ(TempFolder::read(store.groupFile()), before);
 
-  store.writeAccount({"ignored", "new id", "ignored", "new mail", "ignored"},
-                     AccountStore::idField | AccountStore::emailField);
+  committed(store, [&] {
+    store.writeAccount({"ignored", "new id", "ignored", "new mail", "ignored"},
+                       AccountStore::idField | AccountStore::emailField);
+  });
   EXPECT_EQ(store.accountName(), "a1");
   EXPECT_EQ(store.accountId(), "new id");
   EXPECT_EQ(store.accountPassword(), "pw-a1");
@@ -129,7 +132,7 @@ TEST_F(AccountRecords, WriteWritesExactlyTheChosenFields) {
   EXPECT_EQ(store.accountInfo(), "info of a1");
   EXPECT_EQ(store.accountCount(), 1);
 
-  store.writeAccount({"renamed", "", "p", "", "i"});
+  committed(store, [&] { store.writeAccount({"renamed", "", "p", "", "i"}); });
   EXPECT_EQ(store.accountName(), "renamed");
   EXPECT_EQ(store.accountId(), "");
   EXPECT_EQ(stored("1", "id"), "");
@@ -139,7 +142,7 @@ TEST_F(AccountRecords, WriteWritesExactlyTheChosenFields) {
 
 TEST_F(AccountRecords, UpdatingAMissingSectionCreatesItWithoutTouchingTheCount) {
   store.setCurrentAccount(4);
-  store.writeAccount({"n4", "id", "", "", ""}, AccountStore::nameField | AccountStore::idField);
+  committed(store, [&] { store.writeAccount({"n4", "id", "", "", ""}, AccountStore::nameField | AccountStore::idField); });
   EXPECT_EQ(store.accountCount(), 0);
   EXPECT_EQ(store.accountName(), "n4");
   EXPECT_EQ(store.accountId(), "id");
@@ -147,7 +150,7 @@ TEST_F(AccountRecords, UpdatingAMissingSectionCreatesItWithoutTouchingTheCount) 
 
 TEST_F(AccountRecords, NamesThatAProfileReaderWouldTrimComeBack) {
   for (const std::string& name : {std::string(" "), std::string("  padded  "), std::string("\"quoted\"")}) {
-    store.addAccount(name, "", "", "", "");
+    committed(store, [&] { store.addAccount(name, "", "", "", ""); });
     store.setCurrentAccount(store.accountCount());
     EXPECT_EQ(store.accountName(), name);
   }

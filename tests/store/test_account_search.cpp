@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "committed_writes.h"
 #include "failing_operations.h"
 #include "search_cases.h"
 #include "store/account_commands.h"
@@ -58,7 +59,7 @@ TEST_F(AccountSearchTest, MatchesAnyPartOfTheFourFieldsAsWholeCharacters) {
   for (const SearchCase& c : kSearchCases) {
     std::string fields[5] = {"-", "-", "-", "-", "-"};
     fields[c.field] = c.stored;
-    store.addAccount(fields[0], fields[1], fields[2], fields[3], fields[4]);
+    committed(store, [&] { store.addAccount(fields[0], fields[1], fields[2], fields[3], fields[4]); });
   }
   store::AccountSearch search(store);
   for (std::size_t k = 0; k < std::size(kSearchCases); ++k) {
@@ -71,12 +72,12 @@ TEST_F(AccountSearchTest, MatchesAnyPartOfTheFourFieldsAsWholeCharacters) {
 }
 
 TEST_F(AccountSearchTest, HitsNameTheirGroupAndRowInOrderAndLeaveTheCursorAlone) {
-  store.addGroup(kWork);
-  store.addAccount("mail", "me@work", "pw", "", "");
-  store.addAccount("wiki", "me", "pw", "", "see mail");
-  store.addGroup("home");
-  store.addAccount("bank", "me", "pw", "mail@home", "");
-  store.addAccount("shop", "me", "pw", "", "");
+  committed(store, [&] { store.addGroup(kWork); });
+  committed(store, [&] { store.addAccount("mail", "me@work", "pw", "", ""); });
+  committed(store, [&] { store.addAccount("wiki", "me", "pw", "", "see mail"); });
+  committed(store, [&] { store.addGroup("home"); });
+  committed(store, [&] { store.addAccount("bank", "me", "pw", "mail@home", ""); });
+  committed(store, [&] { store.addAccount("shop", "me", "pw", "", ""); });
   store.selectGroup(1);
   store.setCurrentAccount(2);
 
@@ -170,8 +171,8 @@ TEST_F(AccountSearchTest, FollowsEveryChangeTheProgramMakes) {
 }
 
 TEST_F(AccountSearchTest, ClearDropsTheIndexAndTheNextSearchReadsItAgain) {
-  store.addGroup("g");
-  store.addAccount("alice", "id-alice", "pw", "", "");
+  committed(store, [&] { store.addGroup("g"); });
+  committed(store, [&] { store.addAccount("alice", "id-alice", "pw", "", ""); });
   store::AccountSearch search(store);
   ASSERT_EQ(found(search, "ali").size(), 1U);
   ASSERT_TRUE(search.holdsIndex());

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "committed_writes.h"
 #include "failing_operations.h"
 #include "folder_snapshot.h"
 #include "store/account_commands.h"
@@ -26,15 +27,15 @@ struct DataFolder {
     std::filesystem::create_directory(data);
     vault.setPassword("old");
     EXPECT_TRUE(vault.writeVerifier());
-    store.addGroup("g1");
+    committed(store, [&] { store.addGroup("g1"); });
     for (const char* name : {"a1", "a2", "a3", "a4"}) {
-      store.addAccount(name, std::string("id-") + name, "pw", "", std::string(300, 'i'));
+      committed(store, [&] { store.addAccount(name, std::string("id-") + name, "pw", "", std::string(300, 'i')); });
     }
     store.setCurrentAccount(2);
-    store.deleteAccount();
-    store.addGroup("g2");
-    store.addAccount("b1", "id-b1", "pw-b1", "b@example.com", "info");
-    store.addGroup("g3");
+    committed(store, [&] { store.deleteAccount(); });
+    committed(store, [&] { store.addGroup("g2"); });
+    committed(store, [&] { store.addAccount("b1", "id-b1", "pw-b1", "b@example.com", "info"); });
+    committed(store, [&] { store.addGroup("g3"); });
   }
 
   FolderSnapshot files() const { return snapshotOf(data); }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "committed_writes.h"
 #include "profile/profile.h"
 #include "store/account_commands.h"
 #include "store_fixture.h"
@@ -18,13 +19,13 @@ class CompactAccounts : public StoreFixture {
  protected:
   CompactAccounts() {
     vault.setPassword("pw");
-    store.addGroup("group");
+    committed(store, [&] { store.addGroup("group"); });
   }
   // Deletes the given accounts from the highest number down, as the account panel does.
   void deleteAccounts(const std::vector<int>& numbers) {
     for (auto it = numbers.rbegin(); it != numbers.rend(); ++it) {
       store.setCurrentAccount(*it);
-      store.deleteAccount();
+      committed(store, [&] { store.deleteAccount(); });
     }
   }
   Names sections() { return sectionsOf(store.groupFile()); }
@@ -43,8 +44,8 @@ TEST_F(CompactAccounts, ClosesTheGapsOfDeletedAccounts) {
   };
   for (const DeleteCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.deleted));
-    store.deleteGroup(1);
-    store.addGroup("group");
+    committed(store, [&] { store.deleteGroup(1); });
+    committed(store, [&] { store.addGroup("group"); });
     addAccounts({"a1", "a2", "a3", "a4", "a5"});
     deleteAccounts(c.deleted);
     const int expected = static_cast<int>(c.left.size());
@@ -90,7 +91,7 @@ TEST_F(CompactAccounts, ZeroExpectedOnlyWritesTheCount) {
 TEST_F(CompactAccounts, ARecordWithAnEmptyNameIsNeitherAGapNorWrittenOver) {
   addAccounts({"a1", "", "a3", "a4"});
   store.setCurrentAccount(2);
-  store.writeAccount({"", "kept id", "", "", ""}, AccountStore::idField);
+  committed(store, [&] { store.writeAccount({"", "kept id", "", "", ""}, AccountStore::idField); });
   deleteAccounts({1});
 
   EXPECT_TRUE(store::compactAccounts(store, 3));
@@ -183,7 +184,7 @@ TEST_F(CompactAccounts, AMovedRecordKeepsItsStoredBytes) {
   AccountStore underOther(data, other);
   underOther.selectGroup(1);
   underOther.setCurrentAccount(3);
-  underOther.writeAccount({"", "", "", "", "written under another key"}, AccountStore::infoField);
+  committed(underOther, [&] { underOther.writeAccount({"", "", "", "", "written under another key"}, AccountStore::infoField); });
   const std::string foreign = profile::readValue(store.groupFile(), "3", "cptinfo");
   EXPECT_TRUE(profile::writeValue(store.groupFile(), "3", "id", odd[0]));
   EXPECT_TRUE(profile::writeValue(store.groupFile(), "3", "password", odd[1]));

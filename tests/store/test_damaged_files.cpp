@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "committed_writes.h"
 #include "folder_snapshot.h"
 #include "profile/profile.h"
 #include "store/account_commands.h"
@@ -49,8 +50,8 @@ class DamagedFolder {
     AccountStore writer(data, vault);
     writer.selectGroup(2);
     EXPECT_TRUE(profile::writeValue(writer.groupFile(), "info", "name", "ordinary"));
-    writer.addAccount("c1", "id-c1", "pw-c1", "c1@example.com", "info of c1");
-    writer.addAccount("c2", "id-c2", "pw-c2", "c2@example.com", "info of c2");
+    committed(writer, [&] { writer.addAccount("c1", "id-c1", "pw-c1", "c1@example.com", "info of c1"); });
+    committed(writer, [&] { writer.addAccount("c2", "id-c2", "pw-c2", "c2@example.com", "info of c2"); });
     before = bytes();
   }
 
@@ -170,14 +171,14 @@ TEST_F(DamagedGroupFiles, DeletingEitherGroupLeavesTheOtherFileAsItWas) {
     SCOPED_TRACE(c.what);
     {
       DamagedFolder folder(c.bytes);
-      folder.store.deleteGroup(1);
+      committed(folder.store, [&] { folder.store.deleteGroup(1); });
       EXPECT_EQ(folder.store.groupCount(), 1);
       EXPECT_TRUE(TempFolder::read(folder.data + "data1.db") == folder.before["data2.db"]);
       EXPECT_FALSE(fs::exists(folder.data + "data2.db"));
     }
     {
       DamagedFolder folder(c.bytes);
-      folder.store.deleteGroup(2);
+      committed(folder.store, [&] { folder.store.deleteGroup(2); });
       EXPECT_EQ(folder.store.groupCount(), 1);
       EXPECT_TRUE(TempFolder::read(folder.data + "data1.db") == c.bytes);
       EXPECT_FALSE(fs::exists(folder.data + "data2.db"));
@@ -200,7 +201,8 @@ TEST_F(DamagedGroupFiles, AnAddedAccountIsListedAfterTheRowsShownAndOverwritesNo
         sections[k] = folder.store.accountName();
       }
     }
-    folder.store.addAccount("added", "id-added", "pw-added", "added@example.com", "info of added");
+    committed(folder.store,
+              [&] { folder.store.addAccount("added", "id-added", "pw-added", "added@example.com", "info of added"); });
 
     const std::vector<Row> after = folder.rows(1, "old");
     if (after.size() <= shown.size()) {

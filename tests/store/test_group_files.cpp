@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "committed_writes.h"
 #include "platform/file_system.h"
 #include "profile/file_operations.h"
 #include "store/account_commands.h"
@@ -62,7 +63,7 @@ class GroupFiles : public StoreFixture {
  protected:
   void addGroups(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
-      store.addGroup(name);
+      committed(store, [&] { store.addGroup(name); });
     }
   }
   std::vector<std::string> groupNames() {
@@ -82,14 +83,14 @@ TEST_F(GroupFiles, EmptyOrMissingDataFolderHasNoGroups) {
 }
 
 TEST_F(GroupFiles, AddingAGroupCreatesItsFileWithOnlyItsName) {
-  store.addGroup("x");
+  committed(store, [&] { store.addGroup("x"); });
   EXPECT_EQ(TempFolder::read(groupFile(1)), "[info]\r\nname=x\r\n");
   EXPECT_EQ(store.groupCount(), 1);
   EXPECT_EQ(store.groupFile(), groupFile(1));
   EXPECT_EQ(store.accountCount(), 0);
 
   const std::string gbkName = "\xb9\xa4\xd7\xf7";  // 工作
-  store.addGroup(gbkName);
+  committed(store, [&] { store.addGroup(gbkName); });
   EXPECT_EQ(store.groupCount(), 2);
   EXPECT_EQ(store.groupName(2), gbkName);
   EXPECT_EQ(store.groupName(1), "x");
@@ -98,22 +99,22 @@ TEST_F(GroupFiles, AddingAGroupCreatesItsFileWithOnlyItsName) {
 TEST_F(GroupFiles, RenamingWritesTheCurrentGroupOnly) {
   addGroups({"a", "b"});
   store.selectGroup(1);
-  store.renameGroup("renamed");
+  committed(store, [&] { store.renameGroup("renamed"); });
   EXPECT_EQ(groupNames(), (std::vector<std::string>{"renamed", "b"}));
   EXPECT_EQ(store.groupFile(), groupFile(2));  // reading names selects
 }
 
 TEST_F(GroupFiles, RenamingBeforeAnyGroupIsSelectedWritesNothing) {
-  store.renameGroup("x");
-  store.setAccountCount(3);
-  store.addAccount("a", "b", "c", "d", "e");
+  committed(store, [&] { store.renameGroup("x"); });
+  committed(store, [&] { store.setAccountCount(3); });
+  committed(store, [&] { store.addAccount("a", "b", "c", "d", "e"); });
   EXPECT_TRUE(std::filesystem::is_empty(data));
 }
 
 TEST_F(GroupFiles, ReadingANameSelectsThatGroup) {
   addGroups({"a", "b"});
   store.selectGroup(2);
-  store.setAccountCount(7);
+  committed(store, [&] { store.setAccountCount(7); });
   store.groupName(1);
   EXPECT_EQ(store.accountCount(), 0);
   store.groupName(2);
@@ -126,7 +127,7 @@ TEST_F(GroupFiles, SelectingGroupZeroNamesData0) {
   EXPECT_EQ(store.groupName(0), "");
   EXPECT_EQ(store.accountCount(), 0);
   EXPECT_FALSE(std::filesystem::exists(data + "data0.db"));
-  store.renameGroup("zero");
+  committed(store, [&] { store.renameGroup("zero"); });
   EXPECT_EQ(store.groupCount(), 1);
 }
 
@@ -149,7 +150,7 @@ TEST_F(GroupFiles, DeletingAMiddleGroupRenumbersTheFilesAfterIt) {
   store.selectGroup(3);
   addAccounts({"in g3"});
 
-  store.deleteGroup(2);
+  committed(store, [&] { store.deleteGroup(2); });
 
   EXPECT_EQ(store.groupCount(), 3);
   EXPECT_FALSE(std::filesystem::exists(groupFile(4)));
@@ -161,16 +162,16 @@ TEST_F(GroupFiles, DeletingAMiddleGroupRenumbersTheFilesAfterIt) {
 
 TEST_F(GroupFiles, DeletingTheFirstAndTheLastGroup) {
   addGroups({"g1", "g2", "g3"});
-  store.deleteGroup(3);
+  committed(store, [&] { store.deleteGroup(3); });
   EXPECT_EQ(groupNames(), (std::vector<std::string>{"g1", "g2"}));
-  store.deleteGroup(2);
+  committed(store, [&] { store.deleteGroup(2); });
   EXPECT_EQ(store.groupFile(), groupFile(2));  // nothing renamed: the deleted group stays current
-  store.deleteGroup(1);
+  committed(store, [&] { store.deleteGroup(1); });
   EXPECT_EQ(store.groupCount(), 0);
   EXPECT_TRUE(std::filesystem::is_empty(data));
 
   addGroups({"g1", "g2", "g3"});
-  store.deleteGroup(1);
+  committed(store, [&] { store.deleteGroup(1); });
   EXPECT_EQ(groupNames(), (std::vector<std::string>{"g2", "g3"}));
 }
 
@@ -178,7 +179,7 @@ TEST_F(GroupFiles, DeletingANumberOutsideTheGroupsDoesNothing) {
   addGroups({"g1", "g2"});
   store.selectGroup(1);
   for (int n : {0, -1, 3, 4, INT_MIN, INT_MAX}) {
-    store.deleteGroup(n);
+    committed(store, [&] { store.deleteGroup(n); });
     EXPECT_EQ(store.groupFile(), groupFile(1)) << n;
   }
   EXPECT_EQ(groupNames(), (std::vector<std::string>{"g1", "g2"}));
@@ -190,11 +191,15 @@ TEST_F(GroupFiles, DeletingAroundAHoleInTheNumbering) {
   std::filesystem::remove(groupFile(2));
   EXPECT_EQ(store.groupCount(), 2);
   EXPECT_EQ(groupNames(), (std::vector<std::string>{"g1", ""}));
-  store.deleteGroup(2);  // the last group by count: its missing file is "deleted", nothing renamed
-  EXPECT_EQ(TempFolder::read(groupFile(3)), "[info]\r\nname=g3\r\n");
-  store.deleteGroup(1);  // data3.db is not moved: only numbers up to the count are
-  EXPECT_EQ(store.groupCount(), 1);
-  EXPECT_FALSE(std::filesystem::exists(groupFile(1)));
+  // The cursor's deletion runs inside a command's transaction, where the missing file fails the whole
+  // change: nothing is deleted or renamed, and data3.db, beyond the count, is never moved.
+  for (const int n : {2, 1}) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(store::deleteGroup(store, n).error, ENOENT);
+    EXPECT_EQ(TempFolder::read(groupFile(3)), "[info]\r\nname=g3\r\n");
+    EXPECT_EQ(TempFolder::read(groupFile(1)), "[info]\r\nname=g1\r\n");
+    EXPECT_EQ(store.groupCount(), 2);
+  }
 }
 
 TEST_F(GroupFiles, CopyIsIndependent) {

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "committed_writes.h"
 #include "folder_snapshot.h"
 #include "profile/profile.h"
 #include "store/account_store.h"
@@ -22,13 +23,15 @@ struct Folder {
     std::filesystem::create_directory(data);
     vault.setPassword(password);
     EXPECT_TRUE(vault.writeVerifier());
-    store.addGroup("g1");
-    store.addAccount("a1", "id-1", "pw-1", "a1@example.com", "info 1");
-    store.addAccount("a2", "id-2", "pw-2", "", "");
-    store.addAccount("\xd2\xf8\xd0\xd0", "\xd5\xcb\xba\xc5", "\xc3\xdc", "x@y", std::string(5000, 'i'));
-    store.addGroup("g2");  // no accounts, no count
-    store.addGroup("g3");
-    store.addAccount("b1", "id-b", "pw-b", "b@example.com", "info b");
+    committed(store, [&] { store.addGroup("g1"); });
+    committed(store, [&] { store.addAccount("a1", "id-1", "pw-1", "a1@example.com", "info 1"); });
+    committed(store, [&] { store.addAccount("a2", "id-2", "pw-2", "", ""); });
+    committed(store, [&] {
+      store.addAccount("\xd2\xf8\xd0\xd0", "\xd5\xcb\xba\xc5", "\xc3\xdc", "x@y", std::string(5000, 'i'));
+    });
+    committed(store, [&] { store.addGroup("g2"); });  // no accounts, no count
+    committed(store, [&] { store.addGroup("g3"); });
+    committed(store, [&] { store.addAccount("b1", "id-b", "pw-b", "b@example.com", "info b"); });
   }
 
   FolderSnapshot files() const { return snapshotOf(data); }
@@ -146,8 +149,8 @@ TEST(ChangePassword, AMissingSectionBelowTheLastRecordStaysMissing) {
   Folder f("a");
   f.store.selectGroup(3);
   f.store.setCurrentAccount(3);
-  f.store.writeAccount({"third", "id", "", "", ""}, AccountStore::nameField | AccountStore::idField);
-  f.store.setAccountCount(3);
+  committed(f.store, [&] { f.store.writeAccount({"third", "id", "", "", ""}, AccountStore::nameField | AccountStore::idField); });
+  committed(f.store, [&] { f.store.setAccountCount(3); });
   EXPECT_TRUE(store::changePassword(f.vault, f.store, "b"));
   const std::string path = f.data + "data3.db";
   EXPECT_FALSE(profile::sectionExists(path, "2"));
@@ -158,7 +161,7 @@ TEST(ChangePassword, AMissingSectionBelowTheLastRecordStaysMissing) {
 TEST(ChangePassword, ACountFarAboveTheRecordsEndsAtTheLastSectionAndAddsNone) {
   Folder f("a");
   f.store.selectGroup(3);
-  f.store.setAccountCount(2147483647);
+  committed(f.store, [&] { f.store.setAccountCount(2147483647); });
   const std::string before = TempFolder::read(f.data + "data3.db");
   EXPECT_TRUE(store::changePassword(f.vault, f.store, "b"));
   EXPECT_EQ(TempFolder::read(f.data + "data3.db").find("[1]"), before.find("[1]"));

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "committed_writes.h"
 #include "store_fixture.h"
 
 namespace {
@@ -77,12 +78,12 @@ TEST_F(WindowsDataFolder, WritesTheSameValueTextsAndKeepsTheRest) {
   store.selectGroup(1);
   store.setCurrentAccount(1);
   // Writing back what was read changes no byte.
-  store.writeAccount(store.readAccount());
+  committed(store, [&] { store.writeAccount(store.readAccount()); });
   EXPECT_EQ(TempFolder::read(data + "data1.db"), group1);
   EXPECT_TRUE(vault.writeVerifier());
   EXPECT_EQ(TempFolder::read(data + "bsFsSs.EDU"), verifierFile);
 
-  store.addAccount("x", "alice", "", "", "");
+  committed(store, [&] { store.addAccount("x", "alice", "", "", ""); });
   std::string expected = group1;
   expected.replace(expected.find("n=2"), 3, "n=3");
   expected += "[3]\r\nname=x\r\nid=1,FB,4D,64,E5\r\npassword=\r\nemail=\r\ncptinfo=\r\n";
@@ -91,7 +92,7 @@ TEST_F(WindowsDataFolder, WritesTheSameValueTextsAndKeepsTheRest) {
 
 TEST_F(WindowsDataFolder, DeletingTheFirstGroupRenumbersTheSecond) {
   vault.setPassword("abc");
-  store.deleteGroup(1);
+  committed(store, [&] { store.deleteGroup(1); });
   EXPECT_EQ(store.groupCount(), 1);
   EXPECT_EQ(TempFolder::read(data + "data1.db"), group2);
 }

@@ -18,7 +18,10 @@
 
 #include "qt/code_page_text.h"
 #include "qt/widget_driver.h"
+#include "store/account_commands.h"
 #include "store/account_store.h"
+#include "store/data_folder.h"
+#include "store/folder_snapshot.h"
 #include "temp_folder.h"
 #include "ui/dialogs/account_list_access.h"
 #include "ui/dialogs/group_list_access.h"
@@ -51,7 +54,7 @@ inline Record recordOf(const QString& name) {
   return {name, "id-" + name, "pw-" + name, name + "@example.com", "info of " + name};
 }
 
-// A data folder with a real vault and store on it.
+// A data folder with the session on it (not opened: no lock is taken), and its vault and store.
 class DataFolderTest : public ::testing::Test {
  protected:
   DataFolderTest() {
@@ -72,15 +75,17 @@ class DataFolderTest : public ::testing::Test {
     return names;
   }
 
-  // Adds a group holding one record per name (recordOf each); leaves the store on it.
+  // Adds a group after the others, holding one record per name (recordOf each).
   void addGroup(const QString& name, const std::vector<QString>& accounts = {}) {
-    store.addGroup(gbk(name));
+    ASSERT_TRUE(store::addGroup(store, gbk(name)));
     for (const QString& account : accounts) {
       addRecord(recordOf(account));
     }
   }
+  // Adds `r` after the accounts of the last group.
   void addRecord(const Record& r) {
-    store.addAccount(gbk(r.name), gbk(r.id), gbk(r.password), gbk(r.email), gbk(r.info));
+    ASSERT_TRUE(store::addAccount(store, store.groupCount(),
+                                  AccountRecord{gbk(r.name), gbk(r.id), gbk(r.password), gbk(r.email), gbk(r.info)}));
   }
 
   // The records of group n, read through a store of its own so the tested one keeps its cursor.
@@ -103,13 +108,14 @@ class DataFolderTest : public ::testing::Test {
 
   TempFolder folder;
   const std::string data = folder.path() + "/data/";
-  PasswordVault vault{data + "bsFsSs.EDU"};
-  AccountStore store{data, vault};
+  store::DataFolder session{data};
+  PasswordVault& vault = session.vault();
+  AccountStore& store = session.store();
 };
 
 // Stand-in for the two panels, for testing the dialogs on their own. The group list shows the
-// store's groups; choosing a row selects that group in the store and refills the account list, as
-// the group panel does. The account list is one row per account of the store's current group.
+// store's groups; choosing a row refills the account list with that row's group, as the group panel
+// does. The account list is one row per number a listing of the chosen group shows.
 class FakeLists : public GroupListAccess, public AccountListAccess {
  public:
   explicit FakeLists(AccountStore& store) : store_(store) {}
@@ -120,9 +126,10 @@ class FakeLists : public GroupListAccess, public AccountListAccess {
     ++groupRefills;
     names.clear();
     groupRow = -1;
-    const int count = store_.groupCount();
-    for (int n = 1; n <= count; ++n) {
-      names.push_back(utf(store_.groupName(n)));
+    std::vector<Text> read;
+    EXPECT_TRUE(store::readGroupNames(store_, read));
+    for (const Text& name : read) {
+      names.push_back(utf(name));
     }
     setCurrentGroupRow(0);
   }
@@ -131,16 +138,21 @@ class FakeLists : public GroupListAccess, public AccountListAccess {
       return;
     }
     groupRow = row;
-    store_.selectGroup(row + 1);
     refillAccountList();
   }
+  // The group the account list shows: the selected row's; 0 for none.
+  int shownGroup() const { return groupRow + 1; }
 
   int lowestSelectedAccountRow() const override { return selected.empty() ? -1 : *selected.begin(); }
   std::vector<int> selectedAccountRows() const override { return {selected.begin(), selected.end()}; }
   void refillAccountList() override {
     ++accountRefills;
     selected.clear();
-    rowCount = store_.accountCount();
+    store::GroupSnapshot group;
+    rowCount = shownGroup() > 0 && store::readGroup(store_, shownGroup(), store::RecordFields::NameAndId, group)
+                   ? group.listed
+                   : 0;
+    store::wipeGroup(group);
   }
 
   QStringList names;

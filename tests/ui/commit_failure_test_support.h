@@ -25,9 +25,19 @@ inline constexpr CommitFailure commitFailures[] = {
     {"no permission: the folder takes no new file", EACCES, "write"},
 };
 
-// The warning of a command that did not reach the disk: what was not done, then why.
-inline QString failureText(const char* notDone, int error) {
-  return QString::fromUtf8(notDone) + QStringLiteral("：") + systemErrorText(error);
+// The warning of a command that did not reach the disk: what was not done, then the file that could
+// not be written (when the failure names one: `shown`, the text the program showed, tells which of
+// the data folder's files it was) and why.
+inline QString failureText(const char* notDone, int error, const QString& shown = QString()) {
+  const QString start = QString::fromUtf8(notDone) + QStringLiteral("：");
+  const QString reason = systemErrorText(error);
+  const qsizetype file = shown.indexOf(QStringLiteral("/data/"));
+  const qsizetype lineEnd = shown.indexOf(QStringLiteral("\r\n"), file);
+  if (shown.startsWith(start) && file > 0 && lineEnd > file && shown.endsWith(QStringLiteral("\r\n") + reason) &&
+      lineEnd + 2 + reason.size() == shown.size()) {
+    return shown;  // "<not done>：<what failed>：<a file of the data folder>\r\n<why>"
+  }
+  return start + reason;
 }
 
 }  // namespace ui_test

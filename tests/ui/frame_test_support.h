@@ -15,6 +15,7 @@
 #include "qt/scripted_prompter.h"
 #include "qt/widget_driver.h"
 #include "store/account_store.h"
+#include "store/data_folder.h"
 #include "temp_folder.h"
 #include "ui/main/main_window.h"
 #include "ui/main/splitter_bar.h"
@@ -27,7 +28,7 @@ class FrameTest : public ::testing::Test {
   FrameTest() { widget_driver::application(); }
 
   std::unique_ptr<MainWindow> openWindow() {
-    auto window = std::make_unique<MainWindow>(vault, store, prompter, profile::layoutPathOf(folder.path()));
+    auto window = std::make_unique<MainWindow>(session, prompter, profile::layoutPathOf(folder.path()));
     window->show();
     return window;
   }
@@ -48,8 +49,9 @@ class FrameTest : public ::testing::Test {
   }
 
   TempFolder folder;
-  PasswordVault vault{profile::verifierPathOf(folder.path())};
-  AccountStore store{profile::dataDirectoryOf(folder.path()), vault};
+  store::DataFolder session{profile::dataDirectoryOf(folder.path())};
+  PasswordVault& vault = session.vault();
+  AccountStore& store = session.store();
   ScriptedPrompter prompter;
 };
 

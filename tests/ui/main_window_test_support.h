@@ -10,13 +10,17 @@
 #include <QMenu>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include "accounts_test_support.h"
 #include "profile/data_folder_names.h"
 #include "qt/scripted_prompter.h"
 #include "ui/main/account_panel.h"
 #include "ui/main/group_panel.h"
+#include "ui/main/main_panels.h"
+#include "ui/main/main_toolbar.h"
 #include "ui/main/main_window.h"
+#include "ui/main/pop_up_menu.h"
 
 // Exported by Qt Gui for QTest: hands a mouse event to a window as the platform would.
 Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
@@ -29,8 +33,7 @@ class MainWindowTest : public DataFolderTest {
  protected:
   // Opens the main window on the data folder as it stands now, with both panels, shown and active.
   void openWindow() {
-    window =
-        std::make_unique<MainWindow>(vault, store, prompter, profile::layoutPathOf(folder.path()), installMainPanels);
+    window = std::make_unique<MainWindow>(session, prompter, profile::layoutPathOf(folder.path()), installMainPanels);
     window->exitProgram = [] {};
     showActive(*window);
     groups = window->findChild<GroupPanel*>();
@@ -50,6 +53,20 @@ class MainWindowTest : public DataFolderTest {
   QListWidget& groupList() const { return *window->groupList(); }
   QTableWidget& accountList() const { return *window->accountList(); }
   void trigger(MainCommand command) { window->command(command)->trigger(); }
+  // A click on the toolbar's button `button`.
+  void clickToolbar(ToolbarButton button) {
+    QToolBar& bar = *window->toolBar();
+    qobject_cast<QToolButton*>(bar.widgetForAction(window->toolBar()->button(button)))->click();
+  }
+  // Opens `list`'s pop-up menu with a right click at `pos` of its viewport and chooses the item of
+  // `command` with the keyboard, as the user would. False when no pop-up menu came.
+  bool chooseInPopUp(QAbstractItemView& list, QPoint pos, MainCommand command) {
+    return whilePopUp([&] { click(list, pos, Qt::RightButton); },
+                      [&](QMenu& menu) {
+                        menu.setActiveAction(window->command(command));
+                        pressKey(menu, Qt::Key_Return);
+                      });
+  }
 
   // The rows of the group list, top to bottom.
   QStringList groupRows() const {

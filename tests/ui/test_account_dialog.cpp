@@ -1,6 +1,6 @@
 // The account dialog on its own: adding, editing and viewing a record in a real data folder, the
-// required-field check, a save that does not reach the disk, the layout of view mode, Esc, Tab order
-// and FieldChecker.
+// rules of a typed record in the dialog's words (required fields, fields the files cannot keep), a
+// save that does not reach the disk, the layout of view mode, Esc and Tab order.
 
 #include <optional>
 
@@ -15,7 +15,6 @@
 #include "qt/prompt_check.h"
 #include "qt/scripted_prompter.h"
 #include "ui/dialogs/account_dialog.h"
-#include "ui/dialogs/field_checker.h"
 
 namespace {
 
@@ -124,6 +123,54 @@ TEST_F(AccountDialogTest, AnEmptyRequiredFieldWarnsWritesNothingAndKeepsTheDialo
   }
 }
 
+// A required field of nothing but blanks is filled: blanks count, as they always have.
+TEST_F(AccountDialogTest, BlanksFillARequiredField) {
+  auto dialog = open(AccountDialogMode::Add);
+  const Record blanks{" ", "  ", " ", "", ""};
+  fill(*dialog, blanks);
+  clickOk(*dialog);
+  ASSERT_EQ(prompter.prompts().size(), 1u);
+  EXPECT_EQ(prompter.prompts()[0].text, "数据已保存！");
+  EXPECT_EQ(recordsOf(1).back(), blanks);
+}
+
+// What the files cannot keep (a line break in the name, a NUL character anywhere) is refused before
+// anything is written, with the field named; nothing of the record is stored.
+TEST_F(AccountDialogTest, AFieldTheFilesCannotKeepIsRefusedByName) {
+  const QString nul(QChar(u'\0'));
+  const struct {
+    const char* what;
+    Record typed;
+    const char* field;
+  } cases[] = {
+      {"a line break in the name", {"两\n行", "i", "p", "m", "x"}, "名称"},
+      {"a NUL in the account", {"n", "i" + nul + "d", "p", "m", "x"}, "帐号"},
+      {"a NUL in the password", {"n", "i", "p" + nul, "m", "x"}, "密码"},
+      {"a NUL in the e-mail address", {"n", "i", "p", nul + "m", "x"}, "邮箱"},
+      {"a NUL in the notes", {"n", "i", "p", "m", "x" + nul + "\ny"}, "补充信息"},
+  };
+  lists.selected = {1};
+  for (const AccountDialogMode mode : {AccountDialogMode::Add, AccountDialogMode::Edit}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(mode == AccountDialogMode::Add ? "add, " : "edit, ") + c.what);
+      prompter.clear();
+      const FolderSnapshot before = snapshotOf(data);
+      auto dialog = open(mode);
+      fill(*dialog, c.typed);
+      clickOk(*dialog);
+
+      ASSERT_EQ(prompter.prompts().size(), 1u);
+      EXPECT_TRUE(isMessageBox(
+          prompter.prompts()[0],
+          QStringLiteral("“%1”一项中有无法保存的字符（名称中的换行，或空字符），请删去后再保存！").arg(c.field),
+          mode == AccountDialogMode::Add ? "添加帐号" : "编辑帐号", PromptIcon::Warning, PromptButtons::Ok));
+      EXPECT_TRUE(dialog->isVisible());
+      EXPECT_EQ(shown(*dialog), c.typed);
+      EXPECT_EQ(snapshotOf(data), before);
+    }
+  }
+}
+
 TEST_F(AccountDialogTest, EditAndViewWorkOnTheLowestSelectedRow) {
   lists.selected = {1, 2};
   auto view = open(AccountDialogMode::View);
@@ -170,11 +217,6 @@ TEST_F(AccountDialogTest, ASaveThatDoesNotReachTheDiskWarnsKeepsEverythingTypedA
                      c.error,
                      "编辑帐号"});
   }
-  // The files cannot hold a line break in a name: none of the record may be stored then.
-  cases.push_back(
-      {"add, refused name", AccountDialogMode::Add, {"两\n行", "i", "p", "m", "x"}, nullptr, EINVAL, "添加帐号"});
-  cases.push_back(
-      {"edit, refused name", AccountDialogMode::Edit, {"两\n行", "i", "p", "m", "x"}, nullptr, EINVAL, "编辑帐号"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     prompter.clear();
@@ -193,7 +235,7 @@ TEST_F(AccountDialogTest, ASaveThatDoesNotReachTheDiskWarnsKeepsEverythingTypedA
     }
 
     ASSERT_EQ(prompter.prompts().size(), 1u);
-    EXPECT_TRUE(isMessageBox(prompter.prompts()[0], failureText("帐号没有保存", c.error), c.caption,
+    EXPECT_TRUE(isMessageBox(prompter.prompts()[0], failureText("帐号没有保存", c.error, prompter.prompts()[0].text), c.caption,
                              PromptIcon::Warning, PromptButtons::Ok));
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(shown(*dialog), c.typed);
@@ -326,48 +368,6 @@ TEST_F(AccountDialogTest, AddingWithoutAChosenGroupWarnsAndCreatesNoFile) {
   EXPECT_TRUE(dialog.isVisible());
   EXPECT_EQ(shown(dialog), recordOf("无处可去"));
   EXPECT_TRUE(std::filesystem::is_empty(emptyData));
-}
-
-TEST(FieldChecker, AllFilledIsTrueOnlyWhenEveryListedBoxHoldsText) {
-  application();
-  QWidget window;
-  auto* a = new QLineEdit(&window);
-  a->setObjectName("a");
-  auto* b = new QLineEdit(&window);
-  b->setObjectName("b");
-  auto* c = new QPlainTextEdit(&window);
-  c->setObjectName("c");
-  auto* notAnEdit = new QPushButton("text", &window);
-  notAnEdit->setObjectName("button");
-
-  struct Case {
-    QString a, b, c;
-    std::vector<QString> listed;
-    bool filled;
-  };
-  const Case cases[] = {
-      {"", "", "", {}, true},
-      {"x", "y", "z", {"a", "b", "c"}, true},
-      {" ", " ", "\n", {"a", "b", "c"}, true},
-      {"x", "", "z", {"a", "b", "c"}, false},
-      {"x", "", "z", {"a", "c"}, true},
-      {"x", "y", "", {"c"}, false},
-      {"x", "y", "z", {"a", "missing"}, false},
-      {"x", "y", "z", {"button"}, false},
-  };
-  for (const Case& t : cases) {
-    a->setText(t.a);
-    b->setText(t.b);
-    c->setPlainText(t.c);
-    std::vector<CheckedBox> boxes;
-    for (const QString& name : t.listed) {
-      boxes.push_back({&window, name});
-    }
-    const FieldChecker checker;
-    const FieldChecker copy = checker;
-    EXPECT_EQ(copy.allFilled(boxes), t.filled)
-        << t.a.toStdString() << "|" << t.b.toStdString() << "|" << t.c.toStdString() << " listed " << boxes.size();
-  }
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST_F(AccountPanelTest, AnsweringNoChangesNothing) {
   const std::string before = TempFolder::read(groupFile(1));
   prompter.answerMessages({PromptAnswer::No});
   selectAccountRows({0, 4});
-  window->toolbarClicked(ToolbarButton::Delete);
+  clickToolbar(ToolbarButton::Delete);
   EXPECT_EQ(TempFolder::read(groupFile(1)), before);
   EXPECT_EQ(accountRows(), rowsOf({"A", "B", "C", "D", "E"}));
 }
@@ -96,7 +96,7 @@ TEST_F(AccountPanelTest, DeletingEveryAccountEmptiesTheGroup) {
   openWithTwoGroups();
   prompter.answerMessages({PromptAnswer::Yes});
   accountList().selectAll();
-  window->toolbarClicked(ToolbarButton::Delete);
+  clickToolbar(ToolbarButton::Delete);
   EXPECT_EQ(prompter.prompts()[0].text, "确实要删除选定的5个帐号吗？\r\n\r\n注意：此操作无法恢复！");
   EXPECT_TRUE(accountRows().isEmpty());
   EXPECT_TRUE(recordsOf(1).empty());
@@ -107,7 +107,7 @@ TEST_F(AccountPanelTest, DeleteWithoutASelectionDoesNothingAtAll) {
   openWithTwoGroups();
   const std::string before = TempFolder::read(groupFile(1));
   trigger(MainCommand::DeleteAccounts);
-  window->toolbarClicked(ToolbarButton::Delete);
+  clickToolbar(ToolbarButton::Delete);
   EXPECT_TRUE(prompter.prompts().empty());
   EXPECT_EQ(TempFolder::read(groupFile(1)), before);
 }
@@ -115,9 +115,9 @@ TEST_F(AccountPanelTest, DeleteWithoutASelectionDoesNothingAtAll) {
 TEST_F(AccountPanelTest, ViewEditAndMenuBarMoveWithoutASelectionPromptAndOpenNothing) {
   openWithTwoGroups();
   const std::function<void()> commands[] = {
-      [&] { trigger(MainCommand::ViewAccount); },           [&] { trigger(MainCommand::EditAccount); },
-      [&] { trigger(MainCommand::MoveAccounts); },          [&] { window->toolbarClicked(ToolbarButton::View); },
-      [&] { window->toolbarClicked(ToolbarButton::Edit); },
+      [&] { trigger(MainCommand::ViewAccount); },  [&] { trigger(MainCommand::EditAccount); },
+      [&] { trigger(MainCommand::MoveAccounts); }, [&] { clickToolbar(ToolbarButton::View); },
+      [&] { clickToolbar(ToolbarButton::Edit); },
   };
   for (const auto& command : commands) {
     prompter.clear();
@@ -129,7 +129,7 @@ TEST_F(AccountPanelTest, ViewEditAndMenuBarMoveWithoutASelectionPromptAndOpenNot
 
 TEST_F(AccountPanelTest, ToolbarMoveWithoutASelectionOpensTheDialogAndTheSeparatorsDoNothing) {
   openWithTwoGroups();
-  EXPECT_TRUE(whileModal([&] { window->toolbarClicked(ToolbarButton::Move); },
+  EXPECT_TRUE(whileModal([&] { clickToolbar(ToolbarButton::Move); },
                          [](QWidget& modal) {
                            EXPECT_NE(qobject_cast<MoveDialog*>(&modal), nullptr);
                            modal.close();
@@ -149,10 +149,10 @@ TEST_F(AccountPanelTest, ViewAndEditOpenOnTheLowestSelectedRowAndEditSavesThere)
     std::function<void()> command;
     AccountDialogMode mode;
   };
+  // The pop-up menu's items are these same commands (test_main_window.cpp).
   const Case cases[] = {
       {[&] { trigger(MainCommand::ViewAccount); }, AccountDialogMode::View},
-      {[&] { trigger(MainCommand::PopupViewAccount); }, AccountDialogMode::View},
-      {[&] { window->toolbarClicked(ToolbarButton::View); }, AccountDialogMode::View},
+      {[&] { clickToolbar(ToolbarButton::View); }, AccountDialogMode::View},
       {[&] {
          accountList().setFocus();
          pressKey(accountList(), Qt::Key_Return);
@@ -161,8 +161,7 @@ TEST_F(AccountPanelTest, ViewAndEditOpenOnTheLowestSelectedRowAndEditSavesThere)
       {[&] { doubleClick(accountList(), accountList().visualItemRect(accountList().item(1, 1)).center()); },
        AccountDialogMode::View},
       {[&] { trigger(MainCommand::EditAccount); }, AccountDialogMode::Edit},
-      {[&] { trigger(MainCommand::PopupEditAccount); }, AccountDialogMode::Edit},
-      {[&] { window->toolbarClicked(ToolbarButton::Edit); }, AccountDialogMode::Edit},
+      {[&] { clickToolbar(ToolbarButton::Edit); }, AccountDialogMode::Edit},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(&c - cases);
@@ -199,7 +198,7 @@ TEST_F(AccountPanelTest, AddingSavesConfirmsAndThenShowsTheRefilledListWithoutSe
   selectAccountRows({0});
   QStringList listWhenConfirmed;
   prompter.onPrompt = [&](const RecordedPrompt&) { listWhenConfirmed = accountRows(); };
-  EXPECT_TRUE(whileModal([&] { window->toolbarClicked(ToolbarButton::Add); },
+  EXPECT_TRUE(whileModal([&] { clickToolbar(ToolbarButton::Add); },
                          [&](QWidget& modal) {
                            EXPECT_EQ(modal.windowTitle(), "添加帐号");
                            modal.findChild<QLineEdit*>("编辑框_名称")->setText("W");
@@ -233,13 +232,13 @@ TEST_F(AccountPanelTest, MovingAccountsTwoAndFourIntoAGroupOfThree) {
   EXPECT_EQ(recordsOf(2),
             (std::vector<Record>{recordOf("X"), recordOf("Y"), recordOf("Z"), recordOf("B"), recordOf("D")}));
   EXPECT_EQ(selectedGroupRow(), 0);
-  EXPECT_EQ(store.groupFile(), groupFile(1));
+  EXPECT_EQ(accounts->shownGroup(), 1);
   EXPECT_EQ(accountRows(), rowsOf({"A", "C", "E"}));
 
   // From the second group back into the first: the second group stays the one shown.
   groupList().setCurrentRow(1);
   selectAccountRows({4});
-  EXPECT_TRUE(whileModal([&] { trigger(MainCommand::PopupMoveAccounts); },
+  EXPECT_TRUE(whileModal([&] { trigger(MainCommand::OpenMoveDialog); },
                          [&](QWidget& modal) { modal.findChild<QPushButton*>("按钮_确定")->click(); }));
   EXPECT_EQ(selectedGroupRow(), 1);
   EXPECT_EQ(accountRows(), rowsOf({"X", "Y", "Z", "B"}));
@@ -250,7 +249,7 @@ TEST_F(AccountPanelTest, TheSourceGroupCannotBeChosenAndNoChoiceChangesNothing) 
   openWithTwoGroups();
   const std::string before = TempFolder::read(groupFile(1));
   selectAccountRows({1, 3});
-  EXPECT_TRUE(whileModal([&] { window->toolbarClicked(ToolbarButton::Move); },
+  EXPECT_TRUE(whileModal([&] { clickToolbar(ToolbarButton::Move); },
                          [&](QWidget& modal) {
                            auto* combo = modal.findChild<QComboBox*>("组合框1");
                            EXPECT_EQ(combo->count(), 1);
@@ -270,17 +269,20 @@ TEST_F(AccountPanelTest, ThePopUpMenuGreysViewEditMoveAndCopyWithoutASelectionAn
     const bool shown = whilePopUp([&] { click(accountList(), where, Qt::RightButton); },
                                   [&](QMenu& menu) {
                                     EXPECT_EQ(&menu, window->accountMenu());
-                                    EXPECT_EQ(window->command(MainCommand::PopupViewAccount)->isEnabled(), selected);
-                                    EXPECT_TRUE(window->command(MainCommand::PopupAddAccount)->isEnabled());
-                                    EXPECT_EQ(window->command(MainCommand::PopupEditAccount)->isEnabled(), selected);
-                                    EXPECT_EQ(window->command(MainCommand::PopupMoveAccounts)->isEnabled(), selected);
-                                    EXPECT_EQ(window->command(MainCommand::PopupCopyId)->isEnabled(), selected);
-                                    EXPECT_EQ(window->command(MainCommand::PopupCopyPassword)->isEnabled(), selected);
+                                    EXPECT_EQ(window->command(MainCommand::ViewAccount)->isEnabled(), selected);
+                                    EXPECT_TRUE(window->command(MainCommand::AddAccount)->isEnabled());
+                                    EXPECT_EQ(window->command(MainCommand::EditAccount)->isEnabled(), selected);
+                                    EXPECT_EQ(window->command(MainCommand::OpenMoveDialog)->isEnabled(), selected);
+                                    EXPECT_EQ(window->command(MainCommand::CopyId)->isEnabled(), selected);
+                                    EXPECT_EQ(window->command(MainCommand::CopyPassword)->isEnabled(), selected);
                                     for (QAction* action : menu.actions()) {
                                       EXPECT_FALSE(action->text().contains("删除")) << action->text().toStdString();
                                     }
                                   });
     EXPECT_TRUE(shown);
+    // Closed, the menu gives the commands back to the menu bar and the toolbar as they were.
+    EXPECT_TRUE(window->command(MainCommand::ViewAccount)->isEnabled());
+    EXPECT_EQ(window->command(MainCommand::ViewAccount)->text(), "查看(&R)");
     if (selected) {
       EXPECT_EQ(accounts->selectedAccountRows(), std::vector<int>{2});
     }

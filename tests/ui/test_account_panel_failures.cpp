@@ -32,7 +32,7 @@ TEST_F(AccountPanelFailureTest, ADeletionThatCannotBeCommittedWarnsKeepsEveryRec
 
     ASSERT_EQ(prompter.prompts().size(), 2u);
     EXPECT_EQ(prompter.prompts()[0].caption, "删除帐号") << "the question comes first";
-    EXPECT_TRUE(isMessageBox(prompter.prompts()[1], failureText("帐号没有删除", c.error), "删除帐号",
+    EXPECT_TRUE(isMessageBox(prompter.prompts()[1], failureText("帐号没有删除", c.error, prompter.prompts()[1].text), "删除帐号",
                              PromptIcon::Warning, PromptButtons::Ok));
     EXPECT_EQ(snapshotOf(data), before);
     EXPECT_EQ(accountRows(), rowsOf({"A", "B", "C", "D", "E"}));
@@ -69,13 +69,13 @@ TEST_F(AccountPanelFailureTest, AMoveThatCannotBeCommittedLeavesBothGroupsAndSho
                            }));
 
     ASSERT_EQ(prompter.prompts().size(), 1u);
-    EXPECT_TRUE(isMessageBox(prompter.prompts()[0], failureText("帐号没有移动", c.error), "移动到分组...",
+    EXPECT_TRUE(isMessageBox(prompter.prompts()[0], failureText("帐号没有移动", c.error, prompter.prompts()[0].text), "移动到分组...",
                              PromptIcon::Warning, PromptButtons::Ok));
     EXPECT_EQ(snapshotOf(data), before);
     EXPECT_EQ(recordsOf(1).size(), 5u);
     EXPECT_EQ(recordsOf(2), (std::vector<Record>{recordOf("X"), recordOf("Y"), recordOf("Z")}));
     EXPECT_EQ(selectedGroupRow(), 1);
-    EXPECT_EQ(store.groupFile(), groupFile(2));
+    EXPECT_EQ(accounts->shownGroup(), 2);
     EXPECT_EQ(accountRows(), rowsOf({"X", "Y", "Z"}));
   }
 }

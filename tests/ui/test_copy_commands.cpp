@@ -51,7 +51,12 @@ TEST_F(CopyCommandsTest, KeysAndMenuItemsCopyTheLowestSelectedAccountsIdOrPasswo
       {"Ctrl+B", [&] { pressKey(*window, Qt::Key_B, Qt::ControlModifier); }, "id-B", "帐号已复制，20 秒后从剪贴板清除"},
       {"Ctrl+C", [&] { pressKey(*window, Qt::Key_C, Qt::ControlModifier); }, "pw-B", "密码已复制，20 秒后从剪贴板清除"},
       {"帐号 › 复制帐号", [&] { trigger(MainCommand::CopyId); }, "id-B", "帐号已复制，20 秒后从剪贴板清除"},
-      {"pop-up 复制密码", [&] { trigger(MainCommand::PopupCopyPassword); }, "pw-B", "密码已复制，20 秒后从剪贴板清除"},
+      {"pop-up 复制密码",
+       [&] {
+         EXPECT_TRUE(chooseInPopUp(accountList(), accountList().visualItemRect(accountList().item(1, 1)).center(),
+                                   MainCommand::CopyPassword));
+       },
+       "pw-B", "密码已复制，20 秒后从剪贴板清除"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

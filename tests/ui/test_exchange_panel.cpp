@@ -9,6 +9,7 @@
 #include "exchange/keepass_xml_reader.h"
 #include "failing_operations.h"
 #include "folder_snapshot.h"
+#include "commit_failure_test_support.h"
 #include "main_window_test_support.h"
 #include "ui/dialogs/command_failure.h"
 #include "ui/main/exchange_panel.h"
@@ -118,8 +119,11 @@ TEST_F(ExchangePanelTest, AnExportThatCannotBeWrittenSaysWhy) {
     FailingOperations failing(ENOSPC, "write");
     trigger(MainCommand::ExportRecords);
   }
-  expectPrompt(1, QStringLiteral("记录没有导出：") + systemErrorText(ENOSPC), QStringLiteral("导出"),
-               PromptIcon::Warning, PromptButtons::Ok);
+  // The box names the file that could not be written.
+  expectPrompt(
+      1,
+      QStringLiteral("记录没有导出：无法写入文件：%1\r\n%2").arg(QString::fromStdString(path), systemErrorText(ENOSPC)),
+      QStringLiteral("导出"), PromptIcon::Warning, PromptButtons::Ok);
   EXPECT_EQ(TempFolder::read(path), "earlier export");
 }
 
@@ -181,7 +185,8 @@ TEST_F(ExchangePanelTest, AFileThatCannotBeImportedChangesNothing) {
     FailingOperations failing(EIO, "write");
     trigger(MainCommand::ImportRecords);
   }
-  expectPrompt(0, QStringLiteral("记录没有导入：") + systemErrorText(EIO), QStringLiteral("导入"), PromptIcon::Warning,
+  expectPrompt(0, ui_test::failureText("记录没有导入", EIO, prompter.prompts().empty() ? QString() : prompter.prompts()[0].text),
+               QStringLiteral("导入"), PromptIcon::Warning,
                PromptButtons::Ok);
   EXPECT_TRUE(snapshotOf(data) == before);
   EXPECT_EQ(groupRows(), QStringList({"邮箱", "银行"}));

@@ -1,6 +1,6 @@
 // The group panel in the real main window on a data folder: listing, choosing, adding, renaming in
-// place and deleting groups, the selection prompts, the pop-up menu, and the shown group staying the
-// store's current one through a change of password.
+// place and deleting groups, the selection prompts, the pop-up menu, and the shown group staying
+// shown through a change of password.
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -26,7 +26,7 @@ TEST_F(GroupPanelTest, AnEmptyDataFolderListsNothingAndSelectsNoGroup) {
   EXPECT_TRUE(groupRows().isEmpty());
   EXPECT_EQ(selectedGroupRow(), -1);
   EXPECT_TRUE(accountRows().isEmpty());
-  EXPECT_TRUE(store.groupFile().empty());
+  EXPECT_EQ(accounts->shownGroup(), 0);
 }
 
 TEST_F(GroupPanelTest, TheFirstGroupIsChosenAtStartAndChoosingARowShowsItsAccounts) {
@@ -39,13 +39,13 @@ TEST_F(GroupPanelTest, TheFirstGroupIsChosenAtStartAndChoosingARowShowsItsAccoun
 
   click(groupList(), groupList().visualItemRect(groupList().item(1)).center());
   EXPECT_EQ(selectedGroupRow(), 1);
-  EXPECT_EQ(store.groupFile(), groupFile(2));
+  EXPECT_EQ(accounts->shownGroup(), 2);
   EXPECT_EQ(accountRows(), rowsOf({"X"}));
 
   groupList().setFocus();
   pressKey(*window, Qt::Key_Up);
   EXPECT_EQ(selectedGroupRow(), 0);
-  EXPECT_EQ(store.groupFile(), groupFile(1));
+  EXPECT_EQ(accounts->shownGroup(), 1);
   EXPECT_EQ(accountRows(), rowsOf({"A", "B"}));
 }
 
@@ -61,7 +61,7 @@ TEST_F(GroupPanelTest, NewGroupsAreNamedAfterTheCountAndTheFirstRowIsSelectedAft
   addGroup("二", {"X"});
   addGroup("三");
   groups->refillGroupList();
-  trigger(MainCommand::PopupAddGroup);
+  trigger(MainCommand::AddGroup);
   EXPECT_EQ(groupRows(), (QStringList{"分组1", "二", "三", "分组4"}));
   EXPECT_EQ(selectedGroupRow(), 0);
 
@@ -97,8 +97,7 @@ TEST_F(GroupPanelTest, RenamingInPlaceWritesTheTypedOrOnEscTheOldName) {
     groupList().setCurrentRow(1);
     // Someone else changes the file meanwhile: a cancelled edit still writes the row's name back.
     AccountStore other{data, vault};
-    other.selectGroup(2);
-    other.renameGroup(gbk("别处"));
+    ASSERT_TRUE(store::renameGroup(other, 2, gbk("别处")));
 
     trigger(MainCommand::RenameGroup);
     ASSERT_NE(editor(), nullptr);
@@ -122,7 +121,7 @@ TEST_F(GroupPanelTest, AnEditEndedByChoosingAnotherRowRenamesTheEditedGroup) {
   addGroup("三");
   openWindow();
   groupList().setCurrentRow(1);
-  trigger(MainCommand::PopupRenameGroup);
+  trigger(MainCommand::RenameGroup);
   ASSERT_NE(editor(), nullptr);
   editor()->setText("新名");
   click(groupList(), groupList().visualItemRect(groupList().item(2)).center());
@@ -130,7 +129,7 @@ TEST_F(GroupPanelTest, AnEditEndedByChoosingAnotherRowRenamesTheEditedGroup) {
   EXPECT_EQ(groupNameOf(2), "新名");
   EXPECT_EQ(groupNameOf(3), "三");
   EXPECT_EQ(selectedGroupRow(), 2);
-  EXPECT_EQ(store.groupFile(), groupFile(3));
+  EXPECT_EQ(accounts->shownGroup(), 3);
 }
 
 TEST_F(GroupPanelTest, ClosingTheWindowDuringAnEditKeepsTheTypedName) {
@@ -155,12 +154,18 @@ TEST_F(GroupPanelTest, AGroupWithAccountsIsDeletedOnlyWhenTheUserSaysSo) {
   groupList().setCurrentRow(1);
   const FolderSnapshot before = snapshotOf(data);
   // From the menu bar, the pop-up menu and the Delete key alike; No keeps everything.
-  const std::function<void()> ways[] = {[&] { trigger(MainCommand::DeleteGroup); },
-                                        [&] { trigger(MainCommand::PopupDeleteGroup); },
-                                        [&] {
-                                          groupList().setFocus();
-                                          pressKey(groupList(), Qt::Key_Delete);
-                                        }};
+  const std::function<void()> ways[] = {
+      [&] { trigger(MainCommand::DeleteGroup); },
+      [&] {
+        EXPECT_TRUE(chooseInPopUp(groupList(), groupList().visualItemRect(groupList().item(1)).center(),
+                                  MainCommand::DeleteGroup));
+      },
+      [&] {
+        // The window is active again after the pop-up menu before.
+        showActive(*window);
+        groupList().setFocus();
+        pressKey(groupList(), Qt::Key_Delete);
+      }};
   for (const auto& deleteGroup : ways) {
     prompter.clear();
     prompter.answerMessages({PromptAnswer::No});
@@ -195,7 +200,7 @@ TEST_F(GroupPanelTest, DeletingTheSelectedGroupRenumbersTheFiles) {
   EXPECT_EQ(recordsOf(2), std::vector<Record>{recordOf("C")});
   EXPECT_EQ(groupRows(), (QStringList{"一", "三"}));
   EXPECT_EQ(selectedGroupRow(), 0);
-  EXPECT_EQ(store.groupFile(), groupFile(1));
+  EXPECT_EQ(accounts->shownGroup(), 1);
   EXPECT_EQ(accountRows(), rowsOf({"A"}));
 }
 
@@ -204,7 +209,7 @@ TEST_F(GroupPanelTest, AnEmptyGroupIsDeletedUnasked) {
   addGroup("空");
   openWindow();
   groupList().setCurrentRow(1);
-  trigger(MainCommand::PopupDeleteGroup);
+  trigger(MainCommand::DeleteGroup);
   EXPECT_TRUE(prompter.prompts().empty());
   EXPECT_EQ(dataFiles(), std::vector<std::string>{"data1.db"});
   EXPECT_EQ(groupRows(), QStringList{"一"});
@@ -214,14 +219,13 @@ TEST_F(GroupPanelTest, DeletingTheLastGroupEmptiesBothLists) {
   addGroup("唯一", {"A", "B"});
   openWindow();
   prompter.answerMessages({PromptAnswer::Yes});
-  trigger(MainCommand::PopupDeleteGroup);
+  trigger(MainCommand::DeleteGroup);
   ASSERT_EQ(prompter.prompts().size(), 1u);
   prompter.clear();
   EXPECT_TRUE(dataFiles().empty());
   EXPECT_TRUE(groupRows().isEmpty());
   EXPECT_TRUE(accountRows().isEmpty());
-  EXPECT_EQ(store.accountCount(), 0);
-  EXPECT_TRUE(store.groupFile().empty()) << "the store has no current group left";
+  EXPECT_EQ(accounts->shownGroup(), 0) << "the account list shows no group any more";
 
   // Nothing can be added to the deleted group afterwards.
   EXPECT_TRUE(whileModal([&] { trigger(MainCommand::AddAccount); },
@@ -263,7 +267,7 @@ TEST_F(GroupPanelTest, MenuBarRenameAndDeleteWithoutASelectedRowOnlyPrompt) {
   }
 }
 
-TEST_F(GroupPanelTest, AfterChangingThePasswordTheShownGroupIsStillTheStoresCurrentGroup) {
+TEST_F(GroupPanelTest, AfterChangingThePasswordTheShownGroupIsStillShown) {
   addGroup("一", {"A"});
   addGroup("二", {"B"});
   addGroup("三", {"C"});
@@ -278,7 +282,7 @@ TEST_F(GroupPanelTest, AfterChangingThePasswordTheShownGroupIsStillTheStoresCurr
                            next->click();
                          }));
   EXPECT_EQ(selectedGroupRow(), 1);
-  EXPECT_EQ(store.groupFile(), groupFile(2));
+  EXPECT_EQ(accounts->shownGroup(), 2);
   EXPECT_EQ(accountRows(), rowsOf({"B"}));
 }
 
@@ -291,7 +295,7 @@ TEST_F(GroupPanelTest, TheGroupShownStaysSelectedWhateverTakesTheSelectionAway) 
   EXPECT_EQ(selectedGroupRow(), 1);
   groupList().clearSelection();
   EXPECT_EQ(selectedGroupRow(), 1);
-  EXPECT_EQ(store.groupFile(), groupFile(2));
+  EXPECT_EQ(accounts->shownGroup(), 2);
   EXPECT_EQ(accountRows(), rowsOf({"B"}));
 }
 
@@ -313,11 +317,14 @@ TEST_F(GroupPanelTest, ThePopUpMenuGreysRenameAndDeleteWithoutAnyRowAndOpensOnEm
     const bool shown = whilePopUp([&] { click(groupList(), c.where, Qt::RightButton); },
                                   [&](QMenu& menu) {
                                     EXPECT_EQ(&menu, window->groupMenu());
-                                    EXPECT_TRUE(window->command(MainCommand::PopupAddGroup)->isEnabled());
-                                    EXPECT_EQ(window->command(MainCommand::PopupRenameGroup)->isEnabled(), selected);
-                                    EXPECT_EQ(window->command(MainCommand::PopupDeleteGroup)->isEnabled(), selected);
+                                    EXPECT_TRUE(window->command(MainCommand::AddGroup)->isEnabled());
+                                    EXPECT_EQ(window->command(MainCommand::RenameGroup)->isEnabled(), selected);
+                                    EXPECT_EQ(window->command(MainCommand::DeleteGroup)->isEnabled(), selected);
                                   });
     EXPECT_TRUE(shown);
+    // Closed, the menu gives the commands back to the menu bar as they were.
+    EXPECT_TRUE(window->command(MainCommand::RenameGroup)->isEnabled());
+    EXPECT_EQ(window->command(MainCommand::RenameGroup)->text(), "重命名");
   }
 }
 

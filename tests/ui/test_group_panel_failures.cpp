@@ -1,7 +1,8 @@
 // The group commands of the real main window when their change cannot reach the disk: adding,
 // renaming and deleting a group warn with the reason, change no file, and the list shows what is on
-// disk.
+// disk. A group file that cannot be read is named when the lists are filled.
 
+#include <filesystem>
 #include <optional>
 
 #include <QLineEdit>
@@ -19,6 +20,9 @@ class GroupPanelFailureTest : public MainWindowTest {
  protected:
   QLineEdit* editor() const { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
 
+  QString shownText(size_t i) const {
+    return i < prompter.prompts().size() ? prompter.prompts()[i].text : QString();
+  }
   // Exactly one warning after `questions` questions the user answered.
   void expectOneWarning(const QString& text, const QString& caption, size_t questions = 0) {
     ASSERT_EQ(prompter.prompts().size(), questions + 1);
@@ -41,16 +45,16 @@ TEST_F(GroupPanelFailureTest, AGroupThatCannotBeAddedWarnsAndCreatesNoFile) {
         FailingOperations failing(c.error, c.operation);
         trigger(MainCommand::AddGroup);
       }
-      expectOneWarning(failureText("分组没有增加", c.error), "增加分组");
+      expectOneWarning(failureText("分组没有增加", c.error, shownText(0)), "增加分组");
       EXPECT_EQ(snapshotOf(data), before);
       if (anyGroup) {
         EXPECT_EQ(groupRows(), QStringList{"一"});
         EXPECT_EQ(selectedGroupRow(), 0);
-        EXPECT_EQ(store.groupFile(), groupFile(1));
+        EXPECT_EQ(accounts->shownGroup(), 1);
         EXPECT_EQ(accountRows(), rowsOf({"A"}));
       } else {
         EXPECT_TRUE(groupRows().isEmpty());
-        EXPECT_TRUE(store.groupFile().empty()) << "the store must not point at the file that was not made";
+        EXPECT_EQ(accounts->shownGroup(), 0) << "the account list must not show the group that was not made";
       }
     }
   }
@@ -67,8 +71,10 @@ TEST_F(GroupPanelFailureTest, ARenameThatIsNotStoredWarnsAndTheRowShowsTheStored
   for (const CommitFailure& c : commitFailures) {
     cases.push_back({c.name, "Work", c.operation, c.error});
   }
-  // A group file cannot hold a line break in a name.
+  // A group file cannot hold a line break in a name, not even one that is nothing else: the store's
+  // rule calls that no blank but a name the files cannot keep, and the command refuses it.
   cases.push_back({"line break", "两\n行", nullptr, EINVAL});
+  cases.push_back({"a line break alone", "\n", nullptr, EINVAL});
   addGroup("一");
   addGroup("二");
   for (const Case& c : cases) {
@@ -89,12 +95,12 @@ TEST_F(GroupPanelFailureTest, ARenameThatIsNotStoredWarnsAndTheRowShowsTheStored
     }
 
     EXPECT_EQ(editor(), nullptr) << "editing has ended";
-    expectOneWarning(failureText("分组没有重命名", c.error), "重命名分组");
+    expectOneWarning(failureText("分组没有重命名", c.error, shownText(0)), "重命名分组");
     EXPECT_EQ(snapshotOf(data), before);
     EXPECT_EQ(groupNameOf(2), "二");
     EXPECT_EQ(groupRows(), (QStringList{"一", "二"}));
     EXPECT_EQ(selectedGroupRow(), 1);
-    EXPECT_EQ(store.groupFile(), groupFile(2));
+    EXPECT_EQ(accounts->shownGroup(), 2);
     window.reset();
   }
 }
@@ -116,17 +122,46 @@ TEST_F(GroupPanelFailureTest, ADeletionThatCannotBeCommittedKeepsEveryGroupInIts
         trigger(MainCommand::DeleteGroup);
       }
 
-      expectOneWarning(failureText("分组没有删除", c.error), "删除分组", 1);
+      expectOneWarning(failureText("分组没有删除", c.error, shownText(1)), "删除分组", 1);
       EXPECT_EQ(snapshotOf(data), before);
       for (int n = 1; n <= 3; ++n) {
         EXPECT_EQ(recordsOf(n), std::vector<Record>{recordOf(QString("ABC")[n - 1])}) << n;
       }
       EXPECT_EQ(groupRows(), (QStringList{"一", "二", "三"}));
       EXPECT_EQ(selectedGroupRow(), 0);
-      EXPECT_EQ(store.groupFile(), groupFile(1));
+      EXPECT_EQ(accounts->shownGroup(), 1);
       EXPECT_EQ(accountRows(), rowsOf({"A"}));
     }
   }
+}
+
+// A group file that exists but cannot be read (a link to a folder) is no empty group: the group list
+// says which file it could not read and lists the others, and choosing that group says it again.
+TEST_F(GroupPanelFailureTest, AGroupFileThatCannotBeReadIsNamedWhenTheListsAreFilled) {
+  addGroup("一", {"A"});
+  addGroup("二", {"B"});
+  addGroup("三", {"C"});
+  std::filesystem::create_directory(data + "elsewhere");
+  std::filesystem::remove(groupFile(2));
+  std::filesystem::create_directory_symlink(data + "elsewhere", groupFile(2));
+  const QString unread =
+      QStringLiteral("无法读取文件：%1\r\n%2").arg(QString::fromStdString(groupFile(2)), systemErrorText(EISDIR));
+
+  openWindow();
+  expectOneWarning("分组没有全部列出：" + unread, "Quorvel");
+  EXPECT_EQ(groupRows(), (QStringList{"一", "", "三"}));
+  EXPECT_EQ(selectedGroupRow(), 0);
+  EXPECT_EQ(accountRows(), rowsOf({"A"}));
+
+  prompter.clear();
+  groupList().setCurrentRow(1);
+  expectOneWarning("帐号没有列出：" + unread, "Quorvel");
+  EXPECT_TRUE(accountRows().isEmpty());
+
+  prompter.clear();
+  groupList().setCurrentRow(2);
+  EXPECT_TRUE(prompter.prompts().empty());
+  EXPECT_EQ(accountRows(), rowsOf({"C"}));
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ class LockX11Test : public DataFolderTest {
 };
 
 TEST_F(LockX11Test, TheRealPasswordBoxUnlocksWithinTheRunningMessageLoop) {
-  MainWindow window(vault, store, prompter, profile::layoutPathOf(folder.path()), installMainPanels);
+  MainWindow window(session, prompter, profile::layoutPathOf(folder.path()), installMainPanels);
   ASSERT_TRUE(widget_driver::showActive(window));
   window.findChild<GroupPanel*>()->setCurrentGroupRow(1);
   auto* lock = window.findChild<LockController*>();
@@ -100,7 +100,7 @@ TEST_F(LockX11Test, TheRealPasswordBoxUnlocksWithinTheRunningMessageLoop) {
 }
 
 TEST_F(LockX11Test, CancellingThePasswordBoxEndsTheProgram) {
-  MainWindow window(vault, store, prompter, profile::layoutPathOf(folder.path()), installMainPanels);
+  MainWindow window(session, prompter, profile::layoutPathOf(folder.path()), installMainPanels);
   ASSERT_TRUE(widget_driver::showActive(window));
   int exits = 0;
   window.exitProgram = [&] {

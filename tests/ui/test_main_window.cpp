@@ -13,6 +13,7 @@
 #include "ui/dialogs/about_window.h"
 #include "ui/dialogs/change_password_wizard.h"
 #include "ui/main/main_toolbar.h"
+#include "ui/main/pop_up_menu.h"
 
 namespace {
 
@@ -68,23 +69,52 @@ TEST_F(MainWindowFrameTest, MenuBarHoldsTheFourMenusWithTheirItems) {
   }
 }
 
-TEST_F(MainWindowFrameTest, PopUpMenusAreNamedAndStayOutOfTheMenuBar) {
+TEST_F(MainWindowFrameTest, PopUpMenusAreNamedHoldTheCommandsAndStayOutOfTheMenuBar) {
   auto window = openWindow();
-  QMenu* groups = window->findChild<QMenu*>(QStringLiteral("右键菜单_分组"));
-  QMenu* accounts = window->findChild<QMenu*>(QStringLiteral("右键菜单_帐号"));
+  PopUpMenu* groups = window->findChild<PopUpMenu*>(QStringLiteral("右键菜单_分组"));
+  PopUpMenu* accounts = window->findChild<PopUpMenu*>(QStringLiteral("右键菜单_帐号"));
   ASSERT_EQ(groups, window->groupMenu());
   ASSERT_EQ(accounts, window->accountMenu());
-  EXPECT_EQ(captions(*groups), QStringList({"增加分组(&A)", "重命名分组", "删除分组(&D)"}));
-  EXPECT_EQ(captions(*accounts), QStringList({"查看帐号(&R)", "-", "添加帐号(&A)", "编辑帐号(&E)", "-", "移动帐号", "-",
-                                              "复制帐号(&B)", "复制密码(&C)"}));
+  // Each menu names its items while it is open.
+  const struct {
+    PopUpMenu* menu;
+    QStringList captions;
+    std::vector<MainCommand> commands;
+  } menus[] = {
+      {groups,
+       {"增加分组(&A)", "重命名分组", "删除分组(&D)"},
+       {MainCommand::AddGroup, MainCommand::RenameGroup, MainCommand::DeleteGroup}},
+      {accounts,
+       {"查看帐号(&R)", "-", "添加帐号(&A)", "编辑帐号(&E)", "-", "移动帐号", "-", "复制帐号(&B)", "复制密码(&C)"},
+       {MainCommand::ViewAccount, MainCommand::AddAccount, MainCommand::EditAccount, MainCommand::OpenMoveDialog,
+        MainCommand::CopyId, MainCommand::CopyPassword}},
+  };
+  for (const auto& m : menus) {
+    SCOPED_TRACE(m.menu->objectName().toStdString());
+    QStringList shown;
+    EXPECT_TRUE(widget_driver::whilePopUp([&] { m.menu->popUp(window->mapToGlobal(QPoint(20, 20)), true); },
+                                          [&](QMenu& menu) { shown = captions(menu); }));
+    EXPECT_EQ(shown, m.captions);
+    // The items are the window's commands themselves, the menu bar's and the toolbar's.
+    std::vector<MainCommand> held;
+    for (QAction* action : m.menu->actions()) {
+      for (int c = 0; c <= static_cast<int>(MainCommand::OpenMoveDialog); ++c) {
+        if (window->command(static_cast<MainCommand>(c)) == action) {
+          held.push_back(static_cast<MainCommand>(c));
+        }
+      }
+    }
+    EXPECT_EQ(held, m.commands);
+  }
   for (const QAction* menu : window->menuBar()->actions()) {
     EXPECT_NE(menu->menu(), groups);
     EXPECT_NE(menu->menu(), accounts);
   }
   // The commands are reachable by name for the panels.
   EXPECT_EQ(window->findChild<QAction*>(QStringLiteral("右键菜单_帐号_移动")),
-            window->command(MainCommand::PopupMoveAccounts));
+            window->command(MainCommand::OpenMoveDialog));
   EXPECT_EQ(window->command(MainCommand::DeleteAccounts)->text(), QStringLiteral("删除(&D)"));
+  EXPECT_EQ(window->command(MainCommand::AddGroup)->text(), QStringLiteral("增加(&A)")) << "the menu bar's again";
 }
 
 TEST_F(MainWindowFrameTest, ToolbarButtonsStandBetweenTheirSeparatorsAndReportWhichWasClicked) {
@@ -108,21 +138,27 @@ TEST_F(MainWindowFrameTest, ToolbarButtonsStandBetweenTheirSeparatorsAndReportWh
   ASSERT_EQ(bar->actions().size(), 7);
   EXPECT_TRUE(bar->actions()[1]->isSeparator());
   EXPECT_TRUE(bar->actions()[5]->isSeparator());
+  // Each button is a command of the window: a click runs it (no panel is installed here to act).
   std::vector<ToolbarButton> reported;
-  QObject::connect(window.get(), &MainWindow::toolbarClicked,
-                   [&](ToolbarButton button) { reported.push_back(button); });
+  for (const auto& b : buttons) {
+    QObject::connect(bar->button(b.button), &QAction::triggered, [&reported, &b] { reported.push_back(b.button); });
+  }
   for (const auto& b : buttons) {
     QAction* action = bar->button(b.button);
     ASSERT_NE(action, nullptr) << b.place;
     EXPECT_EQ(action, bar->actions()[b.place]);
-    EXPECT_EQ(action->text(), b.caption);
+    EXPECT_EQ(action->iconText(), b.caption);
     EXPECT_EQ(action->toolTip(), b.tooltip);
     EXPECT_FALSE(action->icon().isNull());
+    EXPECT_FALSE(action->isIconVisibleInMenu()) << "the image is the toolbar's";
     EXPECT_TRUE(action->isEnabled());
     auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action));
     ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text(), b.caption);
     button->click();
   }
+  EXPECT_EQ(bar->button(ToolbarButton::View), window->command(MainCommand::ViewAccount));
+  EXPECT_EQ(bar->button(ToolbarButton::Move), window->command(MainCommand::OpenMoveDialog));
   EXPECT_EQ(reported, (std::vector<ToolbarButton>{ToolbarButton::View, ToolbarButton::Add, ToolbarButton::Edit,
                                                   ToolbarButton::Delete, ToolbarButton::Move}));
 
@@ -191,7 +227,7 @@ TEST_F(MainWindowFrameTest, PanelInstallerRunsOnceAfterTheLayoutIsRestored) {
   writeLayout(8, 50, 58, 61, 400, 10, 10, 600, 420);
   int runs = 0;
   int splitterSeen = -1;
-  MainWindow window(vault, store, prompter, profile::layoutPathOf(folder.path()), [&](MainWindow& w) {
+  MainWindow window(session, prompter, profile::layoutPathOf(folder.path()), [&](MainWindow& w) {
     ++runs;
     splitterSeen = w.splitterBar()->x();
   });

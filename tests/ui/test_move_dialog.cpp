@@ -88,7 +88,7 @@ TEST_F(MoveDialogTest, MovingAccountsTwoAndFourOfFiveAppendsThemToTheTargetAndCo
   EXPECT_EQ(recordsOf(2), recordsNamed({"X", "Y", "Z", "B", "D"}));
   EXPECT_EQ(recordsOf(3), recordsNamed({"P"}));
   EXPECT_EQ(lists.groupRow, 0);
-  EXPECT_EQ(store.groupFile(), groupFile(1)) << "the source group is current again";
+  EXPECT_EQ(lists.shownGroup(), 1) << "the source group is shown again";
   EXPECT_EQ(lists.rowCount, 3);
   EXPECT_TRUE(prompter.prompts().empty());
 }
@@ -103,7 +103,7 @@ TEST_F(MoveDialogTest, TheSourceGroupIsSelectedAgainWhereverItStands) {
   EXPECT_EQ(recordsOf(3), recordsNamed({"P", "X", "Y", "Z"}));
   EXPECT_EQ(recordsOf(1).size(), 5u);
   EXPECT_EQ(lists.groupRow, 1);
-  EXPECT_EQ(store.groupFile(), groupFile(2));
+  EXPECT_EQ(lists.shownGroup(), 2);
   EXPECT_EQ(lists.rowCount, 0);
 }
 
@@ -124,7 +124,6 @@ TEST_F(MoveDialogTest, MovesThatMustChangeNothingLeaveEveryFileAsItWas) {
     const auto before = fileBytes();
     lists.groupRow = c.groupRow;
     lists.selected = c.selected;
-    store.selectGroup(1);
     moveTo(c.target);
     EXPECT_EQ(fileBytes(), before);
     EXPECT_EQ(dataFiles(), (std::vector<std::string>{"data1.db", "data2.db", "data3.db"}));
@@ -144,14 +143,14 @@ TEST_F(MoveDialogTest, AMoveThatCannotBeCommittedWarnsAndLeavesBothGroupsAsTheyW
     }
 
     ASSERT_EQ(prompter.prompts().size(), 1u);
-    EXPECT_TRUE(isMessageBox(prompter.prompts()[0], failureText("帐号没有移动", c.error), "移动到分组...",
+    EXPECT_TRUE(isMessageBox(prompter.prompts()[0], failureText("帐号没有移动", c.error, prompter.prompts()[0].text), "移动到分组...",
                              PromptIcon::Warning, PromptButtons::Ok));
     EXPECT_EQ(snapshotOf(data), before);
     EXPECT_EQ(recordsOf(1), recordsNamed({"A", "B", "C", "D", "E"}));
     EXPECT_EQ(recordsOf(2), recordsNamed({"X", "Y", "Z"}));
     // The lists show what is on disk again, with the source group chosen.
     EXPECT_EQ(lists.groupRow, 0);
-    EXPECT_EQ(store.groupFile(), groupFile(1));
+    EXPECT_EQ(lists.shownGroup(), 1);
     EXPECT_EQ(lists.rowCount, 5);
   }
 }

@@ -213,8 +213,9 @@ class WindowFramesX11Test : public frame_test::FrameTest, public ::testing::With
     ASSERT_TRUE(startFailure_.empty()) << startFailure_;
     ASSERT_FALSE(exited()) << "openbox has ended";
     ASSERT_TRUE(server.connected());
-    store.addGroup(gbk(QStringLiteral("平常")));
-    store.addGroup(gbk(QStringLiteral("工作")));
+    std::filesystem::create_directory(profile::dataDirectoryOf(folder.path()));
+    ASSERT_TRUE(store::addGroup(store, gbk(QStringLiteral("平常"))));
+    ASSERT_TRUE(store::addGroup(store, gbk(QStringLiteral("工作"))));
     lists.refillGroupList();
   }
 
@@ -234,7 +235,7 @@ class WindowFramesX11Test : public frame_test::FrameTest, public ::testing::With
         window = std::make_unique<MoveDialog>(store, prompter, lists, lists);
         break;
       case Window::Wizard:
-        window = std::make_unique<ChangePasswordWizard>(vault, store, prompter, lists);
+        window = std::make_unique<ChangePasswordWizard>(vault, store, prompter);
         break;
       case Window::About:
         window = std::make_unique<AboutWindow>();

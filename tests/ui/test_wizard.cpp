@@ -1,7 +1,7 @@
 // The change-password wizard on a real data folder: its first state, the live check of the two
 // entries, the refusal of two different entries, closing in step 1, the conversion with its end
-// state, a conversion that cannot reach the disk, clearing the password, and the main window's group
-// chosen again afterwards.
+// state, a conversion that cannot reach the disk, clearing the password, and the main window's lists
+// left as they were.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,7 +23,6 @@
 #include "store/account_store.h"
 #include "temp_folder.h"
 #include "ui/dialogs/change_password_wizard.h"
-#include "ui/dialogs/group_list_access.h"
 #include "vault/password_vault.h"
 
 namespace {
@@ -39,16 +38,14 @@ class WizardTest : public ::testing::Test {
     vault.setPassword(gbk(QStringLiteral("旧密码")));
     EXPECT_TRUE(vault.writeVerifier());
     for (int g = 1; g <= 3; ++g) {
-      store.addGroup(gbk(QStringLiteral("分组%1").arg(g)));
-      store.addAccount("name" + std::to_string(g), "id" + std::to_string(g), "pw" + std::to_string(g), "", "notes");
+      EXPECT_TRUE(store::addGroup(store, gbk(QStringLiteral("分组%1").arg(g))));
+      EXPECT_TRUE(store::addAccount(
+          store, g, {"name" + std::to_string(g), "id" + std::to_string(g), "pw" + std::to_string(g), "", "notes"}));
     }
   }
 
-  // The wizard as the first run opens it, before the main window exists.
-  std::unique_ptr<ChangePasswordWizard> open() { return open(noGroups); }
-  // The wizard as the main window opens it, with `groups` as the window's group list.
-  std::unique_ptr<ChangePasswordWizard> open(const GroupListAccess& groups) {
-    auto wizard = std::make_unique<ChangePasswordWizard>(vault, store, prompter, groups);
+  std::unique_ptr<ChangePasswordWizard> open() {
+    auto wizard = std::make_unique<ChangePasswordWizard>(vault, store, prompter);
     EXPECT_TRUE(widget_driver::showActive(*wizard));
     return wizard;
   }
@@ -91,7 +88,6 @@ class WizardTest : public ::testing::Test {
   PasswordVault vault{profile::verifierPathOf(folder.path())};
   AccountStore store{profile::dataDirectoryOf(folder.path()), vault};
   ScriptedPrompter prompter;
-  const NoGroupList noGroups;
 };
 
 TEST_F(WizardTest, OpensInStepOneWithEmptyBoxes) {
@@ -257,8 +253,8 @@ TEST_F(WizardTest, AConversionThatCannotBeCommittedSaysSoAndKeepsEverythingUnder
       control<QPushButton>(*wizard, "按钮_next").click();
     }
 
-    EXPECT_EQ(control<QLabel>(*wizard, "标签_状态").text(),
-              ui_test::failureText("数据转换失败，密码没有改变", c.error));
+    const QString status = control<QLabel>(*wizard, "标签_状态").text();
+    EXPECT_EQ(status, ui_test::failureText("数据转换失败，密码没有改变", c.error, status));
     EXPECT_TRUE(control<QRadioButton>(*wizard, "单选框_第二步").isChecked());
     EXPECT_EQ(control<QPushButton>(*wizard, "按钮_next").text(), QStringLiteral("完成(&F)"));
     EXPECT_TRUE(control<QPushButton>(*wizard, "按钮_next").isEnabled());
@@ -307,27 +303,22 @@ TEST_F(WizardTest, TwoEmptyEntriesClearThePassword) {
   EXPECT_FALSE(wizard->isVisible()) << "Esc closes the finished wizard too";
 }
 
-TEST_F(WizardTest, TheMainWindowsSelectedGroupIsCurrentAgainAfterTheConversion) {
-  ui_test::FakeLists groups{store};
-  groups.refillGroupList();
-  groups.setCurrentGroupRow(1);
-  ASSERT_EQ(store.groupFile(), store.groupPath(2));
-  auto wizard = open(groups);
+// Names and identifiers read the same under any password: the window's lists need not be shown
+// afresh, and the group the main window shows stays shown (test_group_panel.cpp shows it there).
+TEST_F(WizardTest, TheConversionLeavesTheWindowsListsAsTheyWere) {
+  ui_test::FakeLists lists{store};
+  lists.refillGroupList();
+  lists.setCurrentGroupRow(1);
+  const int groupRefills = lists.groupRefills;
+  const int accountRefills = lists.accountRefills;
+  auto wizard = open();
   prompter.answerMessages({PromptAnswer::Yes});  // the old password goes
   control<QPushButton>(*wizard, "按钮_next").click();
-  EXPECT_EQ(store.groupFile(), store.groupPath(2));
-
-  // Opened before the main window exists, nothing is chosen again: the conversion's last group stays.
-  auto firstRun = open();
-  control<QPushButton>(*firstRun, "按钮_next").click();
-  EXPECT_EQ(store.groupFile(), store.groupPath(3));
-
-  // With no row selected the store stays where the conversion left it.
-  groups.groupRow = -1;
-  store.selectGroup(1);
-  auto noRow = open(groups);
-  control<QPushButton>(*noRow, "按钮_next").click();
-  EXPECT_EQ(store.groupFile(), store.groupPath(3));
+  ASSERT_TRUE(wizard->converted());
+  EXPECT_EQ(lists.groupRefills, groupRefills);
+  EXPECT_EQ(lists.accountRefills, accountRefills);
+  EXPECT_EQ(lists.shownGroup(), 2);
+  EXPECT_EQ(idUnder(QString(), 2), "id2") << "the shown group's records read under the new password";
 }
 
 }  // namespace

@@ -28,12 +28,15 @@
 #include "qt/code_page_text.h"
 #include "qt/scripted_prompter.h"
 #include "qt/widget_driver.h"
+#include "store/account_commands.h"
 #include "store/account_store.h"
+#include "store/data_folder.h"
 #include "temp_folder.h"
 #include "ui/dialogs/account_dialog.h"
 #include "ui/dialogs/password_box.h"
-#include "ui/main/group_panel.h"
+#include "ui/main/main_panels.h"
 #include "ui/main/main_window.h"
+#include "ui/main/pop_up_menu.h"
 #include "ui/main/search_panel.h"
 #include "vault/password_vault.h"
 
@@ -65,8 +68,7 @@ class ProgramSetting {
 
   // Opens the main window with its panels, shown and active, on the first group.
   void open() {
-    window =
-        std::make_unique<MainWindow>(vault, store, prompter, profile::layoutPathOf(folder.path()), installMainPanels);
+    window = std::make_unique<MainWindow>(session, prompter, profile::layoutPathOf(folder.path()), installMainPanels);
     window->exitProgram = [] {};
     EXPECT_TRUE(widget_driver::showActive(*window));
   }
@@ -112,17 +114,19 @@ class ProgramSetting {
   }
 
   TempFolder folder;
-  PasswordVault vault{profile::verifierPathOf(folder.path())};
-  AccountStore store{profile::dataDirectoryOf(folder.path()), vault};
+  store::DataFolder session{profile::dataDirectoryOf(folder.path())};
+  PasswordVault& vault = session.vault();
+  AccountStore& store = session.store();
   ScriptedPrompter prompter;
   std::unique_ptr<MainWindow> window;
 
  private:
   void addGroup(const char* name, std::initializer_list<const char*> accounts) {
-    store.addGroup(name);
+    ASSERT_TRUE(store::addGroup(store, name));
     for (const char* account : accounts) {
       const std::string n = account;
-      store.addAccount(n, "id-" + n, "pw-" + n, n + "@example.com", "info of " + n);
+      ASSERT_TRUE(
+          store::addAccount(store, store.groupCount(), {n, "id-" + n, "pw-" + n, n + "@example.com", "info of " + n}));
     }
   }
 };
@@ -133,7 +137,7 @@ using WindowVisit = std::function<void(const QString& view, QWidget& window)>;
 
 // Opens `setting`'s main window and every window of the program from it, visiting each: the main
 // window with a group of the program's own name added and an account's identifier, then its
-// password copied, the search with a match and with none, the About
+// password copied, the two pop-up menus of its lists, the search with a match and with none, the About
 // window, the account dialog in add mode with the password generator (with and without a class of
 // characters chosen) and the password box's pop-up menu, the account dialog in edit and view mode,
 // the move dialog, the password box the lock asks with, and the change-password wizard on its first
@@ -148,6 +152,14 @@ inline void tourWindows(ProgramSetting& setting, const WindowVisit& visit) {
   visit(QStringLiteral("main window"), window);
   setting.trigger(MainCommand::CopyPassword);
   visit(QStringLiteral("main window, a password copied"), window);
+
+  // The pop-up menus name their items while they are open.
+  for (PopUpMenu* menu : {window.groupMenu(), window.accountMenu()}) {
+    const bool shown = ProgramSetting::whilePopUp(
+        [&] { menu->popUp(window.mapToGlobal(QPoint(40, 80)), true); },
+        [&](QMenu& open) { visit(menu->objectName() + QStringLiteral(" pop-up menu"), open); });
+    EXPECT_TRUE(shown) << menu->objectName().toStdString();
+  }
 
   setting.trigger(MainCommand::FindAccount);
   ProgramSetting::setText(window, "编辑框_查找", QStringLiteral("mail"));

@@ -1,5 +1,6 @@
 #include "ui/dialogs/account_dialog.h"
 
+#include <cerrno>
 #include <limits>
 
 #include <QAction>
@@ -20,13 +21,15 @@
 
 #include "store/account_commands.h"
 #include "store/account_store.h"
+#include "store/folder_snapshot.h"
+#include "store/record_rules.h"
 #include "ui/dialogs/account_list_access.h"
 #include "ui/dialogs/command_failure.h"
-#include "ui/dialogs/field_checker.h"
 #include "ui/dialogs/group_list_access.h"
 #include "ui/dialogs/password_generator_dialog.h"
 #include "ui/dialogs/prompter.h"
 #include "ui/dialogs/text_conversion.h"
+#include "ui/dialogs/wiped_record.h"
 
 namespace {
 
@@ -216,14 +219,22 @@ void AccountDialog::setUpView() {
 }
 
 void AccountDialog::loadRecord() {
-  store_.setCurrentAccount(accounts_.lowestSelectedAccountRow() + 1);
-  name_->setText(toQString(store_.accountName()));
-  id_->setText(toQString(store_.accountId()));
-  password_->setText(toQString(store_.accountPassword()));
-  email_->setText(toQString(store_.accountEmail()));
+  WipedRecord read;
+  const AccountRecord& record = read.record;
+  const Outcome outcome =
+      store::readRecord(store_, groups_.selectedGroupRow() + 1, accounts_.lowestSelectedAccountRow() + 1, read.record);
+  // A row the file holds no record for (a gap in the numbering) shows empty boxes, as it shows in
+  // the list; a file that cannot be read is said.
+  if (!outcome && outcome.error != ENOENT) {
+    showCommandFailure(prompter_, tr("帐号没有读出"), windowTitle(), outcome);
+  }
+  name_->setText(toQString(record.name));
+  id_->setText(toQString(record.id));
+  password_->setText(toQString(record.password));
+  email_->setText(toQString(record.email));
   // The additional information is kept with CR LF line breaks, the form the data files have always
   // held; the box itself works with bare line feeds.
-  info_->setPlainText(withLineFeeds(toQString(store_.accountInfo())));
+  info_->setPlainText(withLineFeeds(toQString(record.info)));
   name_->setCursorPosition(0);
   id_->setCursorPosition(0);
   password_->setCursorPosition(0);
@@ -245,16 +256,15 @@ void AccountDialog::runOkAction() {
   okRunning_ = false;
 }
 
-// Checks the three required boxes and writes the record, all of it or nothing; false, with a warning
-// shown and the stored data as it was, when the record cannot be saved.
+// Checks the record by the rules of a typed record (record_rules.h) and writes it, all of it or
+// nothing; false, with a warning shown and the stored data as it was, when it cannot be saved.
 bool AccountDialog::saveRecord() {
-  const FieldChecker checker;
-  const bool filled = checker.allFilled({{this, QStringLiteral("编辑框_名称")},
-                                         {this, QStringLiteral("编辑框_帐号")},
-                                         {this, QStringLiteral("编辑框_密码")}});
-  if (!filled) {
-    prompter_.messageBox(tr("名称、帐号、密码 三个项必须填写，不能为空！"), windowTitle(), PromptIcon::Warning,
-                         PromptButtons::Ok);
+  WipedRecord typed;
+  AccountRecord& record = typed.record;
+  record = {toText(name_->text()), toText(id_->text()), toText(password_->text()), toText(email_->text()),
+            toText(withCrLf(info_->toPlainText()))};
+  if (const store::RecordVerdict verdict = store::checkTypedRecord(record); !verdict.ok()) {
+    prompter_.messageBox(refusal(verdict), windowTitle(), PromptIcon::Warning, PromptButtons::Ok);
     return false;
   }
   // Without a chosen group there is no file the record could go to; writing anyway would create a
@@ -264,10 +274,8 @@ bool AccountDialog::saveRecord() {
     return false;
   }
 
-  const AccountRecord record{toText(name_->text()), toText(id_->text()), toText(password_->text()),
-                             toText(email_->text()), toText(withCrLf(info_->toPlainText()))};
-  // The record is read back before the commit: a field the file cannot hold is refused, and a
-  // record with one field missing must not be stored at all.
+  // The record is read back before the commit: a field the file could not hold as written is
+  // refused, and a record with one field missing must not be stored at all.
   const int group = groups_.selectedGroupRow() + 1;
   const Outcome saved = mode_ == AccountDialogMode::Add
                             ? store::addAccount(store_, group, record)
@@ -277,6 +285,32 @@ bool AccountDialog::saveRecord() {
     return false;
   }
   return true;
+}
+
+QString AccountDialog::refusal(const store::RecordVerdict& verdict) {
+  if (verdict.problem == store::RecordProblem::Missing) {
+    return tr("名称、帐号、密码 三个项必须填写，不能为空！");
+  }
+  QString field;
+  switch (verdict.field) {
+    case store::RecordField::Name:
+      field = tr("名称");
+      break;
+    case store::RecordField::Id:
+      field = tr("帐号");
+      break;
+    case store::RecordField::Password:
+      field = tr("密码");
+      break;
+    case store::RecordField::Email:
+      field = tr("邮箱");
+      break;
+    case store::RecordField::Info:
+    case store::RecordField::None:
+      field = tr("补充信息");
+      break;
+  }
+  return tr("“%1”一项中有无法保存的字符（名称中的换行，或空字符），请删去后再保存！").arg(field);
 }
 
 void AccountDialog::done(int result) {

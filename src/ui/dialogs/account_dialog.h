@@ -1,11 +1,13 @@
 // AccountDialog: the modal window in which one account record is added, edited or viewed.
 //
 // The mode is fixed at creation. Edit and view load the account of the lowest selected row of the
-// account list from the store's current group; add appends to that group. Saving (the OK button,
-// or Ctrl+Enter in add and edit mode) writes through the store, shows "数据已保存！", refills the
-// account list and closes the dialog. A save that does not reach the disk writes nothing at all,
-// shows a warning with the reason and keeps the dialog open with everything typed. In add and edit
-// mode the dialog holds Ctrl+Enter system-wide for as long as it is open; where that cannot be had,
+// account list, in the group of the group list's selected row; add appends to that group. Saving (the
+// OK button, or Ctrl+Enter in add and edit mode) checks the record by the rules of a typed record
+// (store/record_rules.h: name, account and password filled, nothing the files cannot keep), writes
+// it through the store, shows "数据已保存！", refills the account list and closes the dialog. A
+// record the rules refuse, or a save that does not reach the disk, writes nothing at all, shows a
+// warning saying why and keeps the dialog open with everything typed. In add and edit mode the
+// dialog holds Ctrl+Enter system-wide for as long as it is open; where that cannot be had,
 // Ctrl+Enter still saves while the dialog has the keyboard focus.
 //
 // In add and edit mode Ctrl+G, and the item "生成密码(&G)" of the password box's pop-up menu, open
@@ -26,14 +28,19 @@ class QPushButton;
 class QAction;
 class SecretClipboard;
 
+namespace store {
+struct RecordVerdict;
+}
+
 enum class AccountDialogMode { Add, Edit, View };
 
 class AccountDialog : public FixedSizeDialog {
   Q_OBJECT
 
  public:
-  // None of the references is owned; all must outlive the dialog. The store's current group must be
-  // the group whose accounts the account list shows.
+  // None of the references is owned; all must outlive the dialog. The account list must show the
+  // group of the group list's selected row. A record that cannot be read is warned of, and its boxes
+  // stay empty.
   AccountDialog(AccountDialogMode mode, Prompter& prompter, AccountStore& store, const GroupListAccess& groups,
                 AccountListAccess& accounts, QWidget* parent = nullptr);
   ~AccountDialog() override;
@@ -77,6 +84,9 @@ class AccountDialog : public FixedSizeDialog {
   void showPasswordMenu(const QPoint& pos);
   void loadRecord();
   bool saveRecord();
+  // The warning for a record the rules of record_rules.h refuse: the required fields left empty, or
+  // the field that holds what the files cannot keep.
+  static QString refusal(const store::RecordVerdict& verdict);
 
   AccountDialogMode mode_;
   Prompter& prompter_;

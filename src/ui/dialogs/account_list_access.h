@@ -1,8 +1,9 @@
 // AccountListAccess: what the dialogs may do with the main window's account list.
 //
-// The account panel implements it. Row r of the list is account r + 1 of the store's current group;
-// selected rows are always reported in ascending order. The dialogs read the selection and have the
-// list rebuilt through this interface instead of reaching into the main window.
+// The account panel implements it. The list shows one group, the one whose row the group list has
+// selected: row r is account r + 1 of that group (a number the file holds no record for shows as a
+// blank row). Selected rows are always reported in ascending order. The dialogs read the selection
+// and have the list rebuilt through this interface instead of reaching into the main window.
 #pragma once
 
 #include <vector>
@@ -15,6 +16,6 @@ class AccountListAccess {
   virtual int lowestSelectedAccountRow() const = 0;
   // Every selected row, ascending.
   virtual std::vector<int> selectedAccountRows() const = 0;
-  // Rebuilds the list from the store's current group; afterwards no row is selected.
+  // Reads the shown group again and rebuilds the list from it; afterwards no row is selected.
   virtual void refillAccountList() = 0;
 };

@@ -7,11 +7,9 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 
-#include "store/account_store.h"
 #include "store/rekey.h"
 #include "ui/dialogs/command_failure.h"
 #include "ui/dialogs/dialog_look.h"
-#include "ui/dialogs/group_list_access.h"
 #include "ui/dialogs/prompter.h"
 #include "ui/dialogs/text_conversion.h"
 #include "vault/password_vault.h"
@@ -63,9 +61,8 @@ QLineEdit* passwordEdit(QWidget* parent, const QString& name, const QRect& place
 
 }  // namespace
 
-ChangePasswordWizard::ChangePasswordWizard(PasswordVault& vault, AccountStore& store, Prompter& prompter,
-                                           const GroupListAccess& groups)
-    : FixedSizeDialog(kOuterSize), vault_(vault), store_(store), prompter_(prompter), groups_(groups) {
+ChangePasswordWizard::ChangePasswordWizard(PasswordVault& vault, AccountStore& store, Prompter& prompter)
+    : FixedSizeDialog(kOuterSize), vault_(vault), store_(store), prompter_(prompter) {
   setObjectName(QStringLiteral("修改密码向导"));
   // Without a title the window manager shows the program's name, which says nothing of the window.
   setWindowTitle(tr("修改密码"));
@@ -194,14 +191,8 @@ void ChangePasswordWizard::next() {
 
   const Outcome converted = store::changePassword(vault_, store_, toText(password2_->text()));
 
-  // The conversion leaves the store on the last group it visited; the main window shows another. The
-  // row is selected already, so selecting it again would not move the store: the store is moved here.
-  if (const int shown = groups_.selectedGroupRow(); shown >= 0) {
-    store_.selectGroup(shown + 1);
-  }
   // A conversion that did not reach the disk left every record and the verifier under the old
   // password, and the vault holds the old one again: the wizard must not say it is done.
-  status_->setText(converted ? tr("数据转换完毕！")
-                             : tr("数据转换失败，密码没有改变：") + systemErrorText(converted.error));
+  status_->setText(converted ? tr("数据转换完毕！") : tr("数据转换失败，密码没有改变：") + describe(converted));
   next_->setEnabled(true);
 }

@@ -3,8 +3,9 @@
 // Step 1 takes the new password twice ("编辑框_密码1", "编辑框_密码2") and tells live whether the two
 // agree ("标签_检测": green when equal, red when not). Next ("按钮_next") with two different entries
 // only warns and stays in step 1; with two equal ones (both empty clears the password) it turns to
-// step 2, re-enciphers everything under the new password through store::changePassword (rekey.h),
-// selects the main window's shown group again, and offers "完成(&F)", which closes the wizard. A
+// step 2, re-enciphers everything under the new password (store::changePassword) and offers
+// "完成(&F)", which closes the wizard; the main window's lists stay as they are, since names and
+// identifiers read the same under any password. A
 // conversion that did not reach the disk leaves everything under the old password, and the status
 // says so with the reason instead of "数据转换完毕！". Closing in step 1 ("按钮_cancel", Esc, the close
 // box) changes nothing.
@@ -16,7 +17,6 @@
 #include "ui/dialogs/fixed_size_dialog.h"
 
 class AccountStore;
-class GroupListAccess;
 class PasswordVault;
 class Prompter;
 class QLabel;
@@ -29,10 +29,8 @@ class ChangePasswordWizard : public FixedSizeDialog {
   Q_OBJECT
 
  public:
-  // `groups` is the main window's group list, or a NoGroupList before the main window exists; after
-  // the conversion the group of its selected row is the store's current group again. Nothing given
-  // is owned; all must outlive the wizard.
-  ChangePasswordWizard(PasswordVault& vault, AccountStore& store, Prompter& prompter, const GroupListAccess& groups);
+  // Nothing given is owned; all must outlive the wizard.
+  ChangePasswordWizard(PasswordVault& vault, AccountStore& store, Prompter& prompter);
 
   // True once the conversion has run ("单选框_第二步" is marked).
   bool converted() const;
@@ -48,7 +46,6 @@ class ChangePasswordWizard : public FixedSizeDialog {
   PasswordVault& vault_;
   AccountStore& store_;
   Prompter& prompter_;
-  const GroupListAccess& groups_;
 
   QRadioButton* stepOne_ = nullptr;
   QRadioButton* stepTwo_ = nullptr;

@@ -8,7 +8,6 @@
 
 #include "platform/text.h"
 #include "store/account_commands.h"
-#include "store/account_store.h"
 #include "ui/dialogs/account_list_access.h"
 #include "ui/dialogs/command_failure.h"
 #include "ui/dialogs/group_list_access.h"
@@ -74,8 +73,8 @@ void MoveDialog::moveSelectedAccounts() {
   }
   const Outcome moved = store::moveAccounts(store_, source + 1, accounts, target + 1);
 
-  groups_.refillGroupList();
-  groups_.setCurrentGroupRow(source);
+  // The group list is as it was: a move changes no group's name, and the source row stays selected.
+  accounts_.refillAccountList();
   if (!moved) {
     showCommandFailure(prompter_, tr("帐号没有移动"), windowTitle(), moved);
   }

@@ -3,7 +3,7 @@
 //
 // Each record is read from the source group (its protected fields deciphered), deleted there and
 // appended to the target group, where the store enciphers it again. The source group is then
-// compacted and both lists are shown afresh with the source group selected. The whole move is one
+// compacted, and the account list, still on the source group, is shown afresh. The whole move is one
 // change of the two group files: when it does not reach the disk, a warning says why and both files
 // stay as they were. Esc and the close box close the dialog without moving anything.
 #pragma once
@@ -27,9 +27,9 @@ class MoveDialog : public FixedSizeDialog {
              QWidget* parent = nullptr);
   ~MoveDialog() override;
 
-  // What the OK button does: move, compact, show afresh, close (after the warning, when the move did
-  // not reach the disk). Moving into the source group itself, or while no group row is selected,
-  // changes nothing and just closes the dialog.
+  // What the OK button does: move, compact, show the source group's accounts afresh, close (after the
+  // warning, when the move did not reach the disk). Moving into the source group itself, or while no
+  // group row is selected, changes nothing and just closes the dialog.
   void moveSelectedAccounts();
 
  private:

@@ -8,15 +8,19 @@
 #include <QTableWidget>
 #include <algorithm>
 
-#include "profile/file_transaction.h"
+#include <cerrno>
+
 #include "store/account_commands.h"
 #include "store/account_store.h"
+#include "store/folder_snapshot.h"
 #include "ui/dialogs/command_failure.h"
 #include "ui/dialogs/group_list_access.h"
 #include "ui/dialogs/move_dialog.h"
 #include "ui/dialogs/prompter.h"
 #include "ui/dialogs/text_conversion.h"
-#include "ui/main/main_window.h"
+#include "ui/dialogs/wiped_record.h"
+#include "ui/main/panel_host.h"
+#include "ui/main/pop_up_menu.h"
 
 namespace {
 
@@ -28,16 +32,18 @@ QTableWidgetItem* cell(const QString& text) {
 
 }  // namespace
 
-AccountPanel::AccountPanel(MainWindow& window)
-    : QObject(&window),
-      window_(window),
-      list_(*window.accountList()),
-      store_(window.store()),
-      prompter_(window.prompter()) {
+AccountPanel::AccountPanel(PanelHost& host, QTableWidget& list, PopUpMenu& menu, SecretClipboard& clipboard)
+    : QObject(host.dialogParent()),
+      list_(list),
+      menu_(menu),
+      dialogParent_(host.dialogParent()),
+      lockCommand_(host.command(MainCommand::Lock)),
+      store_(host.store()),
+      prompter_(host.prompter()),
+      clipboard_(clipboard) {
   setObjectName(QStringLiteral("帐号面板"));
   list_.setContextMenuPolicy(Qt::CustomContextMenu);
   connect(&list_, &QTableWidget::customContextMenuRequested, this, [this] { showAccountMenu(QCursor::pos()); });
-  connect(&window, &MainWindow::toolbarClicked, this, &AccountPanel::toolbarClicked);
   // A focus mark on a row that is not selected makes the first Down skip that row: the view puts one
   // on the first row whenever it gains the focus with no current row. Without a selection there is
   // no current row either.
@@ -51,9 +57,9 @@ AccountPanel::AccountPanel(MainWindow& window)
   connect(deleteKey, &QShortcut::activated, this, &AccountPanel::deleteSelectedAccounts);
 
   const auto on = [&](MainCommand command, auto handler) {
-    connect(window.command(command), &QAction::triggered, this, handler);
+    connect(host.command(command), &QAction::triggered, this, handler);
   };
-  // The menu bar's view and edit test the selection in openAccountDialog itself.
+  // View and edit test the selection in openAccountDialog itself, from wherever they are chosen.
   on(MainCommand::ViewAccount, [this] { openAccountDialog(AccountDialogMode::View); });
   on(MainCommand::AddAccount, [this] { openAccountDialog(AccountDialogMode::Add); });
   on(MainCommand::EditAccount, [this] { openAccountDialog(AccountDialogMode::Edit); });
@@ -65,14 +71,9 @@ AccountPanel::AccountPanel(MainWindow& window)
     }
     openMoveDialog();
   });
-  on(MainCommand::PopupViewAccount, [this] { openAccountDialog(AccountDialogMode::View); });
-  on(MainCommand::PopupAddAccount, [this] { openAccountDialog(AccountDialogMode::Add); });
-  on(MainCommand::PopupEditAccount, [this] { openAccountDialog(AccountDialogMode::Edit); });
-  on(MainCommand::PopupMoveAccounts, [this] { openMoveDialog(); });
-  on(MainCommand::CopyId, [this] { copySelected(SecretClipboard::Kind::Id, true); });
-  on(MainCommand::CopyPassword, [this] { copySelected(SecretClipboard::Kind::Password, true); });
-  on(MainCommand::PopupCopyId, [this] { copySelected(SecretClipboard::Kind::Id, false); });
-  on(MainCommand::PopupCopyPassword, [this] { copySelected(SecretClipboard::Kind::Password, false); });
+  on(MainCommand::OpenMoveDialog, [this] { openMoveDialog(); });
+  on(MainCommand::CopyId, [this] { copySelected(SecretClipboard::Kind::Id); });
+  on(MainCommand::CopyPassword, [this] { copySelected(SecretClipboard::Kind::Password); });
 
   // A double-click on a row, or Enter in the list, views the account as 查看 does.
   connect(&list_, &QTableWidget::cellDoubleClicked, this, [this] { openAccountDialog(AccountDialogMode::View); });
@@ -103,27 +104,40 @@ int AccountPanel::lowestSelectedAccountRow() const {
   return rows.empty() ? -1 : rows.front();
 }
 
+void AccountPanel::showGroup(int group) {
+  group_ = group;
+  refillAccountList();
+}
+
 void AccountPanel::refillAccountList() {
   list_.setUpdatesEnabled(false);
   list_.clearSelection();
   list_.setRowCount(0);
-  // Read as one snapshot (a transaction that writes nothing): the group file is checked against the
-  // disk once, not once for every value read.
-  const profile::FileTransaction snapshot(store_.dataDirectory());
-  // Bounded by the sections present: a damaged count must not list billions of empty rows.
-  const int count = store_.presentAccountCount();
-  for (int k = 1; k <= count; ++k) {
-    store_.setCurrentAccount(k);
-    const int row = list_.rowCount();
-    list_.insertRow(row);
+  // The group's file is read once, whole; the listing is bounded by the sections present, so a
+  // damaged count never lists billions of empty rows.
+  store::GroupSnapshot group;
+  const Outcome read =
+      group_ > 0 ? store::readGroup(store_, group_, store::RecordFields::NameAndId, group) : Outcome::success();
+  list_.setRowCount(group.listed);
+  auto record = group.records.begin();
+  for (int k = 1; k <= group.listed; ++k) {
+    const int row = k - 1;
+    const bool present = record != group.records.end() && record->account == k;
     list_.setItem(row, 0, cell(QString::number(k)));
-    list_.setItem(row, 1, cell(toQString(store_.accountName())));
-    list_.setItem(row, 2, cell(toQString(store_.accountId())));
+    list_.setItem(row, 1, cell(present ? toQString(record->record.name) : QString()));
+    list_.setItem(row, 2, cell(present ? toQString(record->record.id) : QString()));
+    if (present) {
+      ++record;
+    }
   }
+  store::wipeGroup(group);
   list_.clearSelection();
   // No focus mark without a selection: the first Down then selects account 1, not account 2.
   list_.selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
   list_.setUpdatesEnabled(true);
+  if (!read) {
+    showCommandFailure(prompter_, tr("帐号没有列出"), QStringLiteral("Quorvel"), read);
+  }
 }
 
 void AccountPanel::clearAccountList() {
@@ -140,28 +154,36 @@ void AccountPanel::showAccountRow(int row) {
   list_.setFocus(Qt::OtherFocusReason);
 }
 
-void AccountPanel::showAccountMenu(const QPoint& globalPos) {
-  const bool selected = lowestSelectedAccountRow() >= 0;
-  window_.command(MainCommand::PopupViewAccount)->setEnabled(selected);
-  window_.command(MainCommand::PopupAddAccount)->setEnabled(true);
-  window_.command(MainCommand::PopupEditAccount)->setEnabled(selected);
-  window_.command(MainCommand::PopupMoveAccounts)->setEnabled(selected);
-  window_.command(MainCommand::PopupCopyId)->setEnabled(selected);
-  window_.command(MainCommand::PopupCopyPassword)->setEnabled(selected);
-  window_.popUpAccountMenu(globalPos);
+void AccountPanel::selectAccountRows(const std::vector<int>& rows) {
+  QItemSelectionModel& selection = *list_.selectionModel();
+  for (const int row : rows) {
+    if (row >= 0 && row < list_.rowCount()) {
+      selection.select(list_.model()->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
+  }
+  if (selection.hasSelection()) {
+    selection.setCurrentIndex(selection.selectedRows().front(), QItemSelectionModel::NoUpdate);
+  }
 }
 
-void AccountPanel::copySelected(SecretClipboard::Kind kind, bool promptWithoutSelection) {
+void AccountPanel::showAccountMenu(const QPoint& globalPos) {
+  menu_.popUp(globalPos, lowestSelectedAccountRow() >= 0);
+}
+
+void AccountPanel::copySelected(SecretClipboard::Kind kind) {
   const int row = lowestSelectedAccountRow();
   if (row < 0) {
-    if (promptWithoutSelection) {
-      promptForSelection();
-    }
+    promptForSelection();
     return;
   }
-  store_.setCurrentAccount(row + 1);
-  const Text field = kind == SecretClipboard::Kind::Id ? store_.accountId() : store_.accountPassword();
-  window_.clipboard().copy(toQString(field), kind);
+  WipedRecord read;
+  // A row the file holds no record for copies the empty text it shows.
+  if (const Outcome outcome = store::readRecord(store_, group_, row + 1, read.record);
+      !outcome && outcome.error != ENOENT) {
+    showCommandFailure(prompter_, tr("没有复制"), tr("警告"), outcome);
+    return;
+  }
+  clipboard_.copy(toQString(kind == SecretClipboard::Kind::Id ? read.record.id : read.record.password), kind);
 }
 
 void AccountPanel::promptForSelection() {
@@ -177,13 +199,13 @@ void AccountPanel::openAccountDialog(AccountDialogMode mode) {
     return;
   }
   accountDialogMode_ = mode;
-  AccountDialog dialog(accountDialogMode_, prompter_, store_, *groups_, *this, &window_);
+  AccountDialog dialog(accountDialogMode_, prompter_, store_, *groups_, *this, dialogParent_);
   // Ctrl+L locks from the dialog too, which asks first when it holds typed changes.
-  dialog.addAction(window_.command(MainCommand::Lock));
+  dialog.addAction(lockCommand_);
   if (mode != AccountDialogMode::View) {
     hotkeyId_ = dialog.hotkeyId();
   } else {
-    dialog.offerCopies(window_.clipboard());
+    dialog.offerCopies(clipboard_);
   }
   dialog.exec();
 }
@@ -202,7 +224,7 @@ void AccountPanel::deleteSelectedAccounts() {
   for (const int row : rows) {
     accounts.push_back(row + 1);
   }
-  const Outcome deleted = store::deleteAccounts(store_, store_.currentGroup(), accounts);
+  const Outcome deleted = store::deleteAccounts(store_, group_, accounts);
   refillAccountList();
   if (!deleted) {
     showCommandFailure(prompter_, tr("帐号没有删除"), tr("删除帐号"), deleted);
@@ -213,26 +235,6 @@ void AccountPanel::openMoveDialog() {
   if (groups_ == nullptr) {
     return;
   }
-  MoveDialog dialog(store_, prompter_, *groups_, *this, &window_);
+  MoveDialog dialog(store_, prompter_, *groups_, *this, dialogParent_);
   dialog.exec();
-}
-
-void AccountPanel::toolbarClicked(ToolbarButton button) {
-  switch (button) {
-    case ToolbarButton::View:
-      openAccountDialog(AccountDialogMode::View);
-      break;
-    case ToolbarButton::Add:
-      openAccountDialog(AccountDialogMode::Add);
-      break;
-    case ToolbarButton::Edit:
-      openAccountDialog(AccountDialogMode::Edit);
-      break;
-    case ToolbarButton::Delete:
-      deleteSelectedAccounts();
-      break;
-    case ToolbarButton::Move:
-      openMoveDialog();
-      break;
-  }
 }

@@ -15,7 +15,7 @@
 #include "ui/dialogs/group_list_access.h"
 #include "ui/dialogs/prompter.h"
 #include "ui/dialogs/text_conversion.h"
-#include "ui/main/main_window.h"
+#include "ui/main/panel_host.h"
 
 namespace {
 
@@ -76,10 +76,10 @@ exchange::Format formatOfFileName(const QString& path) {
                                                                     : exchange::Format::KeePassXml;
 }
 
-ExchangePanel::ExchangePanel(MainWindow& window, GroupListAccess& groups)
-    : QObject(&window), window_(window), groups_(groups) {
+ExchangePanel::ExchangePanel(PanelHost& window, GroupListAccess& groups)
+    : QObject(window.dialogParent()), window_(window), groups_(groups) {
   setObjectName(QStringLiteral("ExchangePanel"));
-  chooseFile = [this](bool forExport) { return askForFile(&window_, forExport); };
+  chooseFile = [this](bool forExport) { return askForFile(window_.dialogParent(), forExport); };
   connect(window.command(MainCommand::ExportRecords), &QAction::triggered, this, &ExchangePanel::exportRecords);
   connect(window.command(MainCommand::ImportRecords), &QAction::triggered, this, &ExchangePanel::importRecords);
 }
@@ -127,10 +127,13 @@ void ExchangePanel::importRecords() {
   std::string bytes;
   platform::FileStamp stamp;
   bool racy = false;
-  if (const Outcome got = platform::readWholeFile(toFileName(choice->path), bytes, stamp, racy); !got) {
-    const int error = platform::isMissingFile(got) ? ENOENT : got.error;
-    prompter.messageBox(tr("记录没有导入，无法读取文件：%1\r\n%2").arg(choice->path, systemErrorText(error)),
-                        importCaption(), PromptIcon::Warning, PromptButtons::Ok);
+  if (Outcome got = platform::readWholeFile(toFileName(choice->path), bytes, stamp, racy); !got) {
+    if (platform::isMissingFile(got)) {
+      got.error = ENOENT;
+    }
+    got.what = "read " + toFileName(choice->path);
+    prompter.messageBox(tr("记录没有导入，%1").arg(describe(got)), importCaption(), PromptIcon::Warning,
+                        PromptButtons::Ok);
     return;
   }
   const exchange::ReadResult read = exchange::readExchangeFile(choice->format, bytes);

@@ -18,7 +18,7 @@
 #include "exchange/exchange_records.h"
 
 class GroupListAccess;
-class MainWindow;
+class PanelHost;
 
 // The file an export goes to or an import comes from, and its format.
 struct ExchangeFileChoice {
@@ -31,7 +31,7 @@ class ExchangePanel : public QObject {
 
  public:
   // A child of `window`; connects the two commands. The group list is rebuilt after an import.
-  ExchangePanel(MainWindow& window, GroupListAccess& groups);
+  ExchangePanel(PanelHost& window, GroupListAccess& groups);
   ~ExchangePanel() override;
 
   // Asks for the file: a save dialog for an export, an open dialog for an import. Nothing when the
@@ -42,7 +42,7 @@ class ExchangePanel : public QObject {
   void importRecords();
 
  private:
-  MainWindow& window_;
+  PanelHost& window_;
   GroupListAccess& groups_;
 };
 

@@ -12,15 +12,15 @@
 
 #include "store/account_commands.h"
 #include "store/account_store.h"
+#include "store/folder_snapshot.h"
+#include "store/record_rules.h"
 #include "ui/dialogs/command_failure.h"
 #include "ui/dialogs/prompter.h"
 #include "ui/dialogs/secret_clipboard.h"
 #include "ui/dialogs/text_conversion.h"
-#include "ui/main/account_panel.h"
-#include "ui/main/exchange_panel.h"
-#include "ui/main/lock_controller.h"
-#include "ui/main/main_window.h"
-#include "ui/main/search_panel.h"
+#include "ui/main/account_listing.h"
+#include "ui/main/panel_host.h"
+#include "ui/main/pop_up_menu.h"
 
 namespace {
 
@@ -42,38 +42,58 @@ class GroupNameDelegate : public QStyledItemDelegate {
   std::function<void(int row)> ended_;
 };
 
+// The names of every group, as far as they can be read: a group whose file cannot be read has the
+// empty name, so that row r still names group r + 1. The outcome is the first failure.
+Outcome readListedNames(const AccountStore& store, std::vector<Text>& names) {
+  const Outcome all = store::readGroupNames(store, names);
+  if (all) {
+    return all;
+  }
+  // Group by group now, only on the way that failed: each read deciphers the group's identifiers too.
+  const int count = store.groupCount();
+  names.assign(static_cast<std::size_t>(count), Text());
+  store::GroupSnapshot group;
+  for (int n = 1; n <= count; ++n) {
+    if (store::readGroup(store, n, store::RecordFields::NameAndId, group)) {
+      names[static_cast<std::size_t>(n - 1)] = group.name;
+    }
+  }
+  store::wipeGroup(group);
+  return all;
+}
+
+// The name group `n`'s file holds now; the empty text when it cannot be read.
+Text nameOnDisk(const AccountStore& store, int n) {
+  store::GroupSnapshot group;
+  const Text name = store::readGroup(store, n, store::RecordFields::NameAndId, group) ? group.name : Text();
+  store::wipeGroup(group);
+  return name;
+}
+
 }  // namespace
 
-GroupPanel::GroupPanel(MainWindow& window, AccountPanel& accounts)
-    : QObject(&window),
-      window_(window),
-      list_(*window.groupList()),
-      store_(window.store()),
-      prompter_(window.prompter()),
+GroupPanel::GroupPanel(PanelHost& host, QListWidget& list, PopUpMenu& menu, AccountListing& accounts)
+    : QObject(host.dialogParent()),
+      list_(list),
+      menu_(menu),
+      store_(host.store()),
+      prompter_(host.prompter()),
       accounts_(accounts) {
   setObjectName(QStringLiteral("分组面板"));
-  accounts_.attachGroupList(*this);
-  window_.attachGroupList(*this);
 
   list_.setContextMenuPolicy(Qt::CustomContextMenu);
   connect(&list_, &QListWidget::itemSelectionChanged, this, &GroupPanel::selectionChanged);
   connect(&list_, &QListWidget::customContextMenuRequested, this, [this] { showGroupMenu(QCursor::pos()); });
   list_.setItemDelegate(new GroupNameDelegate([this](int row) { editingEnded(row); }, this));
 
-  connect(window.command(MainCommand::AddGroup), &QAction::triggered, this, &GroupPanel::newGroup);
-  connect(window.command(MainCommand::PopupAddGroup), &QAction::triggered, this, &GroupPanel::newGroup);
-  connect(window.command(MainCommand::RenameGroup), &QAction::triggered, this,
-          [this] { startGroupRename(CommandForm::MenuBar); });
-  connect(window.command(MainCommand::PopupRenameGroup), &QAction::triggered, this,
-          [this] { startGroupRename(CommandForm::PopUp); });
-  connect(window.command(MainCommand::DeleteGroup), &QAction::triggered, this,
-          [this] { deleteSelectedGroup(CommandForm::MenuBar); });
-  connect(window.command(MainCommand::PopupDeleteGroup), &QAction::triggered, this,
-          [this] { deleteSelectedGroup(CommandForm::PopUp); });
-  // The Delete key deletes the selected group as the pop-up item does; not while a name is being
-  // edited, where it belongs to the editor.
+  connect(host.command(MainCommand::AddGroup), &QAction::triggered, this, &GroupPanel::newGroup);
+  connect(host.command(MainCommand::RenameGroup), &QAction::triggered, this, &GroupPanel::startGroupRename);
+  connect(host.command(MainCommand::DeleteGroup), &QAction::triggered, this,
+          [this] { deleteSelectedGroup(CommandForm::Menu); });
+  // The Delete key deletes the selected group as the menus do; not while a name is being edited,
+  // where it belongs to the editor.
   auto* deleteKey = new QShortcut(QKeySequence::Delete, &list_, nullptr, nullptr, Qt::WidgetShortcut);
-  connect(deleteKey, &QShortcut::activated, this, [this] { deleteSelectedGroup(CommandForm::PopUp); });
+  connect(deleteKey, &QShortcut::activated, this, [this] { deleteSelectedGroup(CommandForm::Key); });
 }
 
 GroupPanel::~GroupPanel() = default;
@@ -97,17 +117,21 @@ void GroupPanel::refillGroupList() {
   list_.clear();
   rebuilding_ = false;
   shownRow_ = -1;
-  const int count = store_.groupCount();
-  for (int n = 1; n <= count; ++n) {
-    auto* item = new QListWidgetItem(toQString(store_.groupName(n)));
+  std::vector<Text> names;
+  const Outcome read = readListedNames(store_, names);
+  for (const Text& name : names) {
+    auto* item = new QListWidgetItem(toQString(name));
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable);
     list_.addItem(item);
   }
-  if (count == 0) {
-    // No group is left to write to: the store must not keep pointing at a file that is gone.
-    store_.deselectGroup();
+  if (names.empty()) {
+    // No group is left: its accounts must not stay on show as if they still existed.
+    accounts_.showGroup(0);
   }
   setCurrentGroupRow(0);
+  if (!read) {
+    showCommandFailure(prompter_, tr("分组没有全部列出"), QStringLiteral("Quorvel"), read);
+  }
 }
 
 void GroupPanel::clearGroupList() {
@@ -147,16 +171,11 @@ void GroupPanel::selectionChanged() {
 }
 
 void GroupPanel::showSelectedGroup() {
-  store_.selectGroup(selectedGroupRow() + 1);
-  accounts_.refillAccountList();
+  accounts_.showGroup(selectedGroupRow() + 1);
 }
 
 void GroupPanel::showGroupMenu(const QPoint& globalPos) {
-  const bool selected = selectedGroupRow() >= 0;
-  window_.command(MainCommand::PopupAddGroup)->setEnabled(true);
-  window_.command(MainCommand::PopupRenameGroup)->setEnabled(selected);
-  window_.command(MainCommand::PopupDeleteGroup)->setEnabled(selected);
-  window_.popUpGroupMenu(globalPos);
+  menu_.popUp(globalPos, selectedGroupRow() >= 0);
 }
 
 void GroupPanel::newGroup() {
@@ -168,13 +187,11 @@ void GroupPanel::newGroup() {
   }
 }
 
-void GroupPanel::startGroupRename(CommandForm form) {
+void GroupPanel::startGroupRename() {
   const int row = selectedGroupRow();
   if (row < 0) {
-    if (form == CommandForm::MenuBar) {
-      prompter_.messageBox(tr("请选中要进行重命名操作的分组！"), tr("重命名分组"), PromptIcon::Information,
-                           PromptButtons::Ok);
-    }
+    prompter_.messageBox(tr("请选中要进行重命名操作的分组！"), tr("重命名分组"), PromptIcon::Information,
+                         PromptButtons::Ok);
     return;
   }
   if (!list_.hasFocus()) {
@@ -194,42 +211,50 @@ void GroupPanel::commitGroupRename(int row) {
   if (edited == nullptr) {
     return;
   }
-  // The name goes to the store's current group: the group chosen when the edited row was selected.
-  // A name the files cannot hold (a line break) is refused, and the transaction's commit says so.
-  const int group = store_.currentGroup();
-  if (group == 0) {
-    // The store's group is not on disk (any more): writing its name would create a stray file.
-    return;
-  }
-  if (edited->text().trimmed().isEmpty()) {
-    // A blank name would leave a row nobody can read or choose: the old name stays.
-    edited->setText(toQString(store_.readGroupName(group)));
+  // The name goes to the edited row's group. A name the files cannot hold (a line break) is refused,
+  // and the command says so.
+  const int group = row + 1;
+  if (group > store_.groupCount()) {
+    // The row's group is not on disk (any more): writing its name would create a stray file.
     return;
   }
   const Text typed = toText(edited->text());
+  if (store::checkGroupName(typed) == store::GroupNameProblem::Blank) {
+    // A blank name, by the store's one rule of it, would leave a row nobody can read or choose: the
+    // old name stays, without a word.
+    edited->setText(toQString(nameOnDisk(store_, group)));
+    return;
+  }
   const Outcome renamed = store::renameGroup(store_, group, typed);
   if (renamed) {
     return;
   }
   // The row shows the name the file still holds. Only this row changes: the list is in the middle
   // of ending the edit and must keep its rows.
-  edited->setText(toQString(store_.readGroupName(row + 1)));
+  edited->setText(toQString(nameOnDisk(store_, group)));
   showCommandFailure(prompter_, tr("分组没有重命名"), tr("重命名分组"), renamed);
 }
 
 void GroupPanel::deleteSelectedGroup(CommandForm form) {
   const int row = selectedGroupRow();
   if (row < 0) {
-    if (form == CommandForm::MenuBar) {
+    if (form == CommandForm::Menu) {
       prompter_.messageBox(tr("请选中要进行删除的分组！"), tr("删除分组"), PromptIcon::Information, PromptButtons::Ok);
     }
     return;
   }
   // The group's accounts go with it and cannot be brought back: a group that holds any is deleted
-  // only when the user says so, and a stray Enter keeps it.
-  AccountStore reader(store_);
-  reader.selectGroup(row + 1);
-  if (const int accounts = reader.presentAccountCount(); accounts > 0) {
+  // only when the user says so, and a stray Enter keeps it. A group whose accounts cannot be counted
+  // is kept.
+  store::GroupSnapshot group;
+  const Outcome read = store::readGroup(store_, row + 1, store::RecordFields::NameAndId, group);
+  const auto accounts = group.records.size();
+  store::wipeGroup(group);
+  if (!read) {
+    showCommandFailure(prompter_, tr("分组没有删除"), tr("删除分组"), read);
+    return;
+  }
+  if (accounts > 0) {
     const QString question = tr("确实要删除分组“%1”及其中的%2个帐号吗？\r\n\r\n注意：此操作无法恢复！")
                                  .arg(list_.item(row)->text())
                                  .arg(accounts);
@@ -245,24 +270,7 @@ void GroupPanel::deleteSelectedGroup(CommandForm form) {
   delete list_.takeItem(row);
   rebuilding_ = false;
   refillGroupList();
-  if (list_.count() == 0) {
-    // The last group is gone: its accounts must not stay on show as if they still existed.
-    accounts_.clearAccountList();
-  }
   if (!deleted) {
     showCommandFailure(prompter_, tr("分组没有删除"), tr("删除分组"), deleted);
   }
-}
-
-void installMainPanels(MainWindow& window) {
-  auto* accounts = new AccountPanel(window);
-  auto* groups = new GroupPanel(window, *accounts);
-  new ExchangePanel(window, *groups);
-  auto* search = new SearchPanel(window, *groups, *accounts);
-  groups->refillGroupList();
-  accounts->refillAccountList();
-  new LockController(window, *groups, *accounts);
-  // A lock leaves no deciphered text behind: not in the search's index, not on the clipboard.
-  QObject::connect(&window, &MainWindow::locked, search, &SearchPanel::forget);
-  QObject::connect(&window, &MainWindow::locked, &window.clipboard(), &SecretClipboard::clearCopy);
 }

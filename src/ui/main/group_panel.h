@@ -1,10 +1,12 @@
 // GroupPanel: the group list "超级列表框_分组" on the left of the main window and the group commands.
 //
-// Row r of the list shows group r + 1 by its name. Whenever a row newly becomes the selected one (by
-// mouse, keyboard or the program), that group becomes the store's current group and the account
-// list shows its accounts. The commands go straight to the store: add a group with a default name,
-// rename a group by editing its row in place, delete a group without asking. The panel keeps no data
-// of its own beyond the list.
+// Row r of the list shows group r + 1 by its name, read from the group files at every refill; a
+// file that cannot be read is warned of, naming it, and its row stays blank. Whenever a row newly
+// becomes the selected one (by mouse, keyboard or the program), the account list shows that row's
+// group. The commands are the store's (account_commands.h): add a group with a default name, rename
+// a group by editing its row in place, delete a group (asking first when it holds accounts). The
+// panel keeps no data of its own beyond the list. It sees the main window through PanelHost and the
+// account list through AccountListing.
 #pragma once
 
 #include <QObject>
@@ -12,36 +14,38 @@
 
 #include "ui/dialogs/group_list_access.h"
 
-class AccountPanel;
+class AccountListing;
 class AccountStore;
-class MainWindow;
+class PanelHost;
+class PopUpMenu;
 class Prompter;
 class QListWidget;
 
-// Where a command was chosen: the menu bar's form first checks that a row is selected and prompts
-// when none is; the pop-up menu's form relies on its item being disabled then.
-enum class CommandForm { MenuBar, PopUp };
+// Where a command was chosen: the commands of the menus first check that a row is selected and
+// prompt when none is (their pop-up items are greyed then); the list's Delete key does nothing then.
+enum class CommandForm { Menu, Key };
 
 class GroupPanel : public QObject, public GroupListAccess {
   Q_OBJECT
 
  public:
-  // A child of `window`; connects the window's group commands, the list's events and `accounts`.
-  GroupPanel(MainWindow& window, AccountPanel& accounts);
+  // A child of the host's window; connects the host's group commands and the events of `list`,
+  // whose pop-up menu `menu` is. The account list `accounts` shows the chosen group.
+  GroupPanel(PanelHost& host, QListWidget& list, PopUpMenu& menu, AccountListing& accounts);
   ~GroupPanel() override;
 
   // GroupListAccess.
   QStringList groupNames() const override;
   int selectedGroupRow() const override;
   // Lists every group, then selects row 0 when there is one (which shows group 1's accounts). With no
-  // group left the store is left without a current group.
+  // group left the account list shows none.
   void refillGroupList() override;
   void setCurrentGroupRow(int row) override;
   // Removes every row without choosing a group or ending a rename with a write: for the lock, which
-  // must leave nothing on show. The store keeps its current group.
+  // must leave nothing on show.
   void clearGroupList();
 
-  // The store's current group := the selected row's group; then the account list is refilled.
+  // The account list shows the selected row's group (none without a selected row).
   void showSelectedGroup();
   // The pop-up menu at `globalPos`, its rename and delete items greyed when no row is selected.
   void showGroupMenu(const QPoint& globalPos);
@@ -50,11 +54,13 @@ class GroupPanel : public QObject, public GroupListAccess {
 
   // Adds "分组<count + 1>" as the last group; row 0 is selected afterwards.
   void newGroup();
-  // Starts editing the selected row's name in place; the rename happens when the editing ends.
-  void startGroupRename(CommandForm form);
+  // Starts editing the selected row's name in place (without a selected row the user is asked to
+  // choose one); the rename happens when the editing ends.
+  void startGroupRename();
   // When editing row `row` has ended: writes the row's text (typed, or unchanged when the edit was
-  // cancelled) as the name of the store's current group, the group chosen with that row. A name that
-  // is empty or all blanks is refused: the row shows the old name again and nothing is written.
+  // cancelled) as the name of the row's group. A blank name (store/record_rules.h: empty, or nothing
+  // but spaces, tabs and ideographic spaces) is refused without a word: the row shows the name the
+  // file holds again and nothing is written. A name the files cannot hold is the command's to refuse.
   void commitGroupRename(int row);
   // Deletes the selected group's file; later groups move up one number. A group that holds accounts
   // is deleted only after the user answers 是 to a question that names it and its number of accounts
@@ -66,18 +72,14 @@ class GroupPanel : public QObject, public GroupListAccess {
   void selectionChanged();
   void editingEnded(int row);
 
-  MainWindow& window_;
   QListWidget& list_;
+  PopUpMenu& menu_;
   AccountStore& store_;
   Prompter& prompter_;
-  AccountPanel& accounts_;
+  AccountListing& accounts_;
   // The row that last became the selected one, so that the group is shown again only when another
   // row is chosen; -1 while the list is being rebuilt or is empty.
   int shownRow_ = -1;
   // Set while the panel itself removes rows: neither a choice of row nor the end of an edit then.
   bool rebuilding_ = false;
 };
-
-// Builds both panels, the search panel, the export and import commands and the lock
-// (lock_controller.h) on `window` and fills the lists: the main window's PanelInstaller.
-void installMainPanels(MainWindow& window);

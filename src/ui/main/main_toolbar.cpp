@@ -7,24 +7,25 @@
 
 namespace {
 
-// Every button with its texts, in the order of ToolbarButton.
+// Every button with its command and texts, in the order of ToolbarButton.
 struct ButtonText {
   ToolbarButton button;
+  MainCommand command;
   const char* caption;
   const char* tooltip;
   const char* objectName;
 };
 
 const ButtonText kButtons[] = {
-    {ToolbarButton::View, QT_TRANSLATE_NOOP("MainToolBar", "查看"),
+    {ToolbarButton::View, MainCommand::ViewAccount, QT_TRANSLATE_NOOP("MainToolBar", "查看"),
      QT_TRANSLATE_NOOP("MainToolBar", "查看选定账号的信息"), "工具条1_查看"},
-    {ToolbarButton::Add, QT_TRANSLATE_NOOP("MainToolBar", "添加"), QT_TRANSLATE_NOOP("MainToolBar", "添加一个账号"),
-     "工具条1_添加"},
-    {ToolbarButton::Edit, QT_TRANSLATE_NOOP("MainToolBar", "编辑"),
+    {ToolbarButton::Add, MainCommand::AddAccount, QT_TRANSLATE_NOOP("MainToolBar", "添加"),
+     QT_TRANSLATE_NOOP("MainToolBar", "添加一个账号"), "工具条1_添加"},
+    {ToolbarButton::Edit, MainCommand::EditAccount, QT_TRANSLATE_NOOP("MainToolBar", "编辑"),
      QT_TRANSLATE_NOOP("MainToolBar", "编辑选定账号的信息"), "工具条1_编辑"},
-    {ToolbarButton::Delete, QT_TRANSLATE_NOOP("MainToolBar", "删除"),
+    {ToolbarButton::Delete, MainCommand::DeleteAccounts, QT_TRANSLATE_NOOP("MainToolBar", "删除"),
      QT_TRANSLATE_NOOP("MainToolBar", "删除选中的账号"), "工具条1_删除"},
-    {ToolbarButton::Move, QT_TRANSLATE_NOOP("MainToolBar", "移动"),
+    {ToolbarButton::Move, MainCommand::OpenMoveDialog, QT_TRANSLATE_NOOP("MainToolBar", "移动"),
      QT_TRANSLATE_NOOP("MainToolBar", "移动选中的帐号到其它分组"), "工具条1_移动"},
 };
 
@@ -55,7 +56,7 @@ class TightToolbarStyle : public QProxyStyle {
 
 }  // namespace
 
-MainToolBar::MainToolBar(QWidget* parent) : QToolBar(parent) {
+MainToolBar::MainToolBar(const MainCommands& commands, QWidget* parent) : QToolBar(parent) {
   setObjectName(QStringLiteral("工具条1"));
   setMovable(false);
   setFloatable(false);
@@ -67,9 +68,14 @@ MainToolBar::MainToolBar(QWidget* parent) : QToolBar(parent) {
     if (b.button == ToolbarButton::Add || b.button == ToolbarButton::Move) {
       addSeparator();
     }
-    QAction* action = addAction(toolbarIcon(b.button), tr(b.caption));
+    // The image and the short caption are the toolbar's; menus show neither.
+    QAction* action = commands[b.command];
+    action->setIcon(toolbarIcon(b.button));
+    action->setIconVisibleInMenu(false);
+    action->setIconText(tr(b.caption));
     action->setToolTip(tr(b.tooltip));
-    action->setObjectName(QString::fromUtf8(b.objectName));
+    addAction(action);
+    widgetForAction(action)->setObjectName(QString::fromUtf8(b.objectName));
     buttons_.append(action);
   }
   auto* style = new TightToolbarStyle;
@@ -80,18 +86,10 @@ MainToolBar::MainToolBar(QWidget* parent) : QToolBar(parent) {
       button->setStyle(style);
     }
   }
-  connect(this, &QToolBar::actionTriggered, this, &MainToolBar::onActionTriggered);
 }
 
 QAction* MainToolBar::button(ToolbarButton button) const {
   return buttons_.value(static_cast<int>(button));
-}
-
-void MainToolBar::onActionTriggered(QAction* action) {
-  const qsizetype index = buttons_.indexOf(action);
-  if (index >= 0) {
-    emit clicked(static_cast<ToolbarButton>(index));
-  }
 }
 
 void MainToolBar::paintEvent(QPaintEvent* event) {

@@ -18,6 +18,7 @@
 
 #include "platform/paths.h"
 #include "store/account_store.h"
+#include "store/data_folder.h"
 #include "ui/dialogs/about_window.h"
 #include "ui/dialogs/change_password_wizard.h"
 #include "ui/dialogs/dialog_look.h"
@@ -26,6 +27,7 @@
 #include "ui/dialogs/window_frame.h"
 #include "ui/main/layout_file.h"
 #include "ui/main/main_toolbar.h"
+#include "ui/main/pop_up_menu.h"
 #include "ui/main/splitter_bar.h"
 
 namespace {
@@ -36,55 +38,6 @@ const QRect kToolBarPlace(0, 0, 775, 28);
 const QRect kGroupListPlace(8, 56, 88, 280);
 const QRect kSplitterPlace(99, 56, 3, 280);
 const QRect kAccountListPlace(109, 56, 408, 280);
-
-struct CommandText {
-  MainCommand command;
-  const char* caption;
-  const char* objectName;
-};
-
-// Every command with its caption, in the order of MainCommand.
-const CommandText kCommands[] = {
-    {MainCommand::ChangePassword, QT_TRANSLATE_NOOP("MainWindow", "修改密码"), "菜单_修改密码"},
-    {MainCommand::ExportRecords, QT_TRANSLATE_NOOP("MainWindow", "导出…"), "菜单_导出"},
-    {MainCommand::ImportRecords, QT_TRANSLATE_NOOP("MainWindow", "导入…"), "菜单_导入"},
-    {MainCommand::Exit, QT_TRANSLATE_NOOP("MainWindow", "退出(&Q)"), "菜单_退出"},
-    {MainCommand::AddGroup, QT_TRANSLATE_NOOP("MainWindow", "增加(&A)"), "菜单_增加分组"},
-    {MainCommand::RenameGroup, QT_TRANSLATE_NOOP("MainWindow", "重命名"), "菜单_重命名分组"},
-    {MainCommand::DeleteGroup, QT_TRANSLATE_NOOP("MainWindow", "删除(&D)"), "菜单_删除分组"},
-    {MainCommand::ViewAccount, QT_TRANSLATE_NOOP("MainWindow", "查看(&R)"), "菜单_查看帐号"},
-    {MainCommand::AddAccount, QT_TRANSLATE_NOOP("MainWindow", "添加(&A)"), "菜单_添加帐号"},
-    {MainCommand::EditAccount, QT_TRANSLATE_NOOP("MainWindow", "编辑(&E)"), "菜单_编辑帐号"},
-    {MainCommand::DeleteAccounts, QT_TRANSLATE_NOOP("MainWindow", "删除(&D)"), "菜单_删除帐号"},
-    {MainCommand::MoveAccounts, QT_TRANSLATE_NOOP("MainWindow", "移动"), "菜单_移动帐号"},
-    {MainCommand::About, QT_TRANSLATE_NOOP("MainWindow", "关于 Quorvel(&A)"), "菜单_关于"},
-    {MainCommand::PopupAddGroup, QT_TRANSLATE_NOOP("MainWindow", "增加分组(&A)"), "右键菜单_分组_增加"},
-    {MainCommand::PopupRenameGroup, QT_TRANSLATE_NOOP("MainWindow", "重命名分组"), "右键菜单_分组_重命名"},
-    {MainCommand::PopupDeleteGroup, QT_TRANSLATE_NOOP("MainWindow", "删除分组(&D)"), "右键菜单_分组_删除"},
-    {MainCommand::PopupViewAccount, QT_TRANSLATE_NOOP("MainWindow", "查看帐号(&R)"), "右键菜单_帐号_查看"},
-    {MainCommand::PopupAddAccount, QT_TRANSLATE_NOOP("MainWindow", "添加帐号(&A)"), "右键菜单_帐号_添加"},
-    {MainCommand::PopupEditAccount, QT_TRANSLATE_NOOP("MainWindow", "编辑帐号(&E)"), "右键菜单_帐号_编辑"},
-    {MainCommand::PopupMoveAccounts, QT_TRANSLATE_NOOP("MainWindow", "移动帐号"), "右键菜单_帐号_移动"},
-    {MainCommand::Lock, QT_TRANSLATE_NOOP("MainWindow", "锁定(&L)"), "菜单_锁定"},
-    {MainCommand::FindAccount, QT_TRANSLATE_NOOP("MainWindow", "查找(&F)"), "菜单_查找帐号"},
-    {MainCommand::CopyId, QT_TRANSLATE_NOOP("MainWindow", "复制帐号(&B)"), "菜单_复制帐号"},
-    {MainCommand::CopyPassword, QT_TRANSLATE_NOOP("MainWindow", "复制密码(&C)"), "菜单_复制密码"},
-    {MainCommand::PopupCopyId, QT_TRANSLATE_NOOP("MainWindow", "复制帐号(&B)"), "右键菜单_帐号_复制帐号"},
-    {MainCommand::PopupCopyPassword, QT_TRANSLATE_NOOP("MainWindow", "复制密码(&C)"), "右键菜单_帐号_复制密码"},
-};
-
-// The keys of the commands that have one. The pop-up menu's items show theirs without taking them.
-const struct {
-  MainCommand command;
-  QKeySequence keys;
-  Qt::ShortcutContext context;
-} kCommandKeys[] = {
-    {MainCommand::FindAccount, QKeySequence(Qt::CTRL | Qt::Key_F), Qt::WindowShortcut},
-    {MainCommand::CopyId, QKeySequence(Qt::CTRL | Qt::Key_B), Qt::WindowShortcut},
-    {MainCommand::CopyPassword, QKeySequence(Qt::CTRL | Qt::Key_C), Qt::WindowShortcut},
-    {MainCommand::PopupCopyId, QKeySequence(Qt::CTRL | Qt::Key_B), Qt::WidgetShortcut},
-    {MainCommand::PopupCopyPassword, QKeySequence(Qt::CTRL | Qt::Key_C), Qt::WidgetShortcut},
-};
 
 // The space kept between the toolbar's free space and the last button or the client area's edge.
 const int kFreeSpaceMargin = 8;
@@ -102,14 +55,14 @@ void paintListColours(QAbstractItemView& list) {
 
 }  // namespace
 
-MainWindow::MainWindow(PasswordVault& vault, AccountStore& store, Prompter& prompter, Text layoutPath,
+MainWindow::MainWindow(store::DataFolder& folder, Prompter& prompter, Text layoutPath,
                        const PanelInstaller& installPanels)
     : QMainWindow(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      vault_(vault),
-      store_(store),
+      folder_(folder),
       prompter_(prompter),
-      layoutPath_(std::move(layoutPath)) {
+      layoutPath_(std::move(layoutPath)),
+      commands_(*this) {
   exitProgram = [] { std::exit(0); };
   setObjectName(QStringLiteral("MainWindow"));
   setWindowTitle(QStringLiteral("Quorvel 1.1"));
@@ -146,16 +99,15 @@ MainWindow::MainWindow(PasswordVault& vault, AccountStore& store, Prompter& prom
 
 MainWindow::~MainWindow() = default;
 
-QAction* MainWindow::command(MainCommand which) const {
-  return commands_.value(static_cast<int>(which));
+PasswordVault& MainWindow::vault() const {
+  return folder_.vault();
+}
+
+AccountStore& MainWindow::store() const {
+  return folder_.store();
 }
 
 void MainWindow::buildMenus() {
-  for (const CommandText& text : kCommands) {
-    auto* action = new QAction(tr(text.caption), this);
-    action->setObjectName(QString::fromUtf8(text.objectName));
-    commands_.append(action);
-  }
   QMenu* program = menuBar()->addMenu(tr("程序(&P)"));
   program->setObjectName(QStringLiteral("菜单_程序"));
   program->addAction(command(MainCommand::ChangePassword));
@@ -191,31 +143,23 @@ void MainWindow::buildMenus() {
   help->setObjectName(QStringLiteral("菜单_帮助"));
   help->addAction(command(MainCommand::About));
 
-  groupMenu_ = new QMenu(this);
-  groupMenu_->setObjectName(QStringLiteral("右键菜单_分组"));
-  groupMenu_->addAction(command(MainCommand::PopupAddGroup));
-  groupMenu_->addAction(command(MainCommand::PopupRenameGroup));
-  groupMenu_->addAction(command(MainCommand::PopupDeleteGroup));
+  // The pop-up menus hold the same commands; the items that act on a selected row are greyed while
+  // none is selected.
+  groupMenu_ = new PopUpMenu(QStringLiteral("右键菜单_分组"), commands_, this);
+  groupMenu_->addCommand(MainCommand::AddGroup, false);
+  groupMenu_->addCommand(MainCommand::RenameGroup, true);
+  groupMenu_->addCommand(MainCommand::DeleteGroup, true);
 
-  accountMenu_ = new QMenu(this);
-  accountMenu_->setObjectName(QStringLiteral("右键菜单_帐号"));
-  accountMenu_->addAction(command(MainCommand::PopupViewAccount));
+  accountMenu_ = new PopUpMenu(QStringLiteral("右键菜单_帐号"), commands_, this);
+  accountMenu_->addCommand(MainCommand::ViewAccount, true);
   accountMenu_->addSeparator();
-  accountMenu_->addAction(command(MainCommand::PopupAddAccount));
-  accountMenu_->addAction(command(MainCommand::PopupEditAccount));
+  accountMenu_->addCommand(MainCommand::AddAccount, false);
+  accountMenu_->addCommand(MainCommand::EditAccount, true);
   accountMenu_->addSeparator();
-  accountMenu_->addAction(command(MainCommand::PopupMoveAccounts));
+  accountMenu_->addCommand(MainCommand::OpenMoveDialog, true);
   accountMenu_->addSeparator();
-  accountMenu_->addAction(command(MainCommand::PopupCopyId));
-  accountMenu_->addAction(command(MainCommand::PopupCopyPassword));
-
-  for (const auto& key : kCommandKeys) {
-    command(key.command)->setShortcut(key.keys);
-    command(key.command)->setShortcutContext(key.context);
-  }
-
-  // What the lock does is the lock controller's (lock_controller.h); the key is the window's.
-  command(MainCommand::Lock)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+  accountMenu_->addCommand(MainCommand::CopyId, true);
+  accountMenu_->addCommand(MainCommand::CopyPassword, true);
 
   connect(command(MainCommand::ChangePassword), &QAction::triggered, this, &MainWindow::openChangePasswordWizard);
   // The program ends at once, without closing the window: the copy goes from the clipboard first.
@@ -232,9 +176,8 @@ void MainWindow::buildControls() {
   setCentralWidget(client_);
   client_->installEventFilter(this);
 
-  toolBar_ = new MainToolBar(client_);
+  toolBar_ = new MainToolBar(commands_, client_);
   toolBar_->setGeometry(kToolBarPlace);
-  connect(toolBar_, &MainToolBar::clicked, this, &MainWindow::toolbarClicked);
 
   groupList_ = new QListWidget(client_);
   groupList_->setObjectName(QStringLiteral("超级列表框_分组"));
@@ -325,23 +268,15 @@ void MainWindow::placeClipboardNotice() {
   clipboardNotice_->raise();
 }
 
-void MainWindow::popUpGroupMenu(const QPoint& pos) {
-  groupMenu_->exec(pos + QPoint(3, 3));
-}
-
-void MainWindow::popUpAccountMenu(const QPoint& pos) {
-  accountMenu_->exec(pos + QPoint(3, 3));
-}
-
 void MainWindow::openChangePasswordWizard() {
-  ChangePasswordWizard wizard(vault_, store_, prompter_, *groups_);
+  ChangePasswordWizard wizard(vault(), store(), prompter_);
   wizard.exec();
 }
 
 void MainWindow::openAboutWindow() {
   // The store's folder is the one in use: --data, the user's folder of an installed copy or the
   // folder beside a portable one.
-  const Text folder = platform::withoutTrailingSlash(store_.dataDirectory());
+  const Text folder = platform::withoutTrailingSlash(store().dataDirectory());
   AboutWindow about(fileNameToQString(folder));
   about.exec();
 }

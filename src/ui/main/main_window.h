@@ -7,11 +7,15 @@
 // created, written when it is closed (Esc, the close box). "退出(&Q)" ends the process at once and
 // writes nothing.
 //
-// The frame itself does not know what the lists show. The group and account panels bring them to
-// life: a PanelInstaller given to the constructor builds them (as children of the window) once the
-// layout is restored; they reach the lists, the pop-up menus and the commands through the accessors
-// below, answer toolbarClicked, and the group panel attaches itself for the change-password wizard.
-// Until then every group and account command does nothing.
+// The frame itself does not know what the lists show. The panels bring them to life: a
+// PanelInstaller given to the constructor builds them (as children of the window) once the layout is
+// restored (main_panels.h). They see the window only through narrow interfaces it implements:
+// PanelHost (the store, the prompter, the commands, the dialogs' owner), SearchHost (the search
+// field's place) and LockHost (the session, the window to hide). Until then every group and account
+// command does nothing.
+//
+// The commands (main_commands.h) are one QAction each, shared by the menu bar, the toolbar and the
+// two pop-up menus "右键菜单_分组" and "右键菜单_帐号" (pop_up_menu.h).
 //
 // Beyond the design, the window has a search field (the search panel, search_panel.h), the copy
 // commands with the clipboard they copy to, and the notice "标签_剪贴板" in the toolbar's free space
@@ -23,101 +27,75 @@
 #include <QMainWindow>
 
 #include "platform/text.h"
-#include "ui/dialogs/group_list_access.h"
-#include "ui/main/toolbar_button.h"
+#include "ui/main/lock_host.h"
+#include "ui/main/main_commands.h"
+#include "ui/main/panel_host.h"
+#include "ui/main/search_host.h"
 
 class AccountStore;
 class MainToolBar;
 class PasswordVault;
+class PopUpMenu;
 class Prompter;
 class QLabel;
 class QListWidget;
-class QMenu;
 class QTableWidget;
 class QTimer;
 class SecretClipboard;
 class SplitterBar;
 
-// The commands of the main window's menus: the menu bar's items, then the pop-up menus' items, then
-// the items added later (their menu named beside each).
-enum class MainCommand {
-  ChangePassword,     // 程序 › 修改密码
-  ExportRecords,      // 程序 › 导出…
-  ImportRecords,      // 程序 › 导入…
-  Exit,               // 程序 › 退出(&Q)
-  AddGroup,           // 分组 › 增加(&A)
-  RenameGroup,        // 分组 › 重命名
-  DeleteGroup,        // 分组 › 删除(&D)
-  ViewAccount,        // 帐号 › 查看(&R)
-  AddAccount,         // 帐号 › 添加(&A)
-  EditAccount,        // 帐号 › 编辑(&E)
-  DeleteAccounts,     // 帐号 › 删除(&D)
-  MoveAccounts,       // 帐号 › 移动
-  About,              // 帮助 › 关于 Quorvel(&A)
-  PopupAddGroup,      // 右键菜单_分组 › 增加分组(&A)
-  PopupRenameGroup,   // 右键菜单_分组 › 重命名分组
-  PopupDeleteGroup,   // 右键菜单_分组 › 删除分组((&D)
-  PopupViewAccount,   // 右键菜单_帐号 › 查看帐号(&R)
-  PopupAddAccount,    // 右键菜单_帐号 › 添加帐号(&A)
-  PopupEditAccount,   // 右键菜单_帐号 › 编辑帐号(&E)
-  PopupMoveAccounts,  // 右键菜单_帐号 › 移动帐号
-  Lock,               // 程序 › 锁定(&L), Ctrl+L
-  FindAccount,        // 帐号 › 查找(&F), Ctrl+F
-  CopyId,             // 帐号 › 复制帐号(&B), Ctrl+B
-  CopyPassword,       // 帐号 › 复制密码(&C), Ctrl+C
-  PopupCopyId,        // 右键菜单_帐号 › 复制帐号(&B)
-  PopupCopyPassword,  // 右键菜单_帐号 › 复制密码(&C)
-};
+namespace store {
+class DataFolder;
+}
 
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public PanelHost, public SearchHost, public LockHost {
   Q_OBJECT
 
  public:
   // Builds the panels of the window; called once from the constructor after the layout is restored.
   using PanelInstaller = std::function<void(MainWindow&)>;
 
-  // The vault, the store and the prompter are not owned and must outlive the window; the layout is
-  // kept in the file at `layoutPath`. The window is created at its design size, centred, then given
-  // the stored or the default layout; it is not shown.
-  MainWindow(PasswordVault& vault, AccountStore& store, Prompter& prompter, Text layoutPath,
-             const PanelInstaller& installPanels = {});
+  // The session on the data folder and the prompter are not owned and must outlive the window; the
+  // layout is kept in the file at `layoutPath`. The window is created at its design size, centred,
+  // then given the stored or the default layout; it is not shown.
+  MainWindow(store::DataFolder& folder, Prompter& prompter, Text layoutPath, const PanelInstaller& installPanels = {});
   ~MainWindow() override;
 
-  // What the panels work with.
-  PasswordVault& vault() const { return vault_; }
-  AccountStore& store() const { return store_; }
-  Prompter& prompter() const { return prompter_; }
+  // What the panels work with: the session, and its vault and store.
+  store::DataFolder& dataFolder() const override { return folder_; }
+  PasswordVault& vault() const;
+  AccountStore& store() const override;
+  Prompter& prompter() const override { return prompter_; }
   QListWidget* groupList() const { return groupList_; }
-  QTableWidget* accountList() const { return accountList_; }
-  QAction* command(MainCommand which) const;
+  QTableWidget* accountList() const override { return accountList_; }
+  QAction* command(MainCommand which) const override { return commands_[which]; }
+  const MainCommands& commands() const { return commands_; }
+  QWidget* dialogParent() override { return this; }
+  QWidget& lockedWindow() override { return *this; }
+  void announceLocked() override { emit locked(); }
+  void endProgram() override { exitProgram(); }
+  // The pop-up menus of the two lists, "右键菜单_分组" and "右键菜单_帐号".
+  PopUpMenu* groupMenu() const { return groupMenu_; }
+  PopUpMenu* accountMenu() const { return accountMenu_; }
   // Where copied identifiers and passwords go; it empties the clipboard after the time set in the
   // layout file's "clipboard.seconds" (20 by default, 0 for never) and when the window goes.
   SecretClipboard& clipboard() const { return *clipboard_; }
   // The free space of the toolbar right of its last button, in client coordinates, 8 pixels off the
   // client area's right edge: where the search field and the clipboard notice go. It follows the
   // window's width.
-  QRect toolbarFreeSpace() const;
+  QRect toolbarFreeSpace() const override;
 
   // The layout file, which holds the program's settings too (layout_file.h).
-  const Text& layoutPath() const { return layoutPath_; }
+  const Text& layoutPath() const override { return layoutPath_; }
+
+  // The client area under the menu bar, where the search field goes too.
+  QWidget* clientArea() const override { return client_; }
 
   // For tests, which look at the frame's parts: nothing in the program reads these.
-  QWidget* clientArea() const { return client_; }
   SplitterBar* splitterBar() const { return splitter_; }
   MainToolBar* toolBar() const { return toolBar_; }
-  QMenu* groupMenu() const { return groupMenu_; }
-  QMenu* accountMenu() const { return accountMenu_; }
   // The notice "标签_剪贴板" that says for how long a copy stays on the clipboard.
   QLabel* clipboardNotice() const { return clipboardNotice_; }
-
-  // Shows a pop-up menu at the global mouse position `pos` moved 3 pixels right and down, and waits
-  // until it has closed.
-  void popUpGroupMenu(const QPoint& pos);
-  void popUpAccountMenu(const QPoint& pos);
-
-  // The group list through which the change-password wizard shows the window's group again after
-  // the conversion; a NoGroupList until the group panel attaches itself. Not owned.
-  void attachGroupList(GroupListAccess& groups) { groups_ = &groups; }
 
   // Layout of the window (main_window_layout.cpp).
   void restoreLayout();
@@ -134,8 +112,6 @@ class MainWindow : public QMainWindow {
   std::function<void()> exitProgram;
 
  signals:
-  // A toolbar button was clicked.
-  void toolbarClicked(ToolbarButton button);
   // The program has just locked: the window is hidden and its lists are empty. Whatever keeps
   // deciphered texts of its own (a search, a copy) drops them now; the lock brings the window back
   // only after the master password was given again.
@@ -168,21 +144,18 @@ class MainWindow : public QMainWindow {
   QRect normalOuterGeometry() const;
   void rememberNormalGeometry();
 
-  PasswordVault& vault_;
-  AccountStore& store_;
+  store::DataFolder& folder_;
   Prompter& prompter_;
   Text layoutPath_;
-  NoGroupList noGroups_;
-  GroupListAccess* groups_ = &noGroups_;
 
   QWidget* client_ = nullptr;
   MainToolBar* toolBar_ = nullptr;
   QListWidget* groupList_ = nullptr;
   SplitterBar* splitter_ = nullptr;
   QTableWidget* accountList_ = nullptr;
-  QMenu* groupMenu_ = nullptr;
-  QMenu* accountMenu_ = nullptr;
-  QList<QAction*> commands_;
+  MainCommands commands_;
+  PopUpMenu* groupMenu_ = nullptr;
+  PopUpMenu* accountMenu_ = nullptr;
   SecretClipboard* clipboard_ = nullptr;
   QLabel* clipboardNotice_ = nullptr;
   QTimer* noticeTicker_ = nullptr;

@@ -16,10 +16,9 @@
 
 #include "store/account_store.h"
 #include "ui/dialogs/command_failure.h"
-#include "ui/dialogs/group_list_access.h"
 #include "ui/dialogs/text_conversion.h"
-#include "ui/main/account_panel.h"
-#include "ui/main/main_window.h"
+#include "ui/main/search_host.h"
+#include "ui/main/shown_rows.h"
 
 namespace {
 
@@ -88,8 +87,8 @@ QListWidgetItem* noteItem(const QString& text) {
 
 }  // namespace
 
-SearchPanel::SearchPanel(MainWindow& window, GroupListAccess& groups, AccountPanel& accounts)
-    : QObject(&window), window_(window), groups_(groups), accounts_(accounts), search_(window.store()) {
+SearchPanel::SearchPanel(SearchHost& window, ShownRows& rows)
+    : QObject(window.clientArea()->window()), window_(window), rows_(rows), search_(window.store()) {
   setObjectName(QStringLiteral("查找面板"));
   QWidget* client = window.clientArea();
 
@@ -114,7 +113,6 @@ SearchPanel::SearchPanel(MainWindow& window, GroupListAccess& groups, AccountPan
   connect(matches_, &QListWidget::itemDoubleClicked, this,
           [this](QListWidgetItem* item) { choose(matches_->row(item)); });
   connect(window.command(MainCommand::FindAccount), &QAction::triggered, this, &SearchPanel::open);
-  connect(&window, &MainWindow::clientAreaResized, this, &SearchPanel::place);
   // Whatever command changed the data, and however it was started, the event loop goes idle after it.
   if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
     connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &SearchPanel::filterWhenStale);
@@ -166,8 +164,8 @@ void SearchPanel::choose(int row) {
   }
   const Place chosen = places_[static_cast<std::size_t>(row)];
   hide();
-  groups_.setCurrentGroupRow(chosen.group - 1);
-  accounts_.showAccountRow(chosen.account - 1);
+  rows_.setCurrentGroupRow(chosen.group - 1);
+  rows_.showAccountRow(chosen.account - 1);
 }
 
 void SearchPanel::filter() {

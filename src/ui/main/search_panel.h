@@ -21,20 +21,20 @@
 
 #include "store/account_search.h"
 
-class AccountPanel;
-class GroupListAccess;
-class MainWindow;
 class QEvent;
 class QLineEdit;
 class QListWidget;
+class SearchHost;
+class ShownRows;
 
 class SearchPanel : public QObject {
   Q_OBJECT
 
  public:
-  // A child of `window`, which it connects to; the field and the list are children of the window's
-  // client area, hidden until opened. `groups` and `accounts` must outlive the panel.
-  SearchPanel(MainWindow& window, GroupListAccess& groups, AccountPanel& accounts);
+  // A child of the host's window, connected to the host's 查找 command; the field and the list are
+  // children of the window's client area, hidden until opened. The host and `rows` (which choose a
+  // match's group and account) must outlive the panel.
+  SearchPanel(SearchHost& window, ShownRows& rows);
   ~SearchPanel() override;
 
   // Shows the field with its text selected and the matches of that text, and gives it the focus.
@@ -45,6 +45,10 @@ class SearchPanel : public QObject {
   void choose(int row);
   // Empties the field, hides the panel and drops the index with every text it holds.
   void forget();
+
+  // Places the field in the toolbar's free space and the list under it: whenever the client area
+  // changes its size.
+  void place();
 
   bool isOpen() const;
   QLineEdit* field() const { return field_; }
@@ -59,13 +63,11 @@ class SearchPanel : public QObject {
   void filter();
   void filterWhenStale();
   void hide();
-  void place();
   bool handleFieldKey(int key);
   void fieldLostFocus(Qt::FocusReason reason);
 
-  MainWindow& window_;
-  GroupListAccess& groups_;
-  AccountPanel& accounts_;
+  SearchHost& window_;
+  ShownRows& rows_;
   store::AccountSearch search_;
   // Children of the window's client area, which goes before the panel when the window is destroyed.
   QLineEdit* field_ = nullptr;

@@ -129,9 +129,11 @@ class Walk {
                            : action->objectName().isEmpty() ? QStringLiteral("item %1").arg(i + 1)
                                                             : action->objectName();
       const QString where = path + QStringLiteral(" › ") + name;
-      if (!action->text().isEmpty()) {
+      // A toolbar's button shows the action's icon text; a menu its text.
+      const QString text = qobject_cast<const QToolBar*>(&holder) != nullptr ? action->iconText() : action->text();
+      if (!text.isEmpty()) {
         texts.push_back({ShownText::Kind::MenuItem, where, scope, shown && action->isVisible(),
-                         isQtMenuItem(*action, holder), action->text()});
+                         isQtMenuItem(*action, holder), text});
       }
       actionToolTip(*action, where, shown);
     }
