@@ -302,6 +302,12 @@ Texts with control characters XML cannot hold: %1. These characters were not exp
         <source>已导入 %1 条记录，放入 %2 个分组（其中 %3 个是新建的）。</source>
         <translation>Records imported: %1, into groups: %2 (new ones among them: %3).</translation>
     </message>
+    <message>
+        <source>记录没有导出，无法读取文件：%1<byte value="xd"/>
+%2</source>
+        <translation>The records were not exported, a file cannot be read: %1<byte value="xd"/>
+%2</translation>
+    </message>
 </context>
 <context>
     <name>GroupPanel</name>

@@ -13,6 +13,7 @@
 #include "platform/file_io.h"
 #include "platform/file_system.h"
 #include "store/account_commands.h"
+#include "store/folder_snapshot.h"
 #include "store/password_generator.h"
 
 namespace cli {
@@ -97,9 +98,14 @@ int search(const CliOptions& options, AccountStore& store, CliIo& io) {
   const auto holds = [&](const Text& text) {
     return QString::fromStdString(utf8Of(text)).contains(wanted, Qt::CaseInsensitive);
   };
+  store::FolderSnapshot snapshot;
+  if (const Outcome read = store::readFolder(store, store::RecordFields::AllButPassword, snapshot); !read) {
+    return fail(io, "cannot search: " + read.what + ": " + reason(read.error));
+  }
   int found = 0;
-  for (const exchange::ExchangeGroup& group : exchange::readAllGroups(store)) {
-    for (const AccountRecord& record : group.records) {
+  for (const store::GroupSnapshot& group : snapshot.groups) {
+    for (const store::RecordEntry& entry : group.records) {
+      const AccountRecord& record = entry.record;
       if (holds(record.name) || holds(record.id) || holds(record.email) || holds(record.info)) {
         io.out << utf8Of(group.name) << "\t" << utf8Of(record.name) << "\t" << utf8Of(record.id) << "\n";
         ++found;
@@ -145,18 +151,20 @@ int exportRecords(const CliOptions& options, AccountStore& store, CliIo& io) {
   const exchange::Format format = *exchange::formatNamed(*options.format);
   io.err << "quorvel-cli: warning: the export holds every password in clear text; keep it where only you can read "
             "it and delete it after use\n";
-  exchange::WriteTally tally;
-  const std::string bytes = exchange::exportBytes(format, exchange::readAllGroups(store), tally);
-  if (tally.controlCharacterTexts > 0) {
-    io.err << "quorvel-cli: warning: " << tally.controlCharacterTexts
+  exchange::ExportedFolder exported;
+  if (const Outcome read = exchange::exportFolder(store, format, exported); !read) {
+    return fail(io, "cannot read " + read.what + ": " + reason(read.error) + "; nothing was exported");
+  }
+  if (exported.tally.controlCharacterTexts > 0) {
+    io.err << "quorvel-cli: warning: " << exported.tally.controlCharacterTexts
            << " texts hold control characters that XML cannot carry; they were left out (CSV keeps them)\n";
   }
   if (!options.outputFile) {
-    io.out << bytes;
+    io.out << exported.bytes;
     io.out.flush();
     return io.out ? 0 : fail(io, "cannot write to standard output");
   }
-  if (const Outcome written = exchange::writeExportFile(*options.outputFile, bytes); !written) {
+  if (const Outcome written = exchange::writeExportFile(*options.outputFile, exported.bytes); !written) {
     return fail(io, "cannot write " + *options.outputFile + ": " + reason(written.error));
   }
   return 0;

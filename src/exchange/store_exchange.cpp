@@ -2,32 +2,70 @@
 
 #include <cerrno>
 #include <map>
+#include <utility>
 
+#include "exchange/formats.h"
 #include "platform/file_io.h"
 #include "platform/file_system.h"
+#include "platform/memory_privacy.h"
 #include "platform/paths.h"
 #include "store/account_commands.h"
+#include "store/folder_snapshot.h"
 
 namespace exchange {
 
-ExchangeGroups readAllGroups(AccountStore& store) {
-  ExchangeGroups groups;
-  const int count = store.groupCount();
-  groups.reserve(static_cast<std::size_t>(count));
-  for (int n = 1; n <= count; ++n) {
-    ExchangeGroup& group = groups.emplace_back();
-    group.name = store.groupName(n);
-    const int accounts = store.presentAccountCount();
-    group.records.reserve(static_cast<std::size_t>(accounts));
-    for (int k = 1; k <= accounts; ++k) {
-      store.setCurrentAccount(k);
-      // A number the count covers but no section holds is a gap of a damaged file, not a record.
-      if (store.accountExists()) {
-        group.records.push_back(store.readAccount());
+namespace {
+
+// The path of the file a failed read of the folder names: its `what` is "read " and the path.
+Text unreadableFile(const Outcome& read) {
+  const Text prefix = "read ";
+  return read.what.starts_with(prefix) ? read.what.substr(prefix.size()) : read.what;
+}
+
+void wipeGroups(ExchangeGroups& groups) {
+  for (ExchangeGroup& group : groups) {
+    platform::wipe(group.name);
+    for (AccountRecord& record : group.records) {
+      for (Text* field : {&record.name, &record.id, &record.password, &record.email, &record.info}) {
+        platform::wipe(*field);
       }
     }
   }
-  return groups;
+  groups.clear();
+}
+
+}  // namespace
+
+ExportedFolder::~ExportedFolder() {
+  platform::wipe(bytes);
+}
+
+Outcome exportFolder(const AccountStore& store, Format format, ExportedFolder& exported) {
+  platform::wipe(exported.bytes);
+  exported.groups = 0;
+  exported.records = 0;
+  exported.tally = WriteTally();
+  store::FolderSnapshot snapshot;
+  if (const Outcome read = store::readFolder(store, store::RecordFields::All, snapshot); !read) {
+    return Outcome::failure(read.error, unreadableFile(read));
+  }
+  // The records move out of the snapshot, which wipes what they leave behind; these copies are
+  // wiped once the file is formatted.
+  ExchangeGroups groups;
+  groups.reserve(snapshot.groups.size());
+  for (store::GroupSnapshot& read : snapshot.groups) {
+    ExchangeGroup& group = groups.emplace_back();
+    group.name = std::move(read.name);
+    group.records.reserve(read.records.size());
+    for (store::RecordEntry& entry : read.records) {
+      group.records.push_back(std::move(entry.record));
+    }
+    exported.records += static_cast<int>(group.records.size());
+  }
+  exported.groups = static_cast<int>(groups.size());
+  exported.bytes = exportBytes(format, groups, exported.tally);
+  wipeGroups(groups);
+  return Outcome::success();
 }
 
 Outcome importGroups(AccountStore& store, const ExchangeGroups& groups, ImportCount* count) {

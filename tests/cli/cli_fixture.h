@@ -12,6 +12,7 @@
 #include "awkward_records.h"
 #include "cli/cli_app.h"
 #include "exchange/store_exchange.h"
+#include "folder_records.h"
 #include "store/account_store.h"
 #include "temp_folder.h"
 #include "vault/password_vault.h"
@@ -53,7 +54,7 @@ class CliFixture : public testing::Test {
   // Every group and record of the data folder, read under `password` (UTF-8).
   exchange::ExchangeGroups contents(const std::string& password = "") {
     vault.setPassword(awkward::gb(password));
-    return exchange::readAllGroups(store);
+    return recordsOfFolder(store);
   }
 
   TempFolder folder;

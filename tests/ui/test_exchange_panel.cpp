@@ -123,6 +123,26 @@ TEST_F(ExchangePanelTest, AnExportThatCannotBeWrittenSaysWhy) {
   EXPECT_EQ(TempFolder::read(path), "earlier export");
 }
 
+TEST_F(ExchangePanelTest, AnExportWithAGroupFileThatCannotBeReadWritesNothingAndNamesTheFile) {
+  // data2.db a link to a folder: it exists, counts as a group, and cannot be read.
+  const std::string unreadable = data + "data2.db";
+  std::filesystem::create_directory(folder.file("elsewhere"));
+  std::filesystem::remove(unreadable);
+  std::filesystem::create_directory_symlink(folder.file("elsewhere"), unreadable);
+  for (const exchange::Format format : {exchange::Format::Csv, exchange::Format::KeePassXml}) {
+    const std::string path = folder.file("out");
+    chosen = ExchangeFileChoice{QString::fromStdString(path), format};
+    prompter.clear();
+    prompter.answerMessages({PromptAnswer::Yes, PromptAnswer::Ok});
+    trigger(MainCommand::ExportRecords);
+    expectPrompt(1,
+                 QStringLiteral("记录没有导出，无法读取文件：%1\r\n%2")
+                     .arg(QString::fromStdString(unreadable), systemErrorText(EISDIR)),
+                 QStringLiteral("导出"), PromptIcon::Warning, PromptButtons::Ok);
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
+}
+
 TEST_F(ExchangePanelTest, ImportAddsAfterWhatIsThereAndRebuildsTheLists) {
   const std::string path = folder.file("in.csv");
   TempFolder::write(path,

@@ -99,21 +99,22 @@ void ExchangePanel::exportRecords() {
   if (!choice) {
     return;
   }
-  const exchange::ExchangeGroups groups = exchange::readAllGroups(window_.store());
-  exchange::WriteTally tally;
-  const std::string bytes = exchange::exportBytes(choice->format, groups, tally);
-  if (const Outcome written = exchange::writeExportFile(toFileName(choice->path), bytes); !written) {
+  exchange::ExportedFolder exported;
+  if (const Outcome read = exchange::exportFolder(window_.store(), choice->format, exported); !read) {
+    prompter.messageBox(
+        tr("记录没有导出，无法读取文件：%1\r\n%2").arg(fileNameToQString(read.what), systemErrorText(read.error)),
+        exportCaption(), PromptIcon::Warning, PromptButtons::Ok);
+    return;
+  }
+  if (const Outcome written = exchange::writeExportFile(toFileName(choice->path), exported.bytes); !written) {
     showCommandFailure(prompter, tr("记录没有导出"), exportCaption(), written);
     return;
   }
-  int records = 0;
-  for (const exchange::ExchangeGroup& group : groups) {
-    records += static_cast<int>(group.records.size());
-  }
-  QString text = tr("已导出 %1 个分组的 %2 条记录：\r\n%3").arg(groups.size()).arg(records).arg(choice->path);
-  if (tally.controlCharacterTexts > 0) {
+  QString text =
+      tr("已导出 %1 个分组的 %2 条记录：\r\n%3").arg(exported.groups).arg(exported.records).arg(choice->path);
+  if (exported.tally.controlCharacterTexts > 0) {
     text += tr("\r\n\r\n有 %1 段文字含有 XML 不能保存的控制字符，这些字符没有导出（CSV 格式可以保存它们）。")
-                .arg(tally.controlCharacterTexts);
+                .arg(exported.tally.controlCharacterTexts);
   }
   prompter.messageBox(text, exportCaption(), PromptIcon::Information, PromptButtons::Ok);
 }

@@ -1,0 +1,50 @@
+// quorvel-cli's export and import at their edges: a data folder with a group file that cannot be read
+// exports nothing and names the file, to standard output or to a file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "cli_fixture.h"
+
+namespace {
+
+using awkward::gb;
+
+class CliExchange : public CliFixture {
+ protected:
+  CliExchange() {
+    lay({{gb("邮箱"), {{gb("网易"), "alice", "pw1", "", ""}}}, {"Bank", {{"ICBC", "6222", "pw2", "", ""}}}});
+  }
+
+  // Makes data2.db a link to a folder: it exists, counts as a group, and cannot be read.
+  void breakSecondGroup() {
+    std::filesystem::create_directory(folder.file("elsewhere"));
+    std::filesystem::remove(groupFile2());
+    std::filesystem::create_directory_symlink(folder.file("elsewhere"), groupFile2());
+  }
+
+  std::string groupFile2() const { return data + "/data2.db"; }
+};
+
+TEST_F(CliExchange, AnExportWithAGroupFileThatCannotBeReadWritesNothingAndNamesTheFile) {
+  breakSecondGroup();
+  const std::string said = "quorvel-cli: cannot read " + groupFile2() + ": Is a directory; nothing was exported\n";
+
+  const Run toOutput = run({"export", "--format", "csv"});
+  EXPECT_EQ(toOutput.status, cli::exitFailure);
+  EXPECT_EQ(toOutput.out, "");
+  EXPECT_TRUE(toOutput.err.ends_with(said)) << toOutput.err;
+
+  const std::string file = folder.file("out.xml");
+  TempFolder::write(file, "earlier export");
+  const Run toFile = run({"export", "--format", "xml", "-o", file});
+  EXPECT_EQ(toFile.status, cli::exitFailure);
+  EXPECT_TRUE(toFile.err.ends_with(said)) << toFile.err;
+  EXPECT_EQ(TempFolder::read(file), "earlier export");
+  EXPECT_FALSE(std::filesystem::exists(folder.file("new.csv")));
+  EXPECT_EQ(run({"export", "--format", "csv", "-o", folder.file("new.csv")}).status, cli::exitFailure);
+  EXPECT_FALSE(std::filesystem::exists(folder.file("new.csv")));
+}
+
+}  // namespace
