@@ -16,6 +16,7 @@
 #include "exchange/formats.h"
 #include "exchange/store_exchange.h"
 #include "profile/profile_document.h"
+#include "store/records_import.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ void importRecords(benchmark::State& state) {
       state, [&] { folder.lay({}); },
       [&] {
         const exchange::ReadResult read = exchange::readExchangeFile(format, file);
-        if (!read.ok() || read.tally.records != accounts || !exchange::importGroups(folder.store, read.groups)) {
+        if (!read.ok() || read.tally.records != accounts || !store::addGroupsOfRecords(folder.store, read.groups)) {
           state.SkipWithError("the import was not committed");
         }
       },

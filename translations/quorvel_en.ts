@@ -308,6 +308,10 @@ Texts with control characters XML cannot hold: %1. These characters were not exp
         <translation>The records were not exported, a file cannot be read: %1<byte value="xd"/>
 %2</translation>
     </message>
+    <message>
+        <source>有 %1 个分组没有名称，其中的记录已放入“Imported”分组。</source>
+        <translation>Groups without a name: %1. Their records went to the group “Imported”.</translation>
+    </message>
 </context>
 <context>
     <name>GroupPanel</name>

@@ -15,6 +15,7 @@
 #include "store/account_commands.h"
 #include "store/folder_snapshot.h"
 #include "store/password_generator.h"
+#include "store/records_import.h"
 
 namespace cli {
 
@@ -170,7 +171,7 @@ int exportRecords(const CliOptions& options, AccountStore& store, CliIo& io) {
   return 0;
 }
 
-void reportImport(const exchange::ImportTally& tally, const exchange::ImportCount& count, CliIo& io) {
+void reportImport(const exchange::ImportTally& tally, const store::AddedRecords& count, CliIo& io) {
   io.out << "Imported " << count.addedRecords << " records into " << tally.groups << " groups (" << count.createdGroups
          << " created).\n";
   const auto line = [&](int number, const char* text) {
@@ -183,14 +184,15 @@ void reportImport(const exchange::ImportTally& tally, const exchange::ImportCoun
   line(tally.recycled, " entries in the recycle bin were skipped.");
   line(tally.movedToNotes, " values with no field of their own (URL, TOTP, custom fields) were added to the notes.");
   line(tally.flattenedNames, " names held line breaks, which became blanks.");
+  line(tally.unnamedGroups, " groups had a blank name; their records went to the group \"Imported\".");
   line(tally.beyondGbk,
        " texts hold characters GBK cannot hold; they are stored as GB18030, which older copies of Quorvel show "
        "wrongly.");
 }
 
 int importRecords(const exchange::ReadResult& read, AccountStore& store, const std::string& file, CliIo& io) {
-  exchange::ImportCount count;
-  if (const Outcome imported = exchange::importGroups(store, read.groups, &count); !imported) {
+  store::AddedRecords count;
+  if (const Outcome imported = store::addGroupsOfRecords(store, read.groups, &count); !imported) {
     return fail(io, "cannot import " + file + ": " + reason(imported.error) + "; nothing was changed");
   }
   reportImport(read.tally, count, io);

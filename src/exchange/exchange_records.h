@@ -9,18 +9,19 @@
 
 #include "platform/text.h"
 #include "store/account_record.h"
+#include "store/records_import.h"
 
 namespace exchange {
 
-// One group and its records, in the order they are listed or found.
-struct ExchangeGroup {
-  Text name;
-  std::vector<AccountRecord> records;
-
-  bool operator==(const ExchangeGroup&) const = default;
-};
+// One group and its records, in the order they are listed or found: what the store's import
+// command adds.
+using ExchangeGroup = store::GroupOfRecords;
 
 using ExchangeGroups = std::vector<ExchangeGroup>;
+
+// The group that takes the records a file gives no group name, or a blank one: a name the store
+// refuses (record_rules.h), since nobody could read or choose its row.
+inline constexpr const char* ungroupedName = "Imported";
 
 // The two file formats: KeePass 2 XML and KeePassXC's CSV.
 enum class Format { KeePassXml, Csv };
@@ -43,6 +44,8 @@ struct ImportTally {
   int beyondGbk = 0;
   // Record and group names whose line breaks became blanks: the files hold no line break in a name.
   int flattenedNames = 0;
+  // Groups whose name was blank, their records put into the group ungroupedName.
+  int unnamedGroups = 0;
 
   bool operator==(const ImportTally&) const = default;
 };

@@ -1,7 +1,6 @@
 #include "exchange/store_exchange.h"
 
 #include <cerrno>
-#include <map>
 #include <utility>
 
 #include "exchange/formats.h"
@@ -9,7 +8,6 @@
 #include "platform/file_system.h"
 #include "platform/memory_privacy.h"
 #include "platform/paths.h"
-#include "store/account_commands.h"
 #include "store/folder_snapshot.h"
 
 namespace exchange {
@@ -66,47 +64,6 @@ Outcome exportFolder(const AccountStore& store, Format format, ExportedFolder& e
   exported.bytes = exportBytes(format, groups, exported.tally);
   wipeGroups(groups);
   return Outcome::success();
-}
-
-Outcome importGroups(AccountStore& store, const ExchangeGroups& groups, ImportCount* count) {
-  ImportCount added;
-  Outcome outcome = store::runAsOneTransaction(store.dataDirectory(), "import", [&] {
-    int groupCount = store.groupCount();
-    std::map<Text, int> numbers;
-    for (int n = groupCount; n >= 1; --n) {
-      numbers[store.readGroupName(n)] = n;  // the lowest number of each name wins
-    }
-    for (const ExchangeGroup& group : groups) {
-      auto found = numbers.find(group.name);
-      if (found == numbers.end()) {
-        store.addGroup(group.name);
-        ++groupCount;
-        // A name the files cannot hold is refused by the write and shows here.
-        if (store.groupCount() != groupCount || store.readGroupName(groupCount) != group.name) {
-          return platform::fail(EINVAL);
-        }
-        found = numbers.emplace(group.name, groupCount).first;
-        ++added.createdGroups;
-      }
-      store.selectGroup(found->second);
-      for (const AccountRecord& record : group.records) {
-        store.addAccount(record);
-        // The name is the one field stored as it is given: read back, a name the files cannot hold
-        // (or a write that failed) shows before the commit. The other fields are stored as value
-        // texts, which hold any bytes.
-        store.setCurrentAccount(store.accountCount());
-        if (store.accountName() != record.name) {
-          return platform::fail(EINVAL);
-        }
-        ++added.addedRecords;
-      }
-    }
-    return true;
-  });
-  if (outcome && count != nullptr) {
-    *count = added;
-  }
-  return outcome;
 }
 
 Outcome writeExportFile(const Text& path, const std::string& bytes) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/code_page.h"
+#include "store/record_rules.h"
 
 namespace exchange {
 
@@ -114,7 +115,12 @@ AccountRecord storedRecordOf(const ForeignRecord& entry, ImportTally& tally) {
 }
 
 Text storedGroupNameOf(std::string_view utf8, ImportTally& tally) {
-  return storedName(utf8, tally);
+  Text name = storedName(utf8, tally);
+  if (store::isBlankName(name)) {
+    ++tally.unnamedGroups;
+    return ungroupedName;
+  }
+  return name;
 }
 
 }  // namespace exchange

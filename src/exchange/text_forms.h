@@ -42,7 +42,9 @@ bool holdsBeyondGbk(const Text& text);
 // as a line "Name: value"; notes' line breaks become CRLF; a name's line breaks become blanks. The
 // tally counts the extras moved, the names flattened and the texts beyond GBK.
 AccountRecord storedRecordOf(const ForeignRecord& entry, ImportTally& tally);
-// The stored form of a group's name read from a KeePass file, counted in the tally as above.
+// The stored form of a group's name read from a KeePass file, counted in the tally as above. A name
+// that is blank once stored (empty, or nothing but blanks, line breaks included) is ungroupedName,
+// counted as an unnamed group: the store refuses a blank name, and the records still come in.
 Text storedGroupNameOf(std::string_view utf8, ImportTally& tally);
 
 }  // namespace exchange

@@ -1,9 +1,11 @@
 // quorvel-cli's export and import at their edges: a data folder with a group file that cannot be read
-// exports nothing and names the file, to standard output or to a file.
+// exports nothing and names the file, to standard output or to a file; a group with a blank name in
+// an import file gives its records to the group "Imported".
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "cli_fixture.h"
 
@@ -45,6 +47,20 @@ TEST_F(CliExchange, AnExportWithAGroupFileThatCannotBeReadWritesNothingAndNamesT
   EXPECT_FALSE(std::filesystem::exists(folder.file("new.csv")));
   EXPECT_EQ(run({"export", "--format", "csv", "-o", folder.file("new.csv")}).status, cli::exitFailure);
   EXPECT_FALSE(std::filesystem::exists(folder.file("new.csv")));
+}
+
+TEST_F(CliExchange, AGroupWithABlankNameImportsIntoImported) {
+  const std::string file = folder.file("in.csv");
+  TempFolder::write(file, "Group,Title\nRoot/ ,blank\nRoot/Bank,card\n");
+  const Run r = run({"import", "--format", "csv", file});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "Imported 2 records into 2 groups (1 created).\n"
+            "1 groups had a blank name; their records went to the group \"Imported\".\n");
+  const std::vector<store::GroupOfRecords> after = contents();
+  ASSERT_EQ(after.size(), 3U);
+  EXPECT_EQ(after[1], (store::GroupOfRecords{"Bank", {{"ICBC", "6222", "pw2", "", ""}, {"card", "", "", "", ""}}}));
+  EXPECT_EQ(after[2], (store::GroupOfRecords{"Imported", {{"blank", "", "", "", ""}}}));
 }
 
 }  // namespace

@@ -57,6 +57,24 @@ TEST(CsvReader, MapsColumnsByNameInAnyOrderAndKeepsBlanks) {
   EXPECT_EQ(read.groups[0].records[1], (AccountRecord{"x", "", "", "", ""}));
 }
 
+TEST(CsvReader, AGroupWithABlankNameGivesItsRecordsToImported) {
+  const exchange::ReadResult read = exchange::readCsv(
+      "Group,Title\n"
+      "Root/,empty name\n"
+      "\"Root/ \t\",blanks\n"
+      ",no group\n"
+      "Root/Mail,mail\n");
+  ASSERT_TRUE(read.ok());
+  ASSERT_EQ(read.groups.size(), 2U);
+  EXPECT_EQ(read.groups[0],
+            (exchange::ExchangeGroup{
+                exchange::ungroupedName,
+                {{"empty name", "", "", "", ""}, {"blanks", "", "", "", ""}, {"no group", "", "", "", ""}}}));
+  EXPECT_EQ(read.groups[1].name, "Mail");
+  // Only the names given blank are counted; an empty field names no group at all.
+  EXPECT_EQ(read.tally.unnamedGroups, 2);
+}
+
 TEST(Csv, EveryAwkwardRecordComesBackByteForByte) {
   const ExchangeGroups groups = awkward::groupsOf(120, 7);
   const exchange::ReadResult read = exchange::readCsv(exchange::csvOf(groups));

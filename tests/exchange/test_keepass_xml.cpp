@@ -138,6 +138,23 @@ TEST(KeePassXmlReader, NamesKeepNoLineBreakAndCharactersBeyondGbkAreCounted) {
   EXPECT_EQ(read.tally.beyondGbk, 2);
 }
 
+TEST(KeePassXmlReader, GroupsWithABlankNameGiveTheirEntriesToImported) {
+  // The store refuses a blank group name; the entries of such groups, and of a root without a name,
+  // come in all the same.
+  const exchange::ReadResult read = exchange::readKeePassXml(
+      "<KeePassFile><Root><Group><Name></Name><Entry><String><Key>Title</Key><Value>in the root</Value></String>"
+      "</Entry><Group><Name> \t</Name><Entry><String><Key>Title</Key><Value>blank</Value></String></Entry></Group>"
+      "<Group><Name>\u3000</Name><Group><Name>below</Name></Group></Group>"
+      "</Group></Root></KeePassFile>");
+  ASSERT_TRUE(read.ok());
+  ASSERT_EQ(read.groups.size(), 4U);
+  EXPECT_EQ(read.groups[0], (exchange::ExchangeGroup{"Imported", {{"in the root", "", "", "", ""}}}));
+  EXPECT_EQ(read.groups[1], (exchange::ExchangeGroup{"Imported", {{"blank", "", "", "", ""}}}));
+  EXPECT_EQ(read.groups[2].name, "Imported");
+  EXPECT_EQ(read.groups[3].name, gb("\u3000/below")) << "a path below a blank name is no blank name";
+  EXPECT_EQ(read.tally.unnamedGroups, 3);
+}
+
 TEST(KeePassXmlWriter, WritesWhatKeePassReads) {
   ExchangeGroups groups{{gb("网站"), {{gb("名"), "id", "pw", "e@x.cn", "a\r\nb"}}}};
   exchange::WriteTally tally;

@@ -1,6 +1,5 @@
-// The data folder's side of an exchange: every record read out through one snapshot (or nothing, and
-// the file named, when a group file cannot be read), an import added as one all-or-nothing command
-// after what is there, and the export file written whole and private.
+// The data folder's side of an export: every record read out through one snapshot (or nothing, and
+// the file named, when a group file cannot be read), and the export file written whole and private.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -16,8 +15,6 @@
 #include "exchange/store_exchange.h"
 #include "failing_operations.h"
 #include "folder_records.h"
-#include "folder_snapshot.h"
-#include "profile/file_transaction.h"
 #include "profile/profile.h"
 #include "store/account_commands.h"
 
@@ -84,71 +81,6 @@ TEST_F(StoreExchange, AGroupFileThatCannotBeReadFailsTheExportNamingIt) {
     EXPECT_EQ(outcome.error, EISDIR);
     EXPECT_EQ(outcome.what, groupFile(2));
     EXPECT_TRUE(exported.bytes.empty());
-  }
-}
-
-TEST_F(StoreExchange, ImportAddsAfterTheRecordsOfGroupsOfTheSameNameAndCreatesTheOthers) {
-  const AccountRecord old{"old", "id", "pw", "", ""};
-  lay({{"Mail", {old}}, {"Bank", {}}, {"Mail", {}}});
-  const AccountRecord a{"a", "1", "", "", ""}, b{"b", "2", "", "", ""}, c{"c", "3", "", "", ""};
-  exchange::ImportCount count;
-  ASSERT_TRUE(exchange::importGroups(store, {{"Mail", {a}}, {gb("新组"), {b}}, {"Mail", {c}}, {"Empty", {}}}, &count));
-  EXPECT_EQ(count.createdGroups, 2);
-  EXPECT_EQ(count.addedRecords, 3);
-  // The first group of a name takes the records, after its own; the second "Mail" is untouched.
-  EXPECT_EQ(recordsOfFolder(store),
-            (ExchangeGroups{{"Mail", {old, a, c}}, {"Bank", {}}, {"Mail", {}}, {gb("新组"), {b}}, {"Empty", {}}}));
-}
-
-TEST_F(StoreExchange, ImportedRecordsReadBackUnderTheMasterPassword) {
-  const ExchangeGroups groups = awkward::groupsOf(60, 3);
-  ASSERT_TRUE(exchange::importGroups(store, groups));
-  PasswordVault other(data + "bsFsSs.EDU");
-  other.setPassword(gb("主密码"));
-  AccountStore reader(data, other);
-  EXPECT_EQ(recordsOfFolder(reader), groups);
-}
-
-TEST_F(StoreExchange, AnImportTheFilesCannotHoldWritesNothing) {
-  lay({{"Mail", {{"old", "", "", "", ""}}}});
-  const FolderSnapshot before = snapshotOf(folder.path() + "/data");
-  // A name with a line break cannot be stored (the readers never give one; a caller might).
-  const ExchangeGroups refused[] = {
-      {{"Mail", {{"fine", "", "", "", ""}}}, {"new", {{"bad\r\nname", "", "", "", ""}}}},
-      {{"Mail", {{"fine", "", "", "", ""}}}, {"bad\ngroup", {}}},
-  };
-  for (const ExchangeGroups& groups : refused) {
-    const Outcome outcome = exchange::importGroups(store, groups);
-    EXPECT_FALSE(outcome);
-    EXPECT_EQ(outcome.error, EINVAL);
-    EXPECT_EQ(snapshotOf(folder.path() + "/data"), before);
-  }
-}
-
-TEST_F(StoreExchange, AnImportWhoseCommitFailsIsWrittenWholeOrNotAtAll) {
-  const ExchangeGroups old{{"Mail", {{"old", "", "", "", ""}}}};
-  lay(old);
-  const FolderSnapshot before = snapshotOf(folder.path() + "/data");
-  const ExchangeGroups imported = awkward::groupsOf(30, 3);
-  ExchangeGroups whole = old;
-  whole.insert(whole.end(), imported.begin(), imported.end());
-  for (const char* operation : {"write", "sync", "rename"}) {
-    {
-      FailingOperations failing(ENOSPC, operation, 2);
-      const Outcome outcome = exchange::importGroups(store, imported);
-      EXPECT_FALSE(outcome) << operation;
-      EXPECT_EQ(outcome.error, ENOSPC) << operation;
-    }
-    profile::forgetParsedProfiles();
-    // The next start finishes the import (when its commit record was written) or throws it away.
-    ASSERT_TRUE(profile::recoverFileTransactions(folder.path() + "/data"));
-    const ExchangeGroups after = recordsOfFolder(store);
-    EXPECT_TRUE(after == old || after == whole) << operation;
-    if (std::string(operation) != "rename") {
-      EXPECT_TRUE(snapshotOf(folder.path() + "/data") == before) << operation;
-    }
-    restoreSnapshot(folder.path() + "/data", before);
-    profile::forgetParsedProfiles();
   }
 }
 

@@ -5,19 +5,19 @@
 
 #include <gtest/gtest.h>
 
-#include <utility>
+#include <vector>
 
-#include "exchange/exchange_records.h"
 #include "store/account_store.h"
 #include "store/folder_snapshot.h"
+#include "store/records_import.h"
 
-inline exchange::ExchangeGroups recordsOfFolder(const AccountStore& store) {
+inline std::vector<store::GroupOfRecords> recordsOfFolder(const AccountStore& store) {
   store::FolderSnapshot snapshot;
   const Outcome read = store::readFolder(store, store::RecordFields::All, snapshot);
   EXPECT_TRUE(read) << read.what;
-  exchange::ExchangeGroups groups;
+  std::vector<store::GroupOfRecords> groups;
   for (store::GroupSnapshot& group : snapshot.groups) {
-    exchange::ExchangeGroup& copy = groups.emplace_back();
+    store::GroupOfRecords& copy = groups.emplace_back();
     copy.name = group.name;
     for (const store::RecordEntry& entry : group.records) {
       copy.records.push_back(entry.record);

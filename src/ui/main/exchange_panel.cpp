@@ -11,6 +11,7 @@
 #include "exchange/store_exchange.h"
 #include "platform/file_io.h"
 #include "platform/file_system.h"
+#include "store/records_import.h"
 #include "ui/dialogs/command_failure.h"
 #include "ui/dialogs/group_list_access.h"
 #include "ui/dialogs/prompter.h"
@@ -63,6 +64,8 @@ QStringList importNotes(const exchange::ImportTally& tally) {
        QCoreApplication::translate("ExchangePanel",
                                    "有 %1 项内容没有对应的字段（网址、TOTP、自定义字段），已添加到备注中。"));
   note(tally.flattenedNames, QCoreApplication::translate("ExchangePanel", "有 %1 个名称中的换行已换成空格。"));
+  note(tally.unnamedGroups,
+       QCoreApplication::translate("ExchangePanel", "有 %1 个分组没有名称，其中的记录已放入“Imported”分组。"));
   note(tally.beyondGbk, QCoreApplication::translate("ExchangePanel",
                                                     "有 %1 段文字含有 GBK 无法表示的字符，已按 GB18030 保存；"
                                                     "旧版本的程序会把这些字符显示错。"));
@@ -143,8 +146,8 @@ void ExchangePanel::importRecords() {
                         importCaption(), PromptIcon::Warning, PromptButtons::Ok);
     return;
   }
-  exchange::ImportCount count;
-  const Outcome imported = exchange::importGroups(window_.store(), read.groups, &count);
+  store::AddedRecords count;
+  const Outcome imported = store::addGroupsOfRecords(window_.store(), read.groups, &count);
   // The lists show the data folder as it is now, whether the import reached the disk or not.
   groups_.refillGroupList();
   if (!imported) {
