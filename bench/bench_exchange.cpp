@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench_data_folder.h"
+#include "exchange/exchange_files.h"
 #include "exchange/formats.h"
 #include "exchange/store_exchange.h"
 #include "profile/profile_document.h"

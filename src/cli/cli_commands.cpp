@@ -6,12 +6,13 @@
 #include <cstring>
 
 #include "cli/cli_app.h"
+#include "exchange/exchange_files.h"
 #include "exchange/formats.h"
 #include "exchange/store_exchange.h"
 #include "exchange/text_forms.h"
 #include "platform/code_page.h"
-#include "platform/file_io.h"
 #include "platform/file_system.h"
+#include "platform/memory_privacy.h"
 #include "store/account_commands.h"
 #include "store/folder_snapshot.h"
 #include "store/password_generator.h"
@@ -204,15 +205,12 @@ int importRecords(const exchange::ReadResult& read, AccountStore& store, const s
 std::optional<exchange::ReadResult> readImportFile(const CliOptions& options, CliIo& io) {
   const std::string& file = options.arguments[0];
   std::string content;
-  platform::FileStamp stamp;
-  bool racy = false;
-  const platform::ReadResult got = platform::readWholeFile(file, content, stamp, racy);
-  if (got != platform::ReadResult::ok) {
-    static_cast<void>(fail(io, "cannot read " + file + ": " +
-                                   reason(got == platform::ReadResult::missing ? ENOENT : platform::lastError())));
+  if (const Outcome got = exchange::readImportFile(file, content); !got) {
+    static_cast<void>(fail(io, "cannot read " + file + ": " + reason(got.error)));
     return std::nullopt;
   }
   exchange::ReadResult read = exchange::readExchangeFile(*exchange::formatNamed(*options.format), content);
+  platform::wipe(content);
   if (!read.ok()) {
     static_cast<void>(fail(
         io, file + ":" + std::to_string(read.failure->line) + ": " + read.failure->problem + "; nothing was imported"));

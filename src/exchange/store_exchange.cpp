@@ -1,13 +1,9 @@
 #include "exchange/store_exchange.h"
 
-#include <cerrno>
 #include <utility>
 
 #include "exchange/formats.h"
-#include "platform/file_io.h"
-#include "platform/file_system.h"
 #include "platform/memory_privacy.h"
-#include "platform/paths.h"
 #include "store/folder_snapshot.h"
 
 namespace exchange {
@@ -63,16 +59,6 @@ Outcome exportFolder(const AccountStore& store, Format format, ExportedFolder& e
   exported.groups = static_cast<int>(groups.size());
   exported.bytes = exportBytes(format, groups, exported.tally);
   wipeGroups(groups);
-  return Outcome::success();
-}
-
-Outcome writeExportFile(const Text& path, const std::string& bytes) {
-  if (path.empty()) {
-    return Outcome::failure(ENOENT, "export file");
-  }
-  if (!platform::replaceFile(platform::normalizePath(path), bytes)) {
-    return Outcome::failure(platform::lastError(), "write " + path);
-  }
   return Outcome::success();
 }
 

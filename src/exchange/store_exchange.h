@@ -32,8 +32,4 @@ struct ExportedFolder {
 // group is never exported empty and nameless for a file nobody could read.
 Outcome exportFolder(const AccountStore& store, Format format, ExportedFolder& exported);
 
-// Writes `bytes` as the file at `path` readable by its owner only (0600), whole or not at all: a
-// synced temporary file beside it renamed over whatever was there.
-Outcome writeExportFile(const Text& path, const std::string& bytes);
-
 }  // namespace exchange

@@ -1,6 +1,6 @@
 // quorvel-cli's export and import at their edges: a data folder with a group file that cannot be read
 // exports nothing and names the file, to standard output or to a file; a group with a blank name in
-// an import file gives its records to the group "Imported".
+// an import file gives its records to the group "Imported"; an import file beyond the bound is refused.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli_fixture.h"
+#include "exchange/exchange_files.h"
 
 namespace {
 
@@ -61,6 +62,15 @@ TEST_F(CliExchange, AGroupWithABlankNameImportsIntoImported) {
   ASSERT_EQ(after.size(), 3U);
   EXPECT_EQ(after[1], (store::GroupOfRecords{"Bank", {{"ICBC", "6222", "pw2", "", ""}, {"card", "", "", "", ""}}}));
   EXPECT_EQ(after[2], (store::GroupOfRecords{"Imported", {{"blank", "", "", "", ""}}}));
+}
+
+TEST_F(CliExchange, AnImportFileBeyondTheBoundIsRefusedBeforeAnythingIsRead) {
+  const std::string file = folder.file("large.csv");
+  TempFolder::write(file, "");
+  std::filesystem::resize_file(file, exchange::maxImportFileBytes + 1);  // sparse: no disk taken
+  const Run r = run({"import", "--format", "csv", file});
+  EXPECT_EQ(r.status, cli::exitFailure);
+  EXPECT_EQ(r.err, "quorvel-cli: cannot read " + file + ": File too large\n");
 }
 
 }  // namespace

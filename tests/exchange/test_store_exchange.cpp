@@ -1,7 +1,6 @@
-// The data folder's side of an export: every record read out through one snapshot (or nothing, and
-// the file named, when a group file cannot be read), and the export file written whole and private.
+// The data folder's side of an export: every record read out through one snapshot, or nothing, and
+// the file named, when a group file cannot be read.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -13,7 +12,6 @@
 #include "exchange/csv_writer.h"
 #include "exchange/keepass_xml_reader.h"
 #include "exchange/store_exchange.h"
-#include "failing_operations.h"
 #include "folder_records.h"
 #include "profile/profile.h"
 #include "store/account_commands.h"
@@ -82,27 +80,6 @@ TEST_F(StoreExchange, AGroupFileThatCannotBeReadFailsTheExportNamingIt) {
     EXPECT_EQ(outcome.what, groupFile(2));
     EXPECT_TRUE(exported.bytes.empty());
   }
-}
-
-TEST(ExportFile, IsWrittenWholeAndReadableByItsOwnerOnly) {
-  TempFolder folder;
-  const std::string path = folder.file("out.xml");
-  TempFolder::write(path, "old content");
-  ASSERT_EQ(chmod(path.c_str(), 0644), 0);
-  ASSERT_TRUE(exchange::writeExportFile(path, "new content"));
-  EXPECT_EQ(TempFolder::read(path), "new content");
-  struct stat status {};
-  ASSERT_EQ(stat(path.c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 0777, 0600U);
-
-  for (const char* operation : {"write", "sync", "rename"}) {
-    FailingOperations failing(ENOSPC, operation);
-    const Outcome outcome = exchange::writeExportFile(path, "newer content");
-    EXPECT_EQ(outcome.error, ENOSPC) << operation;
-    EXPECT_EQ(TempFolder::read(path), "new content") << operation;
-  }
-  // No temporary file is left beside it.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
 }  // namespace

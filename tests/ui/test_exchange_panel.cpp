@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "exchange/csv_writer.h"
+#include "exchange/exchange_files.h"
 #include "exchange/keepass_xml_reader.h"
 #include "failing_operations.h"
 #include "folder_snapshot.h"
@@ -169,6 +170,9 @@ TEST_F(ExchangePanelTest, AFileThatCannotBeImportedChangesNothing) {
   const FolderSnapshot before = snapshotOf(data);
   const std::string bad = folder.file("bad.xml");
   TempFolder::write(bad, "<KeePassFile>\n<Root>\n<Group>\n</Root>\n");
+  const std::string large = folder.file("large.xml");
+  TempFolder::write(large, "");
+  std::filesystem::resize_file(large, exchange::maxImportFileBytes + 1);  // sparse: no disk taken
   const struct {
     std::string path;
     exchange::Format format;
@@ -179,6 +183,9 @@ TEST_F(ExchangePanelTest, AFileThatCannotBeImportedChangesNothing) {
       {folder.file("none.csv"), exchange::Format::Csv,
        QStringLiteral("记录没有导入，无法读取文件：%1\r\n%2")
            .arg(QString::fromStdString(folder.file("none.csv")), systemErrorText(ENOENT))},
+      {large, exchange::Format::KeePassXml,
+       QStringLiteral("记录没有导入，无法读取文件：%1\r\n%2")
+           .arg(QString::fromStdString(large), systemErrorText(EFBIG))},
   };
   for (const auto& c : cases) {
     prompter.clear();

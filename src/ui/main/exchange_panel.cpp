@@ -5,12 +5,10 @@
 #include <QFileDialog>
 #include <QStringList>
 
-#include <cerrno>
-
+#include "exchange/exchange_files.h"
 #include "exchange/formats.h"
 #include "exchange/store_exchange.h"
-#include "platform/file_io.h"
-#include "platform/file_system.h"
+#include "platform/memory_privacy.h"
 #include "store/records_import.h"
 #include "ui/dialogs/command_failure.h"
 #include "ui/dialogs/group_list_access.h"
@@ -129,16 +127,13 @@ void ExchangePanel::importRecords() {
     return;
   }
   std::string bytes;
-  platform::FileStamp stamp;
-  bool racy = false;
-  const platform::ReadResult got = platform::readWholeFile(toFileName(choice->path), bytes, stamp, racy);
-  if (got != platform::ReadResult::ok) {
-    const int error = got == platform::ReadResult::missing ? ENOENT : platform::lastError();
-    prompter.messageBox(tr("记录没有导入，无法读取文件：%1\r\n%2").arg(choice->path, systemErrorText(error)),
+  if (const Outcome got = exchange::readImportFile(toFileName(choice->path), bytes); !got) {
+    prompter.messageBox(tr("记录没有导入，无法读取文件：%1\r\n%2").arg(choice->path, systemErrorText(got.error)),
                         importCaption(), PromptIcon::Warning, PromptButtons::Ok);
     return;
   }
   const exchange::ReadResult read = exchange::readExchangeFile(choice->format, bytes);
+  platform::wipe(bytes);
   if (!read.ok()) {
     prompter.messageBox(tr("记录没有导入，文件第 %1 行有误：\r\n%2")
                             .arg(read.failure->line)
