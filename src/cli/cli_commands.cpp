@@ -172,6 +172,42 @@ int exportRecords(const CliOptions& options, AccountStore& store, CliIo& io) {
   return 0;
 }
 
+// Why a file could not be imported, in English.
+std::string problemText(const exchange::ReadFailure& failure) {
+  using exchange::ReadProblem;
+  switch (failure.problem) {
+    case ReadProblem::EmptyFile:
+      return "the file is empty: the first row must name the columns";
+    case ReadProblem::NoTitleColumn:
+      return "the first row must name the columns (\"Group\",\"Title\",\"Username\",\"Password\",\"URL\","
+             "\"Notes\", …) and holds no \"Title\"";
+    case ReadProblem::WrongFieldCount:
+      return "the row has " + std::to_string(failure.fields) + " fields where the first row names " +
+             std::to_string(failure.columns) + " columns";
+    case ReadProblem::QuoteOutOfPlace:
+      return "a quote out of place: a field holding a quote, comma or line break must be quoted whole, its quotes "
+             "doubled";
+    case ReadProblem::UnclosedQuote:
+      return "a quoted field is not closed before the end of the file";
+    case ReadProblem::CsvParserFailed:
+    case ReadProblem::NotWellFormedXml:
+    case ReadProblem::XmlEndsEarly:
+      return failure.detail;
+    case ReadProblem::NotKeePassXml:
+      return "the first element is <" + failure.detail + ">, not <KeePassFile>: not a KeePass 2 XML file";
+    case ReadProblem::NoRoot:
+      return "<KeePassFile> holds no <Root>";
+    case ReadProblem::StringWithoutKey:
+      return "<String> without <Key>";
+    case ReadProblem::EncipheredValue:
+      return "<Value Protected=\"True\"> holds an enciphered value; export the database as plain XML "
+             "(keepassxc-cli export --format xml)";
+    case ReadProblem::GroupsTooDeep:
+      return "<Group> nested more than " + std::to_string(exchange::maxGroupDepth) + " deep";
+  }
+  return failure.detail;
+}
+
 void reportImport(const exchange::ImportTally& tally, const store::AddedRecords& count, CliIo& io) {
   io.out << "Imported " << count.addedRecords << " records into " << tally.groups << " groups (" << count.createdGroups
          << " created).\n";
@@ -212,8 +248,8 @@ std::optional<exchange::ReadResult> readImportFile(const CliOptions& options, Cl
   exchange::ReadResult read = exchange::readExchangeFile(*exchange::formatNamed(*options.format), content);
   platform::wipe(content);
   if (!read.ok()) {
-    static_cast<void>(fail(
-        io, file + ":" + std::to_string(read.failure->line) + ": " + read.failure->problem + "; nothing was imported"));
+    static_cast<void>(fail(io, file + ":" + std::to_string(read.failure->line) + ": " + problemText(*read.failure) +
+                                   "; nothing was imported"));
     return std::nullopt;
   }
   return read;

@@ -1,6 +1,7 @@
 // quorvel-cli's export and import at their edges: a data folder with a group file that cannot be read
 // exports nothing and names the file, to standard output or to a file; a group with a blank name in
-// an import file gives its records to the group "Imported"; an import file beyond the bound is refused.
+// an import file gives its records to the group "Imported"; an import file beyond the bound is refused,
+// and a malformed one in English, naming the line.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "cli_fixture.h"
 #include "exchange/exchange_files.h"
+#include "malformed_import_files.h"
 
 namespace {
 
@@ -71,6 +73,19 @@ TEST_F(CliExchange, AnImportFileBeyondTheBoundIsRefusedBeforeAnythingIsRead) {
   const Run r = run({"import", "--format", "csv", file});
   EXPECT_EQ(r.status, cli::exitFailure);
   EXPECT_EQ(r.err, "quorvel-cli: cannot read " + file + ": File too large\n");
+}
+
+TEST_F(CliExchange, AMalformedFileIsRefusedInEnglishNamingTheLine) {
+  for (const MalformedImportFile& c : malformedImportFiles()) {
+    const std::string file = folder.file(c.format == exchange::Format::Csv ? "bad.csv" : "bad.xml");
+    TempFolder::write(file, c.file);
+    const Run r = run({"import", "--format", c.format == exchange::Format::Csv ? "csv" : "xml", file});
+    EXPECT_EQ(r.status, cli::exitFailure) << c.what;
+    const std::string start = "quorvel-cli: " + file + ":" + std::to_string(c.line) + ": ";
+    EXPECT_TRUE(r.err.starts_with(start)) << c.what << ": " << r.err;
+    EXPECT_TRUE(r.err.ends_with("; nothing was imported\n")) << c.what << ": " << r.err;
+    EXPECT_NE(r.err.find(c.englishHolds, start.size()), std::string::npos) << c.what << ": " << r.err;
+  }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <map>
+#include <string>
 
 #include "exchange/csv_writer.h"
 #include "exchange/exchange_files.h"
@@ -11,6 +13,7 @@
 #include "failing_operations.h"
 #include "folder_snapshot.h"
 #include "main_window_test_support.h"
+#include "malformed_import_files.h"
 #include "ui/dialogs/command_failure.h"
 #include "ui/main/exchange_panel.h"
 
@@ -179,7 +182,7 @@ TEST_F(ExchangePanelTest, AFileThatCannotBeImportedChangesNothing) {
     QString says;
   } cases[] = {
       {bad, exchange::Format::KeePassXml,
-       QStringLiteral("记录没有导入，文件第 4 行有误：\r\nOpening and ending tag mismatch")},
+       QStringLiteral("记录没有导入，文件第 4 行有误：\r\n文件不是格式正确的 XML。")},
       {folder.file("none.csv"), exchange::Format::Csv,
        QStringLiteral("记录没有导入，无法读取文件：%1\r\n%2")
            .arg(QString::fromStdString(folder.file("none.csv")), systemErrorText(ENOENT))},
@@ -212,6 +215,46 @@ TEST_F(ExchangePanelTest, AFileThatCannotBeImportedChangesNothing) {
                PromptButtons::Ok);
   EXPECT_TRUE(snapshotOf(data) == before);
   EXPECT_EQ(groupRows(), QStringList({"邮箱", "银行"}));
+}
+
+TEST_F(ExchangePanelTest, AMalformedFileIsRefusedInTheWindowsLanguageNamingTheLine) {
+  using exchange::ReadProblem;
+  const std::map<ReadProblem, QString> said = {
+      {ReadProblem::EmptyFile, QStringLiteral("文件是空的：第一行应当写出各列的名称。")},
+      {ReadProblem::NoTitleColumn,
+       QStringLiteral("第一行应当写出各列的名称（\"Group\",\"Title\",\"Username\",\"Password\",\"URL\",\"Notes\"……），"
+                      "其中没有 \"Title\"。")},
+      {ReadProblem::QuoteOutOfPlace,
+       QStringLiteral("引号的位置不对：含有引号、逗号或换行的字段必须整个放在引号中，其中的引号要写两遍。")},
+      {ReadProblem::UnclosedQuote, QStringLiteral("一个带引号的字段直到文件末尾都没有结束。")},
+      {ReadProblem::NotWellFormedXml, QStringLiteral("文件不是格式正确的 XML。")},
+      {ReadProblem::XmlEndsEarly, QStringLiteral("XML 文件没有结束就中断了。")},
+      {ReadProblem::NoRoot, QStringLiteral("<KeePassFile> 中没有 <Root>。")},
+      {ReadProblem::StringWithoutKey, QStringLiteral("<String> 中没有 <Key>。")},
+      {ReadProblem::EncipheredValue,
+       QStringLiteral("<Value Protected=\"True\"> 中是加密的值；请把数据库导出为不加密的 XML"
+                      "（keepassxc-cli export --format xml）。")},
+      {ReadProblem::GroupsTooDeep, QStringLiteral("<Group> 嵌套超过 256 层。")},
+  };
+  const std::map<std::string, QString> byCase = {
+      {"a short row after a multi-line one", QStringLiteral("这一行有 2 个字段，而第一行写出了 3 列。")},
+      {"a long row", QStringLiteral("这一行有 4 个字段，而第一行写出了 3 列。")},
+      {"another document", QStringLiteral("第一个元素是 <html>，不是 <KeePassFile>：这不是 KeePass 2 XML 文件。")},
+  };
+  const FolderSnapshot before = snapshotOf(data);
+  for (const MalformedImportFile& c : malformedImportFiles()) {
+    const std::string path = folder.file("bad");
+    TempFolder::write(path, c.file);
+    chosen = ExchangeFileChoice{QString::fromStdString(path), c.format};
+    prompter.clear();
+    prompter.answerMessages({PromptAnswer::Ok});
+    trigger(MainCommand::ImportRecords);
+    const auto named = byCase.find(c.what);
+    const QString problem = named != byCase.end() ? named->second : said.at(c.problem);
+    expectPrompt(0, QStringLiteral("记录没有导入，文件第 %1 行有误：\r\n%2").arg(c.line).arg(problem),
+                 QStringLiteral("导入"), PromptIcon::Warning, PromptButtons::Ok);
+    EXPECT_TRUE(snapshotOf(data) == before) << c.what;
+  }
 }
 
 TEST(ExchangeFileName, TellsTheFormatByItsEnding) {

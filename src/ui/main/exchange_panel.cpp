@@ -70,6 +70,50 @@ QStringList importNotes(const exchange::ImportTally& tally) {
   return lines;
 }
 
+// Why a file could not be imported, in the user's language.
+QString problemText(const exchange::ReadFailure& failure) {
+  using exchange::ReadProblem;
+  switch (failure.problem) {
+    case ReadProblem::EmptyFile:
+      return QCoreApplication::translate("ExchangePanel", "文件是空的：第一行应当写出各列的名称。");
+    case ReadProblem::NoTitleColumn:
+      return QCoreApplication::translate(
+          "ExchangePanel",
+          "第一行应当写出各列的名称（\"Group\",\"Title\",\"Username\",\"Password\",\"URL\",\"Notes\"……），"
+          "其中没有 \"Title\"。");
+    case ReadProblem::WrongFieldCount:
+      return QCoreApplication::translate("ExchangePanel", "这一行有 %1 个字段，而第一行写出了 %2 列。")
+          .arg(failure.fields)
+          .arg(failure.columns);
+    case ReadProblem::QuoteOutOfPlace:
+      return QCoreApplication::translate(
+          "ExchangePanel", "引号的位置不对：含有引号、逗号或换行的字段必须整个放在引号中，其中的引号要写两遍。");
+    case ReadProblem::UnclosedQuote:
+      return QCoreApplication::translate("ExchangePanel", "一个带引号的字段直到文件末尾都没有结束。");
+    case ReadProblem::CsvParserFailed:
+      return QCoreApplication::translate("ExchangePanel", "CSV 解析器无法继续（内存不足）。");
+    case ReadProblem::NotWellFormedXml:
+      return QCoreApplication::translate("ExchangePanel", "文件不是格式正确的 XML。");
+    case ReadProblem::XmlEndsEarly:
+      return QCoreApplication::translate("ExchangePanel", "XML 文件没有结束就中断了。");
+    case ReadProblem::NotKeePassXml:
+      return QCoreApplication::translate("ExchangePanel",
+                                         "第一个元素是 <%1>，不是 <KeePassFile>：这不是 KeePass 2 XML 文件。")
+          .arg(QString::fromStdString(failure.detail));
+    case ReadProblem::NoRoot:
+      return QCoreApplication::translate("ExchangePanel", "<KeePassFile> 中没有 <Root>。");
+    case ReadProblem::StringWithoutKey:
+      return QCoreApplication::translate("ExchangePanel", "<String> 中没有 <Key>。");
+    case ReadProblem::EncipheredValue:
+      return QCoreApplication::translate("ExchangePanel",
+                                         "<Value Protected=\"True\"> 中是加密的值；请把数据库导出为不加密的 XML"
+                                         "（keepassxc-cli export --format xml）。");
+    case ReadProblem::GroupsTooDeep:
+      return QCoreApplication::translate("ExchangePanel", "<Group> 嵌套超过 %1 层。").arg(exchange::maxGroupDepth);
+  }
+  return QString();
+}
+
 }  // namespace
 
 exchange::Format formatOfFileName(const QString& path) {
@@ -135,10 +179,9 @@ void ExchangePanel::importRecords() {
   const exchange::ReadResult read = exchange::readExchangeFile(choice->format, bytes);
   platform::wipe(bytes);
   if (!read.ok()) {
-    prompter.messageBox(tr("记录没有导入，文件第 %1 行有误：\r\n%2")
-                            .arg(read.failure->line)
-                            .arg(QString::fromStdString(read.failure->problem)),
-                        importCaption(), PromptIcon::Warning, PromptButtons::Ok);
+    prompter.messageBox(
+        tr("记录没有导入，文件第 %1 行有误：\r\n%2").arg(read.failure->line).arg(problemText(*read.failure)),
+        importCaption(), PromptIcon::Warning, PromptButtons::Ok);
     return;
   }
   store::AddedRecords count;
