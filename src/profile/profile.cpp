@@ -6,6 +6,8 @@
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/paths.h"
 #include "profile/document_cache.h"
@@ -211,7 +213,35 @@ bool renameSectionNow(const Text& path, const Text& from, const Text& to) {
   return taken ? platform::fail(EEXIST) : done;
 }
 
+bool renumberSectionsNow(const Text& path, int count, const std::vector<Text>& keys, std::vector<int>& renamed) {
+  const std::optional<std::string> file = filePath(path);
+  std::vector<std::string_view> keyNames;
+  for (const Text& key : keys) {
+    const std::optional<std::string_view> keyName = storableName(key, '=');
+    if (!keyName) {
+      return platform::fail(EINVAL);
+    }
+    keyNames.push_back(*keyName);
+  }
+  if (!file) {
+    return platform::fail(EINVAL);
+  }
+  return changeDocument(*file, false, [&](ProfileDocument& document) {
+    renamed = document.renumberSections(count, keyNames);
+    return !renamed.empty();
+  });
+}
+
 }  // namespace
+
+bool renumberSections(const Text& path, int count, const std::vector<Text>& keys, std::vector<int>* renamed) {
+  std::vector<int> numbers;
+  const bool done = detail::noteOutcome(renumberSectionsNow(path, count, keys, numbers));
+  if (renamed != nullptr) {
+    *renamed = done ? std::move(numbers) : std::vector<int>();
+  }
+  return done;
+}
 
 bool renameSection(const Text& path, const Text& from, const Text& to) {
   return detail::noteOutcome(renameSectionNow(path, from, to));
