@@ -366,6 +366,68 @@ Texts with control characters XML cannot hold: %1. These characters were not exp
         <source>记录没有导入，%1</source>
         <translation>The records were not imported. %1</translation>
     </message>
+    <message>
+        <source>记录没有导出，无法读取文件：%1<byte value="xd"/>
+%2</source>
+        <translation>The records were not exported, a file cannot be read: %1<byte value="xd"/>
+%2</translation>
+    </message>
+    <message>
+        <source>有 %1 个分组没有名称，其中的记录已放入“Imported”分组。</source>
+        <translation>Groups without a name: %1. Their records went to the group “Imported”.</translation>
+    </message>
+    <message>
+        <source>文件是空的：第一行应当写出各列的名称。</source>
+        <translation>The file is empty: the first row must name the columns.</translation>
+    </message>
+    <message>
+        <source>第一行应当写出各列的名称（&quot;Group&quot;,&quot;Title&quot;,&quot;Username&quot;,&quot;Password&quot;,&quot;URL&quot;,&quot;Notes&quot;……），其中没有 &quot;Title&quot;。</source>
+        <translation>The first row must name the columns (&quot;Group&quot;,&quot;Title&quot;,&quot;Username&quot;,&quot;Password&quot;,&quot;URL&quot;,&quot;Notes&quot;, …) and holds no &quot;Title&quot;.</translation>
+    </message>
+    <message>
+        <source>这一行有 %1 个字段，而第一行写出了 %2 列。</source>
+        <translation>The row has %1 fields where the first row names %2 columns.</translation>
+    </message>
+    <message>
+        <source>引号的位置不对：含有引号、逗号或换行的字段必须整个放在引号中，其中的引号要写两遍。</source>
+        <translation>A quote out of place: a field holding a quote, comma or line break must be quoted whole, its quotes doubled.</translation>
+    </message>
+    <message>
+        <source>一个带引号的字段直到文件末尾都没有结束。</source>
+        <translation>A quoted field is not closed before the end of the file.</translation>
+    </message>
+    <message>
+        <source>CSV 解析器无法继续（内存不足）。</source>
+        <translation>The CSV parser cannot go on (out of memory).</translation>
+    </message>
+    <message>
+        <source>文件不是格式正确的 XML。</source>
+        <translation>The file is not well-formed XML.</translation>
+    </message>
+    <message>
+        <source>XML 文件没有结束就中断了。</source>
+        <translation>The XML file ends before its elements are closed.</translation>
+    </message>
+    <message>
+        <source>第一个元素是 &lt;%1&gt;，不是 &lt;KeePassFile&gt;：这不是 KeePass 2 XML 文件。</source>
+        <translation>The first element is &lt;%1&gt;, not &lt;KeePassFile&gt;: not a KeePass 2 XML file.</translation>
+    </message>
+    <message>
+        <source>&lt;KeePassFile&gt; 中没有 &lt;Root&gt;。</source>
+        <translation>&lt;KeePassFile&gt; holds no &lt;Root&gt;.</translation>
+    </message>
+    <message>
+        <source>&lt;String&gt; 中没有 &lt;Key&gt;。</source>
+        <translation>&lt;String&gt; without &lt;Key&gt;.</translation>
+    </message>
+    <message>
+        <source>&lt;Value Protected=&quot;True&quot;&gt; 中是加密的值；请把数据库导出为不加密的 XML（keepassxc-cli export --format xml）。</source>
+        <translation>&lt;Value Protected=&quot;True&quot;&gt; holds an enciphered value; export the database as plain XML (keepassxc-cli export --format xml).</translation>
+    </message>
+    <message>
+        <source>&lt;Group&gt; 嵌套超过 %1 层。</source>
+        <translation>&lt;Group&gt; nested more than %1 deep.</translation>
+    </message>
 </context>
 <context>
     <name>GroupPanel</name>

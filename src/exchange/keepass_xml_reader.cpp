@@ -14,9 +14,6 @@ namespace exchange {
 
 namespace {
 
-// Deeper nesting is taken for a hostile file: the reader recurses once per level.
-constexpr int maxGroupDepth = 256;
-
 // A group as read: its path below the root (the root's name alone for the root's own entries) and
 // its entries.
 struct ReadGroup {
@@ -32,7 +29,9 @@ class XmlReader {
   ReadResult read();
 
  private:
-  bool fail(const QString& problem);
+  bool fail(ReadProblem problem, const QString& detail = {});
+  // Fails with the XML parser's own error.
+  bool failAsParsed();
   bool expectKeePassFile();
   bool readMeta();
   bool readRoot();
@@ -52,16 +51,22 @@ class XmlReader {
   bool sawRoot_ = false;
 };
 
-bool XmlReader::fail(const QString& problem) {
+bool XmlReader::fail(ReadProblem problem, const QString& detail) {
   if (!result_.failure) {
-    // Qt's own messages end with a full stop; the callers go on after the problem.
-    QString text = problem;
-    if (text.endsWith(QLatin1Char('.'))) {
-      text.chop(1);
-    }
-    result_.failure = ReadFailure{xml_.lineNumber(), text.toStdString()};
+    result_.failure = ReadFailure{problem, xml_.lineNumber(), detail.toStdString()};
   }
   return false;
+}
+
+bool XmlReader::failAsParsed() {
+  // Qt's own messages end with a full stop; the front ends go on after the detail.
+  QString words = xml_.errorString();
+  if (words.endsWith(QLatin1Char('.'))) {
+    words.chop(1);
+  }
+  return fail(xml_.error() == QXmlStreamReader::PrematureEndOfDocumentError ? ReadProblem::XmlEndsEarly
+                                                                            : ReadProblem::NotWellFormedXml,
+              words);
 }
 
 std::string XmlReader::elementText() {
@@ -70,11 +75,11 @@ std::string XmlReader::elementText() {
 
 bool XmlReader::expectKeePassFile() {
   if (!xml_.readNextStartElement()) {
-    return fail(xml_.hasError() ? xml_.errorString() : QStringLiteral("the file holds no XML element"));
+    return xml_.hasError() ? failAsParsed()
+                           : fail(ReadProblem::NotWellFormedXml, QStringLiteral("the file holds no XML element"));
   }
   if (xml_.name() != QLatin1String("KeePassFile")) {
-    return fail(QStringLiteral("the first element is <%1>, not <KeePassFile>: not a KeePass 2 XML file")
-                    .arg(xml_.name().toString()));
+    return fail(ReadProblem::NotKeePassXml, xml_.name().toString());
   }
   return true;
 }
@@ -130,9 +135,7 @@ bool XmlReader::readString(ForeignRecord& entry) {
     } else if (xml_.name() == QLatin1String("Value")) {
       if (xml_.attributes().value(QLatin1String("Protected")).compare(QLatin1String("True"), Qt::CaseInsensitive) ==
           0) {
-        return fail(
-            QStringLiteral("<Value Protected=\"True\"> holds an enciphered value; export the database "
-                           "as plain XML (keepassxc-cli export --format xml)"));
+        return fail(ReadProblem::EncipheredValue);
       }
       value = elementText();
     } else {
@@ -143,7 +146,7 @@ bool XmlReader::readString(ForeignRecord& entry) {
     return false;
   }
   if (!hasKey) {
-    return fail(QStringLiteral("<String> without <Key>"));
+    return fail(ReadProblem::StringWithoutKey);
   }
   if (key == QLatin1String("Title")) {
     entry.title = std::move(value);
@@ -188,7 +191,7 @@ bool XmlReader::readEntry(ForeignRecord& entry) {
 
 bool XmlReader::readGroup(const std::vector<std::string>& parentPath, bool isRoot, int depth) {
   if (depth > maxGroupDepth) {
-    return fail(QStringLiteral("<Group> nested more than %1 deep").arg(maxGroupDepth));
+    return fail(ReadProblem::GroupsTooDeep);
   }
   // A group's name and UUID come before its entries and subgroups in every KeePass file; they are
   // still taken wherever they stand, and the entries kept until the group ends.
@@ -267,7 +270,7 @@ ReadResult XmlReader::read() {
     }
   }
   if (!result_.failure && !xml_.hasError() && !sawRoot_) {
-    fail(QStringLiteral("<KeePassFile> holds no <Root>"));
+    fail(ReadProblem::NoRoot);
   }
   if (!result_.failure && !xml_.hasError()) {
     // Whatever follows the document element must still be well-formed.
@@ -276,7 +279,7 @@ ReadResult XmlReader::read() {
     }
   }
   if (!result_.failure && xml_.hasError()) {
-    fail(xml_.errorString());
+    failAsParsed();
   }
   if (result_.failure) {
     result_.groups.clear();

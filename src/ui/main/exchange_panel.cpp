@@ -5,12 +5,11 @@
 #include <QFileDialog>
 #include <QStringList>
 
-#include <cerrno>
-
+#include "exchange/exchange_files.h"
 #include "exchange/formats.h"
 #include "exchange/store_exchange.h"
-#include "platform/file_io.h"
-#include "platform/file_system.h"
+#include "platform/memory_privacy.h"
+#include "store/records_import.h"
 #include "ui/dialogs/command_failure.h"
 #include "ui/dialogs/group_list_access.h"
 #include "ui/dialogs/prompter.h"
@@ -63,10 +62,56 @@ QStringList importNotes(const exchange::ImportTally& tally) {
        QCoreApplication::translate("ExchangePanel",
                                    "有 %1 项内容没有对应的字段（网址、TOTP、自定义字段），已添加到备注中。"));
   note(tally.flattenedNames, QCoreApplication::translate("ExchangePanel", "有 %1 个名称中的换行已换成空格。"));
+  note(tally.unnamedGroups,
+       QCoreApplication::translate("ExchangePanel", "有 %1 个分组没有名称，其中的记录已放入“Imported”分组。"));
   note(tally.beyondGbk, QCoreApplication::translate("ExchangePanel",
                                                     "有 %1 段文字含有 GBK 无法表示的字符，已按 GB18030 保存；"
                                                     "旧版本的程序会把这些字符显示错。"));
   return lines;
+}
+
+// Why a file could not be imported, in the user's language.
+QString problemText(const exchange::ReadFailure& failure) {
+  using exchange::ReadProblem;
+  switch (failure.problem) {
+    case ReadProblem::EmptyFile:
+      return QCoreApplication::translate("ExchangePanel", "文件是空的：第一行应当写出各列的名称。");
+    case ReadProblem::NoTitleColumn:
+      return QCoreApplication::translate(
+          "ExchangePanel",
+          "第一行应当写出各列的名称（\"Group\",\"Title\",\"Username\",\"Password\",\"URL\",\"Notes\"……），"
+          "其中没有 \"Title\"。");
+    case ReadProblem::WrongFieldCount:
+      return QCoreApplication::translate("ExchangePanel", "这一行有 %1 个字段，而第一行写出了 %2 列。")
+          .arg(failure.fields)
+          .arg(failure.columns);
+    case ReadProblem::QuoteOutOfPlace:
+      return QCoreApplication::translate(
+          "ExchangePanel", "引号的位置不对：含有引号、逗号或换行的字段必须整个放在引号中，其中的引号要写两遍。");
+    case ReadProblem::UnclosedQuote:
+      return QCoreApplication::translate("ExchangePanel", "一个带引号的字段直到文件末尾都没有结束。");
+    case ReadProblem::CsvParserFailed:
+      return QCoreApplication::translate("ExchangePanel", "CSV 解析器无法继续（内存不足）。");
+    case ReadProblem::NotWellFormedXml:
+      return QCoreApplication::translate("ExchangePanel", "文件不是格式正确的 XML。");
+    case ReadProblem::XmlEndsEarly:
+      return QCoreApplication::translate("ExchangePanel", "XML 文件没有结束就中断了。");
+    case ReadProblem::NotKeePassXml:
+      return QCoreApplication::translate("ExchangePanel",
+                                         "第一个元素是 <%1>，不是 <KeePassFile>：这不是 KeePass 2 XML 文件。")
+          .arg(QString::fromStdString(failure.detail));
+    case ReadProblem::NoRoot:
+      return QCoreApplication::translate("ExchangePanel", "<KeePassFile> 中没有 <Root>。");
+    case ReadProblem::StringWithoutKey:
+      return QCoreApplication::translate("ExchangePanel", "<String> 中没有 <Key>。");
+    case ReadProblem::EncipheredValue:
+      return QCoreApplication::translate("ExchangePanel",
+                                         "<Value Protected=\"True\"> 中是加密的值；请把数据库导出为不加密的 XML"
+                                         "（keepassxc-cli export --format xml）。");
+    case ReadProblem::GroupsTooDeep:
+      return QCoreApplication::translate("ExchangePanel", "<Group> 嵌套超过 %1 层。").arg(exchange::maxGroupDepth);
+  }
+  return QString();
 }
 
 }  // namespace
@@ -99,21 +144,22 @@ void ExchangePanel::exportRecords() {
   if (!choice) {
     return;
   }
-  const exchange::ExchangeGroups groups = exchange::readAllGroups(window_.store());
-  exchange::WriteTally tally;
-  const std::string bytes = exchange::exportBytes(choice->format, groups, tally);
-  if (const Outcome written = exchange::writeExportFile(toFileName(choice->path), bytes); !written) {
+  exchange::ExportedFolder exported;
+  if (const Outcome read = exchange::exportFolder(window_.store(), choice->format, exported); !read) {
+    prompter.messageBox(
+        tr("记录没有导出，无法读取文件：%1\r\n%2").arg(fileNameToQString(read.what), systemErrorText(read.error)),
+        exportCaption(), PromptIcon::Warning, PromptButtons::Ok);
+    return;
+  }
+  if (const Outcome written = exchange::writeExportFile(toFileName(choice->path), exported.bytes); !written) {
     showCommandFailure(prompter, tr("记录没有导出"), exportCaption(), written);
     return;
   }
-  int records = 0;
-  for (const exchange::ExchangeGroup& group : groups) {
-    records += static_cast<int>(group.records.size());
-  }
-  QString text = tr("已导出 %1 个分组的 %2 条记录：\r\n%3").arg(groups.size()).arg(records).arg(choice->path);
-  if (tally.controlCharacterTexts > 0) {
+  QString text =
+      tr("已导出 %1 个分组的 %2 条记录：\r\n%3").arg(exported.groups).arg(exported.records).arg(choice->path);
+  if (exported.tally.controlCharacterTexts > 0) {
     text += tr("\r\n\r\n有 %1 段文字含有 XML 不能保存的控制字符，这些字符没有导出（CSV 格式可以保存它们）。")
-                .arg(tally.controlCharacterTexts);
+                .arg(exported.tally.controlCharacterTexts);
   }
   prompter.messageBox(text, exportCaption(), PromptIcon::Information, PromptButtons::Ok);
 }
@@ -125,27 +171,22 @@ void ExchangePanel::importRecords() {
     return;
   }
   std::string bytes;
-  platform::FileStamp stamp;
-  bool racy = false;
-  if (Outcome got = platform::readWholeFile(toFileName(choice->path), bytes, stamp, racy); !got) {
-    if (platform::isMissingFile(got)) {
-      got.error = ENOENT;
-    }
-    got.what = "read " + toFileName(choice->path);
+  if (Outcome got = exchange::readImportFile(toFileName(choice->path), bytes); !got) {
+    got.what = "read " + got.what;
     prompter.messageBox(tr("记录没有导入，%1").arg(describe(got)), importCaption(), PromptIcon::Warning,
                         PromptButtons::Ok);
     return;
   }
   const exchange::ReadResult read = exchange::readExchangeFile(choice->format, bytes);
+  platform::wipe(bytes);
   if (!read.ok()) {
-    prompter.messageBox(tr("记录没有导入，文件第 %1 行有误：\r\n%2")
-                            .arg(read.failure->line)
-                            .arg(QString::fromStdString(read.failure->problem)),
-                        importCaption(), PromptIcon::Warning, PromptButtons::Ok);
+    prompter.messageBox(
+        tr("记录没有导入，文件第 %1 行有误：\r\n%2").arg(read.failure->line).arg(problemText(*read.failure)),
+        importCaption(), PromptIcon::Warning, PromptButtons::Ok);
     return;
   }
-  exchange::ImportCount count;
-  const Outcome imported = exchange::importGroups(window_.store(), read.groups, &count);
+  store::AddedRecords count;
+  const Outcome imported = store::addGroupsOfRecords(window_.store(), read.groups, &count);
   // The lists show the data folder as it is now, whether the import reached the disk or not.
   groups_.refillGroupList();
   if (!imported) {

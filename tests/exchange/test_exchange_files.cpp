@@ -1,0 +1,66 @@
+// The files of an export and an import: an import file read whole within its bound, or refused
+// naming it; an export file written whole and readable by its owner only, or not at all.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include "exchange/exchange_files.h"
+#include "failing_operations.h"
+#include "temp_folder.h"
+
+namespace {
+
+TEST(ImportFile, IsReadWholeOrRefusedNamingIt) {
+  TempFolder folder;
+  const std::string file = folder.file("in.csv");
+  TempFolder::write(file, "Title\nx\n");
+  std::string bytes = "left over";
+  ASSERT_TRUE(exchange::readImportFile(file, bytes));
+  EXPECT_EQ(bytes, "Title\nx\n");
+
+  const std::string large = folder.file("large.xml");
+  TempFolder::write(large, "");
+  std::filesystem::resize_file(large, exchange::maxImportFileBytes + 1);  // sparse: no disk taken
+  const struct {
+    std::string path;
+    int error;
+  } refused[] = {
+      {folder.file("none.csv"), ENOENT},
+      {folder.path(), EISDIR},
+      {large, EFBIG},
+      {"/dev/null", EINVAL},
+  };
+  for (const auto& c : refused) {
+    bytes = "left over";
+    const Outcome outcome = exchange::readImportFile(c.path, bytes);
+    EXPECT_EQ(outcome.error, c.error) << c.path;
+    EXPECT_EQ(outcome.what, c.path);
+    EXPECT_TRUE(bytes.empty()) << c.path;
+  }
+}
+
+TEST(ExportFile, IsWrittenWholeAndReadableByItsOwnerOnly) {
+  TempFolder folder;
+  const std::string path = folder.file("out.xml");
+  TempFolder::write(path, "old content");
+  ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+  ASSERT_TRUE(exchange::writeExportFile(path, "new content"));
+  EXPECT_EQ(TempFolder::read(path), "new content");
+  struct stat status {};
+  ASSERT_EQ(stat(path.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0600U);
+
+  for (const char* operation : {"write", "sync", "rename"}) {
+    FailingOperations failing(ENOSPC, operation);
+    const Outcome outcome = exchange::writeExportFile(path, "newer content");
+    EXPECT_EQ(outcome.error, ENOSPC) << operation;
+    EXPECT_EQ(TempFolder::read(path), "new content") << operation;
+  }
+  // No temporary file is left beside it.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
+}  // namespace
