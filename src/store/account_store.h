@@ -35,6 +35,9 @@ class AccountStore {
   // not move it).
   virtual Text groupName(int n);
   virtual void addGroup(const Text& name);
+  // addGroup for a caller that knows the number of groups already, `count`: an import adding
+  // thousands of groups would otherwise count the folder's files once for each.
+  void addGroup(const Text& name, int count);
   virtual void renameGroup(const Text& name);
   virtual void deleteGroup(int n);
   virtual int accountCount() const;
