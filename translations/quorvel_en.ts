@@ -428,6 +428,38 @@ Texts with control characters XML cannot hold: %1. These characters were not exp
         <source>&lt;Group&gt; 嵌套超过 %1 层。</source>
         <translation>&lt;Group&gt; nested more than %1 deep.</translation>
     </message>
+    <message>
+        <source>文件含有文档类型声明（&lt;!DOCTYPE …&gt;）；KeePass 导出的文件没有这种声明。</source>
+        <translation>The file holds a document type declaration (&lt;!DOCTYPE …&gt;); a KeePass export has none.</translation>
+    </message>
+    <message>
+        <source>文件不是 UTF-8 编码（例如电子表格以 GBK 保存的文件就不是）；请另存为 UTF-8 再导入。</source>
+        <translation>The file is not UTF-8 (a file a spreadsheet saved in GBK is not); save it as UTF-8 and import it again.</translation>
+    </message>
+    <message>
+        <source>文件中有 NUL 字节，任何字段都不能含有它。</source>
+        <translation>The file holds a NUL byte, which no field can hold.</translation>
+    </message>
+    <message>
+        <source>一个值超过了 %1 字节的上限。</source>
+        <translation>A value is longer than the limit of %1 bytes.</translation>
+    </message>
+    <message>
+        <source>一个分组的名称（连同上级分组）超过了 %1 字节的上限。</source>
+        <translation>A group&apos;s name (with its parent groups) is longer than the limit of %1 bytes.</translation>
+    </message>
+    <message>
+        <source>分组超过了 %1 个的上限。</source>
+        <translation>More groups than the limit of %1.</translation>
+    </message>
+    <message>
+        <source>列数超过了 %1 列的上限。</source>
+        <translation>More columns than the limit of %1.</translation>
+    </message>
+    <message>
+        <source>帐号超过了 %1 个的上限。</source>
+        <translation>More accounts than the limit of %1.</translation>
+    </message>
 </context>
 <context>
     <name>GroupPanel</name>

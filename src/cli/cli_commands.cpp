@@ -74,6 +74,23 @@ std::string problemText(const exchange::ReadFailure& failure) {
              "(keepassxc-cli export --format xml)";
     case ReadProblem::GroupsTooDeep:
       return "<Group> nested more than " + std::to_string(exchange::maxGroupDepth) + " deep";
+    case ReadProblem::DocumentType:
+      return "a document type declaration (<!DOCTYPE ...>): a KeePass export has none";
+    case ReadProblem::NotUtf8:
+      return "the file is not UTF-8 (as a file a spreadsheet saved in GBK is not); save it as UTF-8 first";
+    case ReadProblem::NulByte:
+      return "a NUL byte, which no field can hold";
+    case ReadProblem::ValueTooLong:
+      return "a value longer than the limit of " + std::to_string(exchange::maxValueBytes) + " bytes";
+    case ReadProblem::GroupNameTooLong:
+      return "a group's name (with its parents) longer than the limit of " +
+             std::to_string(exchange::maxGroupNameBytes) + " bytes";
+    case ReadProblem::TooManyGroups:
+      return "more groups than the limit of " + std::to_string(exchange::maxImportGroups);
+    case ReadProblem::TooManyColumns:
+      return "more columns than the limit of " + std::to_string(exchange::maxImportColumns);
+    case ReadProblem::TooManyRecords:
+      return "more records than the limit of " + std::to_string(exchange::maxImportRecords);
   }
   return failure.detail;
 }

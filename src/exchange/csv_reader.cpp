@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,6 +60,7 @@ class CsvReader {
   long long boundaryLine_ = 0;
   bool boundaryEndedRow_ = true;
   bool headerTaken_ = false;
+  int records_ = 0;
   std::vector<Column> columns_;
   std::vector<std::string> headers_;
   std::vector<ExchangeGroup> groups_;
@@ -88,6 +90,17 @@ void CsvReader::fieldRead(std::string field) {
     // The field ends on the current line; the row began as many lines up as the field holds breaks.
     rowLine_ = line_ - static_cast<long long>(std::count(field.begin(), field.end(), '\n'));
   }
+  if (result_.failure) {
+    return;
+  }
+  if (field.size() > maxValueBytes) {
+    fail(rowLine_, ReadProblem::ValueTooLong);
+    return;
+  }
+  if (row_.size() >= static_cast<std::size_t>(maxImportColumns)) {
+    fail(rowLine_, ReadProblem::TooManyColumns);
+    return;
+  }
   row_.push_back(std::move(field));
   boundaryLine_ = line_;
   boundaryEndedRow_ = false;
@@ -103,6 +116,8 @@ void CsvReader::rowRead() {
       fail(rowLine_, ReadProblem::WrongFieldCount);
       result_.failure->fields = static_cast<int>(row_.size());
       result_.failure->columns = static_cast<int>(columns_.size());
+    } else if (++records_ > maxImportRecords) {
+      fail(rowLine_, ReadProblem::TooManyRecords);
     } else {
       takeRecord();
     }
@@ -162,8 +177,16 @@ void CsvReader::takeRecord() {
   std::string name = path.empty()                 ? std::string(ungroupedName)
                      : slash == std::string::npos ? path
                                                   : path.substr(slash + 1);
+  if (name.size() > maxGroupNameBytes) {
+    fail(rowLine_, ReadProblem::GroupNameTooLong);
+    return;
+  }
   auto known = pathIndex_.find(name);
   if (known == pathIndex_.end()) {
+    if (groups_.size() >= static_cast<std::size_t>(maxImportGroups)) {
+      fail(rowLine_, ReadProblem::TooManyGroups);
+      return;
+    }
     Text stored = storedGroupNameOf(name, result_.tally);
     const auto [named, added] = nameIndex_.emplace(stored, groups_.size());
     if (added) {
@@ -177,6 +200,10 @@ void CsvReader::takeRecord() {
 ReadResult CsvReader::read(std::string_view bytes) {
   if (bytes.starts_with("\xEF\xBB\xBF")) {
     bytes.remove_prefix(3);
+  }
+  if (std::optional<ReadFailure> unreadable = firstUnreadableByte(bytes)) {
+    result_.failure = std::move(unreadable);
+    return std::move(result_);
   }
   csv_parser parser{};
   if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) {

@@ -3,8 +3,10 @@
 // what it left out or changed, or where the file is malformed.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/text.h"
@@ -68,7 +70,24 @@ enum class ReadProblem {
   StringWithoutKey,  // a <String> without <Key>
   EncipheredValue,   // a <Value Protected="True">: the file was not exported as plain XML
   GroupsTooDeep,     // <Group>s nested deeper than maxGroupDepth
+  DocumentType,      // a document type declaration (<!DOCTYPE …>), whose entities could grow without bound
+  // Both
+  NotUtf8,           // bytes that are no UTF-8 (a file saved in GBK or Latin-1)
+  NulByte,           // a NUL byte, which no text of the files can hold
+  ValueTooLong,      // a value longer than maxValueBytes
+  GroupNameTooLong,  // a group's name (its path) longer than maxGroupNameBytes
+  TooManyGroups,     // more groups than maxImportGroups
+  TooManyColumns,    // more columns than maxImportColumns
+  TooManyRecords,    // more records than maxImportRecords
 };
+
+// Limits no real export meets, which keep a hostile file from exhausting the machine: every import
+// stays within a small multiple of its file's size in memory and linear in its groups and records.
+inline constexpr std::size_t maxValueBytes = std::size_t{1} << 20;
+inline constexpr std::size_t maxGroupNameBytes = 1024;
+inline constexpr int maxImportGroups = 10000;
+inline constexpr int maxImportColumns = 100;
+inline constexpr int maxImportRecords = 1000000;
 
 // The deepest nesting of <Group>s the KeePass XML reader follows: deeper is taken for a hostile
 // file, since the reader recurses once per level.
@@ -92,5 +111,9 @@ struct ReadResult {
 
   bool ok() const { return !failure.has_value(); }
 };
+
+// The first fault of `bytes` that no import reads faithfully: a byte that is no UTF-8 (overlong forms
+// and surrogates included), or a NUL; the failure names its line. Nothing when there is none.
+std::optional<ReadFailure> firstUnreadableByte(std::string_view bytes);
 
 }  // namespace exchange

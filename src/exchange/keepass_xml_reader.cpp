@@ -49,7 +49,17 @@ class XmlReader {
   QString recycleBin_;
   bool binEnabled_ = true;
   bool sawRoot_ = false;
+  int records_ = 0;
 };
+
+// The bytes of a group path once joined with "/".
+std::size_t pathBytes(const std::vector<std::string>& path) {
+  std::size_t bytes = 0;
+  for (const std::string& part : path) {
+    bytes += part.size() + 1;
+  }
+  return bytes;
+}
 
 bool XmlReader::fail(ReadProblem problem, const QString& detail) {
   if (!result_.failure) {
@@ -70,11 +80,23 @@ bool XmlReader::failAsParsed() {
 }
 
 std::string XmlReader::elementText() {
-  return xml_.readElementText(QXmlStreamReader::IncludeChildElements).toStdString();
+  std::string text = xml_.readElementText(QXmlStreamReader::IncludeChildElements).toStdString();
+  if (text.size() > maxValueBytes) {
+    fail(ReadProblem::ValueTooLong);
+    text.clear();
+  }
+  return text;
 }
 
 bool XmlReader::expectKeePassFile() {
-  if (!xml_.readNextStartElement()) {
+  // Up to the document element by hand: a document type declaration is refused before its entities
+  // are ever expanded.
+  while (!xml_.atEnd() && !xml_.isStartElement()) {
+    if (xml_.readNext() == QXmlStreamReader::DTD) {
+      return fail(ReadProblem::DocumentType);
+    }
+  }
+  if (!xml_.isStartElement()) {
     return xml_.hasError() ? failAsParsed()
                            : fail(ReadProblem::NotWellFormedXml, QStringLiteral("the file holds no XML element"));
   }
@@ -193,6 +215,9 @@ bool XmlReader::readGroup(const std::vector<std::string>& parentPath, bool isRoo
   if (depth > maxGroupDepth) {
     return fail(ReadProblem::GroupsTooDeep);
   }
+  if (groups_.size() >= static_cast<std::size_t>(maxImportGroups)) {
+    return fail(ReadProblem::TooManyGroups);
+  }
   // A group's name and UUID come before its entries and subgroups in every KeePass file; they are
   // still taken wherever they stand, and the entries kept until the group ends.
   const std::size_t slot = groups_.size();
@@ -204,9 +229,16 @@ bool XmlReader::readGroup(const std::vector<std::string>& parentPath, bool isRoo
     const QStringView element = xml_.name();
     if (element == QLatin1String("Name")) {
       name = elementText();
+      // The path is copied into every subgroup: bounded, it stays small however deep the groups go.
+      if (pathBytes(parentPath) + name.size() > maxGroupNameBytes) {
+        return fail(ReadProblem::GroupNameTooLong);
+      }
     } else if (element == QLatin1String("UUID")) {
       uuid = xml_.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
     } else if (element == QLatin1String("Entry")) {
+      if (++records_ > maxImportRecords) {
+        return fail(ReadProblem::TooManyRecords);
+      }
       if (!readEntry(entries.emplace_back())) {
         return false;
       }
@@ -258,6 +290,7 @@ bool XmlReader::readGroup(const std::vector<std::string>& parentPath, bool isRoo
 
 ReadResult XmlReader::read() {
   if (!expectKeePassFile()) {
+    result_.groups.clear();
     return std::move(result_);
   }
   while (xml_.readNextStartElement()) {
@@ -304,6 +337,11 @@ ReadResult XmlReader::read() {
 }  // namespace
 
 ReadResult readKeePassXml(std::string_view bytes) {
+  if (std::optional<ReadFailure> unreadable = firstUnreadableByte(bytes)) {
+    ReadResult refused;
+    refused.failure = std::move(unreadable);
+    return refused;
+  }
   return XmlReader(bytes).read();
 }
 

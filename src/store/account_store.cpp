@@ -90,7 +90,11 @@ Text AccountStore::readGroupName(int n) const {
 }
 
 void AccountStore::addGroup(const Text& name) {
-  selectGroup(groupCount() + 1);
+  addGroup(name, groupCount());
+}
+
+void AccountStore::addGroup(const Text& name, int count) {
+  selectGroup(count + 1);
   recordedByTransaction(profile::writeValue(groupFile_, store::infoSection, store::groupNameKey, name));
 }
 

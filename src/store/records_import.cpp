@@ -42,9 +42,9 @@ Outcome addGroupsOfRecords(AccountStore& store, const std::vector<GroupOfRecords
     for (const GroupOfRecords& group : groups) {
       auto found = numbers.find(group.name);
       if (found == numbers.end()) {
-        store.addGroup(group.name);
+        store.addGroup(group.name, groupCount);
         ++groupCount;
-        if (store.groupCount() != groupCount || store.readGroupName(groupCount) != group.name) {
+        if (store.readGroupName(groupCount) != group.name) {
           return Outcome::failure(EIO, "add group \"" + group.name + "\"");
         }
         found = numbers.emplace(group.name, groupCount).first;

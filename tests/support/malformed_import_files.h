@@ -26,6 +26,22 @@ inline const std::vector<MalformedImportFile>& malformedImportFiles() {
     const std::string twoLines = "\"G/a\",\"multi\nline\",\"x\"\n";
     const std::string entryStart = "<KeePassFile>\n<Root>\n<Group><Name>R</Name>\n<Entry>\n";
     const std::string entryEnd = "</Entry>\n</Group>\n</Root>\n</KeePassFile>\n";
+    // One entity used many times over: expanded, a few hundred bytes grow to gigabytes.
+    std::string billionLaughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE KeePassFile [<!ENTITY a \"" +
+                                std::string(4000, 'a') + "\">]>\n<KeePassFile><Root><Group><Name>";
+    for (int i = 0; i < 1000; ++i) {
+      billionLaughs += "&a;";
+    }
+    billionLaughs += "</Name></Group></Root></KeePassFile>\n";
+    std::string manyGroups = header;
+    for (int g = 0; g <= 10000; ++g) {
+      manyGroups += "\"R/g" + std::to_string(g) + "\",\"t\",\"u\"\n";
+    }
+    std::string manyColumns = "Title";
+    for (int c = 0; c < 200; ++c) {
+      manyColumns += ",c" + std::to_string(c);
+    }
+    manyColumns += "\n";
     std::string deep = "<KeePassFile><Root>";
     for (int depth = 0; depth < 2000; ++depth) {
       deep += "<Group><Name>g</Name>";
@@ -61,6 +77,22 @@ inline const std::vector<MalformedImportFile>& malformedImportFiles() {
         {"junk after the document", Format::KeePassXml, entryStart + entryEnd + "<KeePassFile>", 9,
          ReadProblem::NotWellFormedXml, ""},
         {"groups nested beyond reason", Format::KeePassXml, deep, 1, ReadProblem::GroupsTooDeep, "nested"},
+        {"a document type declaration", Format::KeePassXml, billionLaughs, 2, ReadProblem::DocumentType, "DOCTYPE"},
+        {"Latin-1, not UTF-8 (CSV)", Format::Csv, header + "\"G\",\"caf\xE9\",\"p\xE4ss\"\n", 2, ReadProblem::NotUtf8,
+         "not UTF-8"},
+        {"Latin-1, not UTF-8 (XML)", Format::KeePassXml,
+         entryStart + "<String><Key>Title</Key><Value>caf\xE9</Value></String>\n" + entryEnd, 5, ReadProblem::NotUtf8,
+         "not UTF-8"},
+        {"a NUL inside a value", Format::Csv, header + std::string("\"G\",\"ab\0cd\",\"x\"\n", 15), 2,
+         ReadProblem::NulByte, "NUL"},
+        {"a value beyond the limit", Format::Csv, header + "G," + std::string((1 << 20) + 1, 'v') + ",x\n", 2,
+         ReadProblem::ValueTooLong, "limit"},
+        {"a group name beyond the limit", Format::KeePassXml,
+         "<KeePassFile><Root><Group><Name>R</Name><Group><Name>" + std::string(2000, 'n') +
+             "</Name></Group></Group></Root></KeePassFile>",
+         1, ReadProblem::GroupNameTooLong, "limit"},
+        {"more groups than the limit", Format::Csv, manyGroups, 10002, ReadProblem::TooManyGroups, "limit"},
+        {"more columns than the limit", Format::Csv, manyColumns, 1, ReadProblem::TooManyColumns, "limit"},
     };
   }();
   return files;

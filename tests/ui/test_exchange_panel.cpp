@@ -240,6 +240,14 @@ TEST_F(ExchangePanelTest, AMalformedFileIsRefusedInTheWindowsLanguageNamingTheLi
        QStringLiteral("<Value Protected=\"True\"> 中是加密的值；请把数据库导出为不加密的 XML"
                       "（keepassxc-cli export --format xml）。")},
       {ReadProblem::GroupsTooDeep, QStringLiteral("<Group> 嵌套超过 256 层。")},
+      {ReadProblem::DocumentType, QStringLiteral("文件含有文档类型声明（<!DOCTYPE …>）；KeePass 导出的文件没有这种声明。")},
+      {ReadProblem::NotUtf8,
+       QStringLiteral("文件不是 UTF-8 编码（例如电子表格以 GBK 保存的文件就不是）；请另存为 UTF-8 再导入。")},
+      {ReadProblem::NulByte, QStringLiteral("文件中有 NUL 字节，任何字段都不能含有它。")},
+      {ReadProblem::ValueTooLong, QStringLiteral("一个值超过了 1048576 字节的上限。")},
+      {ReadProblem::GroupNameTooLong, QStringLiteral("一个分组的名称（连同上级分组）超过了 1024 字节的上限。")},
+      {ReadProblem::TooManyGroups, QStringLiteral("分组超过了 10000 个的上限。")},
+      {ReadProblem::TooManyColumns, QStringLiteral("列数超过了 100 列的上限。")},
   };
   const std::map<std::string, QString> byCase = {
       {"a short row after a multi-line one", QStringLiteral("这一行有 2 个字段，而第一行写出了 3 列。")},

@@ -110,6 +110,26 @@ QString problemText(const exchange::ReadFailure& failure) {
                                          "（keepassxc-cli export --format xml）。");
     case ReadProblem::GroupsTooDeep:
       return QCoreApplication::translate("ExchangePanel", "<Group> 嵌套超过 %1 层。").arg(exchange::maxGroupDepth);
+    case ReadProblem::DocumentType:
+      return QCoreApplication::translate("ExchangePanel",
+                                         "文件含有文档类型声明（<!DOCTYPE …>）；KeePass 导出的文件没有这种声明。");
+    case ReadProblem::NotUtf8:
+      return QCoreApplication::translate(
+          "ExchangePanel", "文件不是 UTF-8 编码（例如电子表格以 GBK 保存的文件就不是）；请另存为 UTF-8 再导入。");
+    case ReadProblem::NulByte:
+      return QCoreApplication::translate("ExchangePanel", "文件中有 NUL 字节，任何字段都不能含有它。");
+    case ReadProblem::ValueTooLong:
+      return QCoreApplication::translate("ExchangePanel", "一个值超过了 %1 字节的上限。")
+          .arg(static_cast<qulonglong>(exchange::maxValueBytes));
+    case ReadProblem::GroupNameTooLong:
+      return QCoreApplication::translate("ExchangePanel", "一个分组的名称（连同上级分组）超过了 %1 字节的上限。")
+          .arg(static_cast<qulonglong>(exchange::maxGroupNameBytes));
+    case ReadProblem::TooManyGroups:
+      return QCoreApplication::translate("ExchangePanel", "分组超过了 %1 个的上限。").arg(exchange::maxImportGroups);
+    case ReadProblem::TooManyColumns:
+      return QCoreApplication::translate("ExchangePanel", "列数超过了 %1 列的上限。").arg(exchange::maxImportColumns);
+    case ReadProblem::TooManyRecords:
+      return QCoreApplication::translate("ExchangePanel", "帐号超过了 %1 个的上限。").arg(exchange::maxImportRecords);
   }
   return QString();
 }
