@@ -55,7 +55,7 @@ void exportRecords(benchmark::State& state) {
       [&] {
         exchange::ExportedFolder exported;
         if (!exchange::exportFolder(folder.store, format, exported) ||
-            !exchange::writeExportFile(output, exported.bytes)) {
+            !exchange::writeExportFile(output, exported.bytes, folder.data)) {
           state.SkipWithError("the export was not written");
         }
       },

@@ -367,6 +367,12 @@ Texts with control characters XML cannot hold: %1. These characters were not exp
         <translation>The records were not imported. %1</translation>
     </message>
     <message>
+        <source>记录没有导出：导出的文件不能放在数据文件夹中。复制程序的人会连同数据文件夹一起复制，文件中所有的密码都是明文。请选择别的文件夹。<byte value="xd"/>
+%1</source>
+        <translation>The records were not exported: an export file cannot go into the data folder. Whoever copies the program copies the data folder with it, and the file holds every password in clear. Please choose another folder.<byte value="xd"/>
+%1</translation>
+    </message>
+    <message>
         <source>记录没有导出，无法读取文件：%1<byte value="xd"/>
 %2</source>
         <translation>The records were not exported, a file cannot be read: %1<byte value="xd"/>

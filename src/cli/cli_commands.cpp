@@ -21,6 +21,11 @@ namespace {
 
 int exportRecords(const CliOptions& options, AccountStore& store, CliIo& io) {
   const exchange::Format format = *exchange::formatNamed(*options.format);
+  if (options.outputFile && exchange::liesInDataFolder(*options.outputFile, store.dataDirectory())) {
+    return fail(io, "cannot write " + *options.outputFile +
+                        ": it lies in the data folder, which is copied with the program and would carry every "
+                        "password in clear; export to a file elsewhere; nothing was exported");
+  }
   io.err << "quorvel-cli: warning: the export holds every password in clear text; keep it where only you can read "
             "it and delete it after use\n";
   exchange::ExportedFolder exported;
@@ -36,7 +41,7 @@ int exportRecords(const CliOptions& options, AccountStore& store, CliIo& io) {
     io.out.flush();
     return io.out ? 0 : fail(io, "cannot write to standard output");
   }
-  if (const Outcome written = exchange::writeExportFile(*options.outputFile, exported.bytes); !written) {
+  if (const Outcome written = exchange::writeExportFile(*options.outputFile, exported.bytes, store.dataDirectory()); !written) {
     return fail(io, describe(written, "write " + *options.outputFile));
   }
   return 0;

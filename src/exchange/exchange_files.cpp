@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 
 #include "platform/memory_privacy.h"
 #include "platform/output_file.h"
@@ -66,9 +68,42 @@ Outcome readImportFile(const Text& path, std::string& bytes) {
   return error != 0 ? refused(error, path, bytes) : Outcome::success();
 }
 
-Outcome writeExportFile(const Text& path, const std::string& bytes) {
+namespace {
+
+// The path with every link resolved, as far as it exists: a file not there yet is its folder's
+// resolved path and its own name. Empty when not even the folder can be resolved.
+Text resolvedPath(const Text& path) {
+  const Text normal = platform::normalizePath(path);
+  char resolved[PATH_MAX];
+  struct stat status {};
+  if (lstat(normal.c_str(), &status) == 0) {
+    return realpath(normal.c_str(), resolved) != nullptr ? Text(resolved) : Text();
+  }
+  const Text folder = platform::parentOf(normal);
+  if (realpath(folder.c_str(), resolved) == nullptr) {
+    return {};
+  }
+  const Text base(resolved);
+  return (base.ends_with('/') ? base : base + "/") + Text(platform::nameOf(normal));
+}
+
+}  // namespace
+
+bool liesInDataFolder(const Text& path, const Text& dataFolder) {
+  const Text folder = resolvedPath(dataFolder);
+  const Text file = resolvedPath(path);
+  if (folder.empty() || file.empty()) {
+    return false;
+  }
+  return file == folder || file.starts_with(folder.ends_with('/') ? folder : folder + "/");
+}
+
+Outcome writeExportFile(const Text& path, const std::string& bytes, const Text& dataFolder) {
   if (path.empty()) {
     return Outcome::failure(ENOENT, "export file");
+  }
+  if (liesInDataFolder(path, dataFolder)) {
+    return Outcome::failure(EPERM, "write " + path);
   }
   Outcome written = platform::writeOutputFile(platform::normalizePath(path), bytes, profile::temporaryFileNames);
   if (!written) {

@@ -21,11 +21,17 @@ inline constexpr std::size_t maxImportFileBytes = std::size_t{64} << 20;
 // read of it wiped). The bytes hold whatever the file holds, passwords in clear: wipe them after use.
 Outcome readImportFile(const Text& path, std::string& bytes);
 
+// Whether the file `path` names (existing or not, through any links) would lie inside the folder
+// `dataFolder` or below it. An export never goes there: the data folder is what a person copies to
+// move the program, and every password would travel in clear with it.
+bool liesInDataFolder(const Text& path, const Text& dataFolder);
+
 // Writes `bytes` as the file at `path` readable by its owner only (0600), whole or not at all, as
 // platform::writeOutputFile writes a file a person names: a regular file (or a link to one) replaced
 // by a synced unnamed file, a FIFO or a terminal written directly, any other kind of file refused;
-// no named file with the content is left behind if the process dies. `what` is "write " and the
-// path on failure.
-Outcome writeExportFile(const Text& path, const std::string& bytes);
+// no named file with the content is left behind if the process dies. A path that lies in
+// `dataFolder` is refused (EPERM) before anything is written. `what` is "write " and the path on
+// failure.
+Outcome writeExportFile(const Text& path, const std::string& bytes, const Text& dataFolder);
 
 }  // namespace exchange

@@ -87,6 +87,16 @@ TEST_F(CliExchange, AnExportToAFifoIsStreamedThroughItAndADeviceIsRefused) {
   EXPECT_EQ(std::filesystem::read_symlink(device), "/dev/null");
 }
 
+TEST_F(CliExchange, AnExportIntoTheDataFolderIsRefusedBeforeAnythingIsWritten) {
+  const std::string inside = data + "/export.csv";
+  const Run r = run({"export", "--format", "csv", "-o", inside});
+  EXPECT_EQ(r.status, cli::exitFailure);
+  EXPECT_EQ(r.err, "quorvel-cli: cannot write " + inside +
+                       ": it lies in the data folder, which is copied with the program and would carry every "
+                       "password in clear; export to a file elsewhere; nothing was exported\n");
+  EXPECT_FALSE(std::filesystem::exists(inside));
+}
+
 TEST_F(CliExchange, AGroupWithABlankNameImportsIntoImported) {
   const std::string file = folder.file("in.csv");
   TempFolder::write(file, "Group,Title\nRoot/ ,blank\nRoot/Bank,card\n");

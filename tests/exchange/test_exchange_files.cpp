@@ -1,5 +1,6 @@
 // The files of an export and an import: an import file read whole within its bound, or refused
-// naming it; an export file written whole and readable by its owner only, or not at all.
+// naming it; an export file written whole and readable by its owner only, or not at all, and never
+// inside the data folder, however the path spells it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -47,7 +48,7 @@ TEST(ExportFile, IsWrittenWholeAndReadableByItsOwnerOnly) {
   const std::string path = folder.file("out.xml");
   TempFolder::write(path, "old content");
   ASSERT_EQ(chmod(path.c_str(), 0644), 0);
-  ASSERT_TRUE(exchange::writeExportFile(path, "new content"));
+  ASSERT_TRUE(exchange::writeExportFile(path, "new content", folder.file("data")));
   EXPECT_EQ(TempFolder::read(path), "new content");
   struct stat status {};
   ASSERT_EQ(stat(path.c_str(), &status), 0);
@@ -55,12 +56,52 @@ TEST(ExportFile, IsWrittenWholeAndReadableByItsOwnerOnly) {
 
   for (const char* operation : {"write", "sync", "rename"}) {
     FailingOperations failing(ENOSPC, operation);
-    const Outcome outcome = exchange::writeExportFile(path, "newer content");
+    const Outcome outcome = exchange::writeExportFile(path, "newer content", folder.file("data"));
     EXPECT_EQ(outcome.error, ENOSPC) << operation;
     EXPECT_EQ(TempFolder::read(path), "new content") << operation;
   }
   // No temporary file is left beside it.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
+}
+
+TEST(ExportFile, IsRefusedInsideTheDataFolderHoweverThePathSpellsIt) {
+  TempFolder folder;
+  const std::string data = folder.file("data");
+  std::filesystem::create_directories(data + "/inner");
+  std::filesystem::create_directory(folder.file("data2"));
+  std::filesystem::create_directory_symlink(data, folder.file("into-data"));
+  std::filesystem::create_directory_symlink(folder.path(), data + "/out-again");
+  TempFolder::write(data + "/data1.db", "[info]\r\nname=g\r\n");
+  std::filesystem::create_symlink(data + "/data1.db", folder.file("link-to-group"));
+  const struct {
+    std::string path;
+    bool inside;
+  } cases[] = {
+      {data + "/export.csv", true},
+      {data + "/inner/export.xml", true},
+      {data + "/data1.db", true},
+      {data + "//./export.csv", true},
+      {folder.file("into-data") + "/export.csv", true},
+      {folder.file("data2") + "/../data/export.csv", true},
+      {folder.file("link-to-group"), true},
+      {data, true},
+      {folder.file("data2") + "/export.csv", false},
+      {folder.file("export.csv"), false},
+      {data + "/out-again/export.csv", false},
+      {data + "/missing-folder/export.csv", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(exchange::liesInDataFolder(c.path, data), c.inside);
+    if (c.inside) {
+      const Outcome written = exchange::writeExportFile(c.path, "every password", data);
+      EXPECT_EQ(written.error, EPERM);
+      EXPECT_EQ(written.what, "write " + c.path);
+    }
+  }
+  EXPECT_EQ(TempFolder::read(data + "/data1.db"), "[info]\r\nname=g\r\n");
+  EXPECT_FALSE(std::filesystem::exists(data + "/export.csv"));
+  EXPECT_FALSE(std::filesystem::exists(data + "/inner/export.xml"));
 }
 
 }  // namespace

@@ -18,6 +18,9 @@
 #include "ui/dialogs/command_failure.h"
 #include "ui/main/exchange_panel.h"
 
+#include <QDir>
+#include <QStandardPaths>
+
 namespace {
 
 using namespace ui_test;
@@ -98,6 +101,39 @@ TEST_F(ExchangePanelTest, AFileInAFolderWithAChineseNameIsWrittenAndReadThere) {
   EXPECT_EQ(prompter.prompts()[0].icon, PromptIcon::Information) << prompter.prompts()[0].text.toStdString();
   EXPECT_EQ(groupRows(), QStringList({"邮箱", "银行"})) << "the same groups, each twice as full";
   EXPECT_EQ(recordsOf(1).size(), 4U);
+}
+
+TEST_F(ExchangePanelTest, AnExportIntoTheDataFolderIsRefusedAndTheDialogsStartOutsideIt) {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  EXPECT_EQ(panel->startFolder(), !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath());
+
+  const FolderSnapshot before = snapshotOf(data);
+  const QString inside = QString::fromStdString(data + "quorvel.xml");
+  chosen = ExchangeFileChoice{inside, exchange::Format::KeePassXml};
+  prompter.answerMessages({PromptAnswer::Yes, PromptAnswer::Ok});
+  trigger(MainCommand::ExportRecords);
+  ASSERT_EQ(prompter.prompts().size(), 2U);
+  expectPrompt(1,
+               QStringLiteral("记录没有导出：导出的文件不能放在数据文件夹中。复制程序的人会连同数据文件夹一起复制，"
+                              "文件中所有的密码都是明文。请选择别的文件夹。\r\n") +
+                   inside,
+               QStringLiteral("导出"), PromptIcon::Warning, PromptButtons::Ok);
+  EXPECT_TRUE(snapshotOf(data) == before) << "nothing written in the data folder";
+  EXPECT_NE(panel->startFolder(), QString::fromStdString(folder.file("data")));
+
+  // A file chosen elsewhere makes its folder the next start; one in the data folder does not.
+  const std::string elsewhere = folder.file("backups");
+  std::filesystem::create_directory(elsewhere);
+  chosen = ExchangeFileChoice{QString::fromStdString(elsewhere + "/out.csv"), exchange::Format::Csv};
+  prompter.clear();
+  prompter.answerMessages({PromptAnswer::Yes, PromptAnswer::Ok});
+  trigger(MainCommand::ExportRecords);
+  EXPECT_EQ(panel->startFolder(), QString::fromStdString(elsewhere));
+  chosen = ExchangeFileChoice{QString::fromStdString(data + "data1.db"), exchange::Format::Csv};
+  prompter.clear();
+  prompter.answerMessages({PromptAnswer::Ok});
+  trigger(MainCommand::ImportRecords);
+  EXPECT_EQ(panel->startFolder(), QString::fromStdString(elsewhere));
 }
 
 TEST_F(ExchangePanelTest, ExportStopsAtNoOrWithoutAFileAndWritesNothing) {

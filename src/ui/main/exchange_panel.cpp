@@ -2,7 +2,10 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include "exchange/exchange_files.h"
@@ -29,11 +32,12 @@ QString importCaption() {
 const QString kXmlFilter = QStringLiteral("KeePass 2 XML (*.xml)");
 const QString kCsvFilter = QStringLiteral("CSV (*.csv)");
 
-std::optional<ExchangeFileChoice> askForFile(QWidget* parent, bool forExport) {
+std::optional<ExchangeFileChoice> askForFile(QWidget* parent, bool forExport, const QString& folder) {
   QString filter;
-  const QString path = forExport ? QFileDialog::getSaveFileName(parent, exportCaption(), QStringLiteral("quorvel.xml"),
+  const QString path = forExport ? QFileDialog::getSaveFileName(parent, exportCaption(),
+                                                                QDir(folder).filePath(QStringLiteral("quorvel.xml")),
                                                                 kXmlFilter + QStringLiteral(";;") + kCsvFilter, &filter)
-                                 : QFileDialog::getOpenFileName(parent, importCaption(), QString(),
+                                 : QFileDialog::getOpenFileName(parent, importCaption(), folder,
                                                                 QStringLiteral("KeePass 2 XML, CSV (*.xml *.csv);;") +
                                                                     kXmlFilter + QStringLiteral(";;") + kCsvFilter,
                                                                 &filter);
@@ -144,12 +148,28 @@ exchange::Format formatOfFileName(const QString& path) {
 ExchangePanel::ExchangePanel(PanelHost& window, GroupListAccess& groups)
     : QObject(window.dialogParent()), window_(window), groups_(groups) {
   setObjectName(QStringLiteral("ExchangePanel"));
-  chooseFile = [this](bool forExport) { return askForFile(window_.dialogParent(), forExport); };
+  chooseFile = [this](bool forExport) { return askForFile(window_.dialogParent(), forExport, startFolder()); };
   connect(window.command(MainCommand::ExportRecords), &QAction::triggered, this, &ExchangePanel::exportRecords);
   connect(window.command(MainCommand::ImportRecords), &QAction::triggered, this, &ExchangePanel::importRecords);
 }
 
 ExchangePanel::~ExchangePanel() = default;
+
+QString ExchangePanel::startFolder() const {
+  if (!lastFolder_.isEmpty() && QDir(lastFolder_).exists()) {
+    return lastFolder_;
+  }
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
+}
+
+bool ExchangePanel::chosen(const ExchangeFileChoice& choice) {
+  if (exchange::liesInDataFolder(toFileName(choice.path), window_.store().dataDirectory())) {
+    return false;
+  }
+  lastFolder_ = QFileInfo(choice.path).absolutePath();
+  return true;
+}
 
 void ExchangePanel::exportRecords() {
   Prompter& prompter = window_.prompter();
@@ -164,6 +184,13 @@ void ExchangePanel::exportRecords() {
   if (!choice) {
     return;
   }
+  if (!chosen(*choice)) {
+    prompter.messageBox(tr("记录没有导出：导出的文件不能放在数据文件夹中。复制程序的人会连同数据文件夹一起复制，"
+                           "文件中所有的密码都是明文。请选择别的文件夹。\r\n%1")
+                            .arg(choice->path),
+                        exportCaption(), PromptIcon::Warning, PromptButtons::Ok);
+    return;
+  }
   exchange::ExportedFolder exported;
   if (const Outcome read = exchange::exportFolder(window_.store(), choice->format, exported); !read) {
     prompter.messageBox(
@@ -171,7 +198,8 @@ void ExchangePanel::exportRecords() {
         exportCaption(), PromptIcon::Warning, PromptButtons::Ok);
     return;
   }
-  if (const Outcome written = exchange::writeExportFile(toFileName(choice->path), exported.bytes); !written) {
+  if (const Outcome written = exchange::writeExportFile(toFileName(choice->path), exported.bytes,
+                                                           window_.store().dataDirectory()); !written) {
     showCommandFailure(prompter, tr("记录没有导出"), exportCaption(), written);
     return;
   }
@@ -190,6 +218,8 @@ void ExchangePanel::importRecords() {
   if (!choice) {
     return;
   }
+  // A file of the data folder may be imported, but the next dialog does not start there.
+  static_cast<void>(chosen(*choice));
   std::string bytes;
   if (Outcome got = exchange::readImportFile(toFileName(choice->path), bytes); !got) {
     got.what = "read " + got.what;
