@@ -107,7 +107,7 @@ std::string counted(int number, const char* one, const char* many) {
 
 void reportImport(const exchange::ImportTally& tally, const store::AddedRecords& count, CliIo& io) {
   io.out << "Imported " << counted(count.addedRecords, "record", "records") << " into "
-         << counted(tally.groups, "group", "groups") << " (" << count.createdGroups << " created).\n";
+         << counted(count.groups, "group", "groups") << " (" << count.createdGroups << " created).\n";
   // Each line after the number: its wording for one, and for several.
   const auto line = [&](int number, const char* one, const char* many) {
     if (number > 0) {

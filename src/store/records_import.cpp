@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <map>
+#include <set>
 
 #include "store/account_commands.h"
 #include "store/record_rules.h"
@@ -39,6 +40,7 @@ Outcome addGroupsOfRecords(AccountStore& store, const std::vector<GroupOfRecords
     for (int n = groupCount; n >= 1; --n) {
       numbers[store.readGroupName(n)] = n;  // the lowest number of each name wins
     }
+    std::set<int> reached;
     for (const GroupOfRecords& group : groups) {
       auto found = numbers.find(group.name);
       if (found == numbers.end()) {
@@ -51,6 +53,7 @@ Outcome addGroupsOfRecords(AccountStore& store, const std::vector<GroupOfRecords
         ++count.createdGroups;
       }
       store.selectGroup(found->second);
+      reached.insert(found->second);
       // The rules passed, so each field is one the files hold; a write that fails anyway fails the
       // commit.
       for (const AccountRecord& record : group.records) {
@@ -58,6 +61,7 @@ Outcome addGroupsOfRecords(AccountStore& store, const std::vector<GroupOfRecords
         ++count.addedRecords;
       }
     }
+    count.groups = static_cast<int>(reached.size());
     return Outcome::success();
   });
   if (outcome && added != nullptr) {

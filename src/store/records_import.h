@@ -26,8 +26,10 @@ struct GroupOfRecords {
   bool operator==(const GroupOfRecords&) const = default;
 };
 
-// What an import added: the groups it created and the records it added.
+// What an import did: the folder's groups it put records into or created (each counted once, however
+// many groups of the file went into it), how many of those it created, and the records it added.
 struct AddedRecords {
+  int groups = 0;
   int createdGroups = 0;
   int addedRecords = 0;
 };

@@ -43,6 +43,7 @@ TEST_F(RecordsImport, ImportAddsAfterTheRecordsOfGroupsOfTheSameNameAndCreatesTh
   store::AddedRecords count;
   ASSERT_TRUE(
       store::addGroupsOfRecords(store, {{"Mail", {a}}, {gb("新组"), {b}}, {"Mail", {c}}, {"Empty", {}}}, &count));
+  EXPECT_EQ(count.groups, 3) << "the file's two groups named Mail went into one group of the folder";
   EXPECT_EQ(count.createdGroups, 2);
   EXPECT_EQ(count.addedRecords, 3);
   // The first group of a name takes the records, after its own; the second "Mail" is untouched.

@@ -246,7 +246,7 @@ void ExchangePanel::importRecords() {
   QStringList lines;
   lines << tr("已导入 %1 条记录，放入 %2 个分组（其中 %3 个是新建的）。")
                .arg(count.addedRecords)
-               .arg(read.tally.groups)
+               .arg(count.groups)
                .arg(count.createdGroups);
   lines << importNotes(read.tally);
   prompter.messageBox(lines.join(QStringLiteral("\r\n")), importCaption(), PromptIcon::Information, PromptButtons::Ok);
