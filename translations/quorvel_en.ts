@@ -896,6 +896,14 @@ If you close this box without entering it, the program ends.</translation>
         <translation>Quorvel is already running; the same data cannot be open in two Quorvels at once.</translation>
     </message>
     <message>
+        <source>数据文件夹所在的文件系统（例如 FAT、exFAT 格式的U盘）不记录文件的所有者和权限，无法确认别人没有改动过其中的文件。</source>
+        <translation>The data folder lies on a file system (such as a FAT or exFAT USB stick) that keeps no owners or permissions of files: nobody can tell whether someone else changed its files.</translation>
+    </message>
+    <message>
+        <source>Quorvel正以 root 身份运行，而主文件夹（HOME）属于用户 %1：在那里写入的文件将属于 root。</source>
+        <translation>Quorvel is running as root while the home folder (HOME) belongs to the user %1: files written there will belong to root.</translation>
+    </message>
+    <message>
         <source>看样子，您是首次运行Quorvel。<byte value="xd"/>
 Quorvel还没有设置密码。设置密码可以提高您的安全性，防止储存于Quorvel的数据被偷窥。<byte value="xd"/>
 <byte value="xd"/>
