@@ -115,7 +115,7 @@ Outcome currentStamp(const std::string& path, FileStamp& stamp, bool& racy) {
   return Outcome::success();
 }
 
-Outcome writeNewFile(const std::string& path, std::string_view bytes) {
+Outcome writeNewFile(const std::string& path, std::string_view bytes, Sync sync) {
   if (Outcome announced = announce("write", path); !announced) {
     return announced;
   }
@@ -136,11 +136,11 @@ Outcome writeNewFile(const std::string& path, std::string_view bytes) {
     }
     done += static_cast<size_t>(put);
   }
-  if (written) {
+  if (written && sync == Sync::Now) {
     written = announce("sync", path);
-  }
-  if (written && fsync(descriptor) != 0) {
-    written = Outcome::failure(errno, "sync " + path);
+    if (written && fsync(descriptor) != 0) {
+      written = Outcome::failure(errno, "sync " + path);
+    }
   }
   if (const int error = closeFile(descriptor); error != 0 && written) {
     written = Outcome::failure(error, "write " + path);
@@ -153,12 +153,12 @@ Outcome writeNewFile(const std::string& path, std::string_view bytes) {
 }
 
 Outcome writeTemporaryBeside(const std::string& finalPath, std::string_view bytes, const TemporaryNames& names,
-                             std::string& temporary) {
+                             std::string& temporary, Sync sync) {
   Outcome written;
   // A name left behind by an earlier process with the same process id is skipped.
   for (int attempt = 0; attempt < 100; ++attempt) {
     temporary = temporaryPathBeside(finalPath, names);
-    written = writeNewFile(temporary, bytes);
+    written = writeNewFile(temporary, bytes, sync);
     if (written.error != EEXIST) {
       break;
     }
@@ -182,6 +182,38 @@ Outcome syncFolder(const std::string& folder) {
   const int error = errno;
   close(descriptor);
   return synced ? Outcome::success() : Outcome::failure(error, "sync " + folder);
+}
+
+Outcome syncNewFiles(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    if (Outcome announced = announce("sync", path); !announced) {
+      return announced;
+    }
+  }
+  if (paths.empty()) {
+    return Outcome::success();
+  }
+  const int first = open(paths.front().c_str(), O_RDONLY | O_CLOEXEC);
+  if (first < 0) {
+    return Outcome::failure(errno, "sync " + paths.front());
+  }
+  const bool whole = syncfs(first) == 0;
+  close(first);
+  if (whole) {
+    return Outcome::success();
+  }
+  for (const std::string& path : paths) {
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool synced = descriptor >= 0 && fsync(descriptor) == 0;
+    const int error = errno;
+    if (descriptor >= 0) {
+      close(descriptor);
+    }
+    if (!synced) {
+      return Outcome::failure(error, "sync " + path);
+    }
+  }
+  return Outcome::success();
 }
 
 Outcome renameEntry(const std::string& from, const std::string& to) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/outcome.h"
 #include "platform/paths.h"
@@ -49,15 +50,24 @@ bool isMissingFile(const Outcome& read);
 // The stamp of the file now at `path`, and whether it is racy as readWholeFile() tells.
 [[nodiscard]] Outcome currentStamp(const std::string& path, FileStamp& stamp, bool& racy);
 
-// Creates `path` (which must not exist) with mode 0600, writes `bytes` and syncs it.
+// When a new file's bytes reach the disk: before writeNewFile() returns, or at a later
+// syncNewFiles(), which makes many new files durable for the price of one sync.
+enum class Sync { Now, Later };
+
+// Creates `path` (which must not exist) with mode 0600, writes `bytes` and (Sync::Now) syncs it.
 // On failure the partial file is removed again.
-[[nodiscard]] Outcome writeNewFile(const std::string& path, std::string_view bytes);
+[[nodiscard]] Outcome writeNewFile(const std::string& path, std::string_view bytes, Sync sync = Sync::Now);
 // writeNewFile() under a fresh temporary name of the shape `names` beside the normalized path
 // `finalPath`, stored in `temporary`. A failure names `finalPath`, the file the bytes are meant for.
 [[nodiscard]] Outcome writeTemporaryBeside(const std::string& finalPath, std::string_view bytes,
-                                           const TemporaryNames& names, std::string& temporary);
+                                           const TemporaryNames& names, std::string& temporary,
+                                           Sync sync = Sync::Now);
 // Syncs the folder `folder`, making renames and removals in it durable.
 [[nodiscard]] Outcome syncFolder(const std::string& folder);
+// Makes the files at `paths` (written with Sync::Later, all in one file system) durable: one sync of
+// that file system, or each file synced where that cannot be done. Each counts as a "sync" of its
+// path for the test hook.
+[[nodiscard]] Outcome syncNewFiles(const std::vector<std::string>& paths);
 [[nodiscard]] Outcome renameEntry(const std::string& from, const std::string& to);
 // Removes `path`; a missing file counts as removed when `missingIsFine`.
 [[nodiscard]] Outcome removeEntry(const std::string& path, bool missingIsFine);

@@ -141,11 +141,24 @@ Outcome commitView(TransactionView& view) {
     if (Outcome prepared = prepareBytes(write); !prepared) {
       return abandon(prepared, false);
     }
-    if (Outcome written = writeTemporaryBeside(write.path, write.bytes, temporaryFileNames, write.temporary); !written) {
+    if (Outcome written =
+            writeTemporaryBeside(write.path, write.bytes, temporaryFileNames, write.temporary, Sync::Later);
+        !written) {
       write.temporary.clear();
       return abandon(written, false);
     }
     plan.renames.emplace_back(nameOf(write.temporary), nameOf(write.path));
+  }
+  // One sync for all the new files, before the record that names them: an import of thousands of
+  // groups waits for the disk once, not once per file.
+  std::vector<std::string> temporaries;
+  temporaries.reserve(writes.size());
+  for (const PendingWrite& write : writes) {
+    temporaries.push_back(write.temporary);
+  }
+  if (Outcome synced = syncNewFiles(temporaries); !synced) {
+    synced.what = "sync " + writes.front().path;
+    return abandon(synced, false);
   }
   if (Outcome recorded = writeNewFile(journalPath, encodeJournal(plan)); !recorded) {
     return abandon(recorded, false);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <mutex>
 #include <string>
 
@@ -28,7 +29,43 @@ void note(int descriptor) {
       {status.st_dev, status.st_ino, length > 0 ? std::string(target, static_cast<size_t>(length)) : std::string()});
 }
 
+// Notes every entry of the folder that holds the file behind `descriptor`, as a sync of the whole
+// file system made durable each of them at once.
+void noteFolderOf(int descriptor) {
+  char target[4096];
+  const std::string link = "/proc/self/fd/" + std::to_string(descriptor);
+  const ssize_t length = readlink(link.c_str(), target, sizeof target);
+  if (length <= 0) {
+    return;
+  }
+  const std::string file(target, static_cast<size_t>(length));
+  const std::string folder = file.substr(0, file.rfind('/'));
+  std::lock_guard lock(logMutex);
+  if (activeLog == nullptr) {
+    return;
+  }
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    struct stat status {};
+    if (lstat(entry.path().c_str(), &status) == 0) {
+      activeLog->push_back({status.st_dev, status.st_ino, entry.path().string()});
+    }
+  }
+}
+
 }  // namespace
+
+// Replaces the C library's syncfs() likewise: a sync of the whole file system notes every file of
+// the folder the descriptor's file lies in, which is where the program's files are.
+extern "C" int syncfs(int descriptor) {
+  const long result = syscall(SYS_syncfs, descriptor);
+  if (result == 0) {
+    const int saved = errno;
+    noteFolderOf(descriptor);
+    errno = saved;
+  }
+  return static_cast<int>(result);
+}
 
 // Replaces the C library's fsync() for the whole test executable (see sync_log.h): the system call
 // is made here, so an entry is proof that the file really was synced.

@@ -3,6 +3,8 @@
 // after its announcement goes unseen there. A test executable that uses SyncLog has the C library's
 // fsync() replaced by one that makes the system call itself and, when it succeeds while a SyncLog
 // lives, notes which file the descriptor stood for: its identity and the name it had at that moment.
+// Its syncfs() is replaced too: a sync of the whole file system notes every file of the folder that
+// the descriptor's file lies in, each as synced at that moment.
 //
 // A file synced under a temporary name and then renamed shows up with that temporary name and the
 // identity of the file now at its final path, which is how a test sees that it was synced before it
