@@ -417,6 +417,10 @@ Note: this cannot be undone!</translation>
         <source>分组没有全部列出</source>
         <translation>Not every group was listed</translation>
     </message>
+    <message>
+        <source>已有名为“%1”的分组，请换一个名称！</source>
+        <translation>A group named “%1” exists already. Please choose another name!</translation>
+    </message>
 </context>
 <context>
     <name>LockController</name>
