@@ -185,6 +185,18 @@ Note: this cannot be undone!</translation>
         <source>没有复制</source>
         <translation>Nothing was copied</translation>
     </message>
+    <message>
+        <source>还没有分组，帐号要保存在分组中。<byte value="xd"/>
+<byte value="xd"/>
+现在增加一个分组吗？</source>
+        <translation>There is no group yet, and an account is kept in a group.<byte value="xd"/>
+<byte value="xd"/>
+Add a group now?</translation>
+    </message>
+    <message>
+        <source>添加帐号</source>
+        <translation>Add Account</translation>
+    </message>
 </context>
 <context>
     <name>ChangePasswordWizard</name>

@@ -217,6 +217,77 @@ TEST_F(AccountPanelTest, AddingSavesConfirmsAndThenShowsTheRefilledListWithoutSe
   EXPECT_EQ(accounts->hotkeyId(), 0) << "no X11 display on the offscreen platform";
 }
 
+TEST_F(AccountPanelTest, AddingWhileThereIsNoGroupAsksAtOnceAndOnYesAddsOneAndOpensTheDialog) {
+  // Each place of 添加, run with `inside` acting on the modal window it opens: whether one opened.
+  using Inside = std::function<void(QWidget&)>;
+  struct Case {
+    const char* name;
+    std::function<bool(const Inside&)> add;
+  };
+  const Case cases[] = {
+      {"menu bar", [&](const Inside& inside) { return whileModal([&] { trigger(MainCommand::AddAccount); }, inside); }},
+      {"toolbar",
+       [&](const Inside& inside) { return whileModal([&] { clickToolbar(ToolbarButton::Add); }, inside); }},
+      {"pop-up menu",
+       [&](const Inside& inside) {
+         // The item runs once the menu has closed, inside the menu's own event handling.
+         bool opened = false;
+         EXPECT_TRUE(whilePopUp([&] { click(accountList(), QPoint(5, 250), Qt::RightButton); },
+                                [&](QMenu& menu) {
+                                  menu.setActiveAction(window->command(MainCommand::AddAccount));
+                                  opened = whileModal([&] { pressKey(menu, Qt::Key_Return); }, inside);
+                                }));
+         return opened;
+       }},
+  };
+  const auto expectQuestion = [&] {
+    ASSERT_FALSE(prompter.prompts().empty());
+    EXPECT_TRUE(isMessageBox(prompter.prompts()[0], "还没有分组，帐号要保存在分组中。\r\n\r\n现在增加一个分组吗？",
+                             "添加帐号", PromptIcon::Question, PromptButtons::YesNo));
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(groupFile(1));
+    prompter.clear();
+    openWindow();
+    EXPECT_TRUE(window->toolBar()->button(ToolbarButton::Add)->isEnabled()) << "the toolbar's buttons stay enabled";
+
+    // 否: nothing opens and nothing is written.
+    prompter.answerMessages({PromptAnswer::No});
+    EXPECT_FALSE(c.add([](QWidget& modal) { modal.close(); })) << "no dialog before the answer";
+    ASSERT_EQ(prompter.prompts().size(), 1u);
+    expectQuestion();
+    EXPECT_FALSE(exists(groupFile(1)));
+    EXPECT_TRUE(groupRows().isEmpty());
+
+    // 是: the first group, under the default name, then the dialog, which saves into it.
+    prompter.clear();
+    prompter.answerMessages({PromptAnswer::Yes});
+    EXPECT_TRUE(c.add([&](QWidget& modal) {
+      EXPECT_EQ(modal.windowTitle(), "添加帐号");
+      EXPECT_EQ(groupRows(), QStringList{"分组1"}) << "the group is there while the dialog is open";
+      modal.findChild<QLineEdit*>("编辑框_名称")->setText("W");
+      modal.findChild<QLineEdit*>("编辑框_帐号")->setText("id-W");
+      modal.findChild<QLineEdit*>("编辑框_密码")->setText("pw-W");
+      modal.findChild<QPushButton*>("按钮_确定")->click();
+    }));
+    ASSERT_EQ(prompter.prompts().size(), 2u);
+    expectQuestion();
+    EXPECT_EQ(prompter.prompts()[1].text, "数据已保存！");
+    EXPECT_EQ(groupNameOf(1), "分组1");
+    EXPECT_EQ(selectedGroupRow(), 0);
+    EXPECT_EQ(accountRows(), QStringList{"1 W id-W"});
+    ASSERT_EQ(recordsOf(1).size(), 1u);
+    EXPECT_EQ(recordsOf(1)[0].password, "pw-W");
+
+    // With a group there, 添加 asks nothing.
+    prompter.clear();
+    EXPECT_TRUE(c.add([](QWidget& modal) { modal.close(); }));
+    EXPECT_TRUE(prompter.prompts().empty());
+    window.reset();
+  }
+}
+
 TEST_F(AccountPanelTest, MovingAccountsTwoAndFourIntoAGroupOfThree) {
   openWithTwoGroups();
   selectAccountRows({1, 3});
