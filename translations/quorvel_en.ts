@@ -64,7 +64,7 @@
     </message>
     <message>
         <source>密码：</source>
-        <translation>Pass:</translation>
+        <translation>Secret:</translation>
     </message>
     <message>
         <source>邮箱：</source>
@@ -516,15 +516,7 @@ Do you really want to lock?</translation>
     <name>MainWindow</name>
     <message>
         <source>修改密码</source>
-        <translation>Change Password</translation>
-    </message>
-    <message>
-        <source>导出…</source>
-        <translation>Export…</translation>
-    </message>
-    <message>
-        <source>导入…</source>
-        <translation>Import…</translation>
+        <translation>&amp;Change Password</translation>
     </message>
     <message>
         <source>退出(&amp;Q)</source>
@@ -536,7 +528,7 @@ Do you really want to lock?</translation>
     </message>
     <message>
         <source>重命名</source>
-        <translation>Rename</translation>
+        <translation>&amp;Rename</translation>
     </message>
     <message>
         <source>删除(&amp;D)</source>
@@ -556,7 +548,7 @@ Do you really want to lock?</translation>
     </message>
     <message>
         <source>移动</source>
-        <translation>Move</translation>
+        <translation>&amp;Move</translation>
     </message>
     <message>
         <source>关于 Quorvel(&amp;A)</source>
@@ -568,7 +560,7 @@ Do you really want to lock?</translation>
     </message>
     <message>
         <source>重命名分组</source>
-        <translation>Rename Group</translation>
+        <translation>&amp;Rename Group</translation>
     </message>
     <message>
         <source>删除分组(&amp;D)</source>
@@ -588,7 +580,7 @@ Do you really want to lock?</translation>
     </message>
     <message>
         <source>移动帐号</source>
-        <translation>Move Accounts</translation>
+        <translation>&amp;Move Accounts</translation>
     </message>
     <message>
         <source>锁定(&amp;L)</source>
@@ -629,6 +621,18 @@ Do you really want to lock?</translation>
     <message>
         <source>帐号</source>
         <translation>Login</translation>
+    </message>
+    <message>
+        <source>导出(&amp;E)…</source>
+        <translation>&amp;Export…</translation>
+    </message>
+    <message>
+        <source>导入(&amp;I)…</source>
+        <translation>&amp;Import…</translation>
+    </message>
+    <message>
+        <source>删除帐号(&amp;D)</source>
+        <translation>&amp;Delete Accounts</translation>
     </message>
 </context>
 <context>
@@ -685,27 +689,27 @@ If you close this box without entering it, the program ends.</translation>
     </message>
     <message>
         <source>小写字母 a-z</source>
-        <translation>Lower case a-z</translation>
+        <translation>&amp;Lower case a-z</translation>
     </message>
     <message>
         <source>大写字母 A-Z</source>
-        <translation>Upper case A-Z</translation>
+        <translation>&amp;Upper case A-Z</translation>
     </message>
     <message>
         <source>数字 0-9</source>
-        <translation>Digits 0-9</translation>
+        <translation>&amp;Digits 0-9</translation>
     </message>
     <message>
         <source>符号 !#$%&amp;&amp;*@…</source>
-        <translation>Symbols !#$%&amp;&amp;*@…</translation>
+        <translation>&amp;Symbols !#$%&amp;&amp;*@…</translation>
     </message>
     <message>
         <source>排除容易看错的字符 0O1lI|</source>
-        <translation>Leave out look-alikes 0O1lI|</translation>
+        <translation>Leave &amp;out look-alikes 0O1lI|</translation>
     </message>
     <message>
         <source>密码：</source>
-        <translation>Pass:</translation>
+        <translation>Secret:</translation>
     </message>
     <message>
         <source>按熵公式 长度 × log2(可选字符数) 估算</source>

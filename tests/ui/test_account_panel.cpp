@@ -92,6 +92,26 @@ TEST_F(AccountPanelTest, AnsweringNoChangesNothing) {
   EXPECT_EQ(accountRows(), rowsOf({"A", "B", "C", "D", "E"}));
 }
 
+TEST_F(AccountPanelTest, ThePopUpMenusDeleteDeletesTheSelectedAccountsAfterTheQuestion) {
+  openWithTwoGroups();
+  selectAccountRows({1, 3});
+  prompter.answerMessages({PromptAnswer::Yes});
+  QAction* remove = window->command(MainCommand::DeleteAccounts);
+  EXPECT_TRUE(whilePopUp([&] { click(accountList(), accountList().visualItemRect(accountList().item(1, 1)).center(),
+                                     Qt::RightButton); },
+                         [&](QMenu& menu) {
+                           ASSERT_TRUE(menu.actions().contains(remove)) << "the menu offers 删除";
+                           EXPECT_EQ(remove->text(), "删除帐号(&D)");
+                           menu.setActiveAction(remove);
+                           pressKey(menu, Qt::Key_Return);
+                         }));
+  ASSERT_EQ(prompter.prompts().size(), 1u);
+  EXPECT_TRUE(isMessageBox(prompter.prompts()[0], "确实要删除选定的2个帐号吗？\r\n\r\n注意：此操作无法恢复！", "删除帐号",
+                           PromptIcon::Question, PromptButtons::YesNoDefaultNo));
+  EXPECT_EQ(accountRows(), rowsOf({"A", "C", "E"}));
+  EXPECT_EQ(recordsOf(1).size(), 3u);
+}
+
 TEST_F(AccountPanelTest, DeletingEveryAccountEmptiesTheGroup) {
   openWithTwoGroups();
   prompter.answerMessages({PromptAnswer::Yes});
@@ -332,7 +352,7 @@ TEST_F(AccountPanelTest, TheSourceGroupCannotBeChosenAndNoChoiceChangesNothing) 
   EXPECT_EQ(recordsOf(1).size(), 5u);
 }
 
-TEST_F(AccountPanelTest, ThePopUpMenuGreysViewEditMoveAndCopyWithoutASelectionAndHasNoDelete) {
+TEST_F(AccountPanelTest, ThePopUpMenuGreysViewEditDeleteMoveAndCopyWithoutASelection) {
   openWithTwoGroups();
   for (bool selected : {true, false}) {
     SCOPED_TRACE(selected);
@@ -343,12 +363,10 @@ TEST_F(AccountPanelTest, ThePopUpMenuGreysViewEditMoveAndCopyWithoutASelectionAn
                                     EXPECT_EQ(window->command(MainCommand::ViewAccount)->isEnabled(), selected);
                                     EXPECT_TRUE(window->command(MainCommand::AddAccount)->isEnabled());
                                     EXPECT_EQ(window->command(MainCommand::EditAccount)->isEnabled(), selected);
+                                    EXPECT_EQ(window->command(MainCommand::DeleteAccounts)->isEnabled(), selected);
                                     EXPECT_EQ(window->command(MainCommand::OpenMoveDialog)->isEnabled(), selected);
                                     EXPECT_EQ(window->command(MainCommand::CopyId)->isEnabled(), selected);
                                     EXPECT_EQ(window->command(MainCommand::CopyPassword)->isEnabled(), selected);
-                                    for (QAction* action : menu.actions()) {
-                                      EXPECT_FALSE(action->text().contains("删除")) << action->text().toStdString();
-                                    }
                                   });
     EXPECT_TRUE(shown);
     // Closed, the menu gives the commands back to the menu bar and the toolbar as they were.

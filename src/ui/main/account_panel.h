@@ -56,7 +56,7 @@ class AccountPanel : public QObject, public AccountListAccess, public AccountLis
   void showAccountRow(int row);
   // Selects the rows `rows` that exist, the first of them current, without scrolling.
   void selectAccountRows(const std::vector<int>& rows);
-  // The pop-up menu at `globalPos`, its view, edit, move and copy items greyed when no row is
+  // The pop-up menu at `globalPos`, its view, edit, delete, move and copy items greyed when no row is
   // selected.
   void showAccountMenu(const QPoint& globalPos);
   // Copies the identifier or the password of the account of the lowest selected row to the clipboard.
