@@ -48,7 +48,12 @@ std::optional<std::string> unlockTyped(store::DataFolder& folder, CliIo& io) {
   return std::nullopt;
 }
 
-std::optional<std::string> setFirstPassword(store::DataFolder& folder, CliIo& io) {
+}  // namespace
+
+std::optional<std::string> setFirstMasterPassword(store::DataFolder& folder, CliIo& io) {
+  if (!folder.firstPasswordNeeded()) {
+    return std::nullopt;
+  }
   Text first;
   if (auto problem =
           readNewMasterPassword(io, "the data folder has no master password yet and none was given", first)) {
@@ -58,8 +63,6 @@ std::optional<std::string> setFirstPassword(store::DataFolder& folder, CliIo& io
   platform::wipe(first);
   return problem;
 }
-
-}  // namespace
 
 std::optional<std::string> readNewMasterPassword(CliIo& io, const std::string& missing, Text& password) {
   Text first;
@@ -132,7 +135,7 @@ std::optional<std::string> openFolder(store::DataFolder& folder, FolderUse use, 
     // Without a verifier the vault holds the empty password, which the records are read under.
     return std::nullopt;
   }
-  return setFirstPassword(folder, io);
+  return setFirstMasterPassword(folder, io);
 }
 
 }  // namespace cli
