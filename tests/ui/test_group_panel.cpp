@@ -326,18 +326,12 @@ TEST_F(GroupPanelTest, DeletingTheLastGroupEmptiesBothLists) {
   EXPECT_TRUE(accountRows().isEmpty());
   EXPECT_EQ(accounts->shownGroup(), 0) << "the account list shows no group any more";
 
-  // Nothing can be added to the deleted group afterwards.
-  EXPECT_TRUE(whileModal([&] { trigger(MainCommand::AddAccount); },
-                         [&](QWidget& dialog) {
-                           dialog.findChild<QLineEdit*>("编辑框_名称")->setText("n");
-                           dialog.findChild<QLineEdit*>("编辑框_帐号")->setText("i");
-                           dialog.findChild<QLineEdit*>("编辑框_密码")->setText("p");
-                           dialog.findChild<QPushButton*>("按钮_确定")->click();
-                           EXPECT_TRUE(dialog.isVisible());
-                           dialog.close();
-                         }));
+  // Nothing can be added to the deleted group afterwards: 添加 offers a new group instead (the dialog
+  // itself refuses to save without one, test_account_dialog.cpp), and 否 leaves the folder empty.
+  prompter.answerMessages({PromptAnswer::No});
+  EXPECT_FALSE(whileModal([&] { trigger(MainCommand::AddAccount); }, [](QWidget& dialog) { dialog.close(); }));
   ASSERT_EQ(prompter.prompts().size(), 1u);
-  EXPECT_EQ(prompter.prompts()[0].icon, PromptIcon::Warning);
+  EXPECT_EQ(prompter.prompts()[0].icon, PromptIcon::Question);
   EXPECT_TRUE(dataFiles().empty());
 }
 
