@@ -97,17 +97,17 @@ TEST_F(AccountPanelTest, ThePopUpMenusDeleteDeletesTheSelectedAccountsAfterTheQu
   selectAccountRows({1, 3});
   prompter.answerMessages({PromptAnswer::Yes});
   QAction* remove = window->command(MainCommand::DeleteAccounts);
-  EXPECT_TRUE(whilePopUp([&] { click(accountList(), accountList().visualItemRect(accountList().item(1, 1)).center(),
-                                     Qt::RightButton); },
-                         [&](QMenu& menu) {
-                           ASSERT_TRUE(menu.actions().contains(remove)) << "the menu offers 删除";
-                           EXPECT_EQ(remove->text(), "删除帐号(&D)");
-                           menu.setActiveAction(remove);
-                           pressKey(menu, Qt::Key_Return);
-                         }));
+  EXPECT_TRUE(whilePopUp(
+      [&] { click(accountList(), accountList().visualItemRect(accountList().item(1, 1)).center(), Qt::RightButton); },
+      [&](QMenu& menu) {
+        ASSERT_TRUE(menu.actions().contains(remove)) << "the menu offers 删除";
+        EXPECT_EQ(remove->text(), "删除帐号(&D)");
+        menu.setActiveAction(remove);
+        pressKey(menu, Qt::Key_Return);
+      }));
   ASSERT_EQ(prompter.prompts().size(), 1u);
-  EXPECT_TRUE(isMessageBox(prompter.prompts()[0], "确实要删除选定的2个帐号吗？\r\n\r\n注意：此操作无法恢复！", "删除帐号",
-                           PromptIcon::Question, PromptButtons::YesNoDefaultNo));
+  EXPECT_TRUE(isMessageBox(prompter.prompts()[0], "确实要删除选定的2个帐号吗？\r\n\r\n注意：此操作无法恢复！",
+                           "删除帐号", PromptIcon::Question, PromptButtons::YesNoDefaultNo));
   EXPECT_EQ(accountRows(), rowsOf({"A", "C", "E"}));
   EXPECT_EQ(recordsOf(1).size(), 3u);
 }
@@ -246,8 +246,7 @@ TEST_F(AccountPanelTest, AddingWhileThereIsNoGroupAsksAtOnceAndOnYesAddsOneAndOp
   };
   const Case cases[] = {
       {"menu bar", [&](const Inside& inside) { return whileModal([&] { trigger(MainCommand::AddAccount); }, inside); }},
-      {"toolbar",
-       [&](const Inside& inside) { return whileModal([&] { clickToolbar(ToolbarButton::Add); }, inside); }},
+      {"toolbar", [&](const Inside& inside) { return whileModal([&] { clickToolbar(ToolbarButton::Add); }, inside); }},
       {"pop-up menu",
        [&](const Inside& inside) {
          // The item runs once the menu has closed, inside the menu's own event handling.

@@ -8,8 +8,8 @@
 #include <map>
 #include <set>
 
-#include <QCoreApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
@@ -24,9 +24,8 @@
 #include "failing_operations.h"
 #include "qt/no_session_bus.h"
 #include "qt/shown_texts.h"
-#include "ui/dialogs/language.h"
-#include "ui/dialogs/account_dialog.h"
 #include "ui/dialogs/change_password_wizard.h"
+#include "ui/dialogs/language.h"
 #include "ui/dialogs/password_generator_dialog.h"
 #include "window_tour.h"
 

@@ -5,10 +5,11 @@
 // it: its number, name and identifier, read from the group's file at once (a number the file holds
 // no record for shows as a blank row). A file that cannot be read is warned of, naming it, and its
 // group lists no row. View, add and edit open the account dialog (add, while there is no group,
-// offers to add one first), delete asks and deletes here, move opens the move-to-group dialog (the menu bar's 移动 asks for a selection first; the pop-up's and the
-// toolbar's open it either way). The dialogs reach the list through AccountListAccess. A double-click
-// or Enter on a row views it. The copy commands (Ctrl+B the identifier, Ctrl+C the password, and the
-// pop-up menu's items) put a field of the selected account on the clipboard without showing it.
+// offers to add one first), delete asks and deletes here, move opens the move-to-group dialog (the
+// menu bar's 移动 asks for a selection first; the pop-up's and the toolbar's open it either way). The
+// dialogs reach the list through AccountListAccess. A double-click or Enter on a row views it. The
+// copy commands (Ctrl+B the identifier, Ctrl+C the password, and the pop-up menu's items) put a
+// field of the selected account on the clipboard without showing it.
 //
 // The panel sees the main window through PanelHost only.
 #pragma once
