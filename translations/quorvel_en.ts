@@ -64,7 +64,7 @@
     </message>
     <message>
         <source>密码：</source>
-        <translation>Pass:</translation>
+        <translation>Secret:</translation>
     </message>
     <message>
         <source>邮箱：</source>
@@ -184,6 +184,18 @@ Note: this cannot be undone!</translation>
     <message>
         <source>没有复制</source>
         <translation>Nothing was copied</translation>
+    </message>
+    <message>
+        <source>还没有分组，帐号要保存在分组中。<byte value="xd"/>
+<byte value="xd"/>
+现在增加一个分组吗？</source>
+        <translation>There is no group yet, and an account is kept in a group.<byte value="xd"/>
+<byte value="xd"/>
+Add a group now?</translation>
+    </message>
+    <message>
+        <source>添加帐号</source>
+        <translation>Add Account</translation>
     </message>
 </context>
 <context>
@@ -517,6 +529,10 @@ Note: this cannot be undone!</translation>
         <source>分组没有全部列出</source>
         <translation>Not every group was listed</translation>
     </message>
+    <message>
+        <source>已有名为“%1”的分组，请换一个名称！</source>
+        <translation>A group named “%1” exists already. Please choose another name!</translation>
+    </message>
 </context>
 <context>
     <name>LockController</name>
@@ -600,15 +616,7 @@ Do you really want to lock?</translation>
     <name>MainWindow</name>
     <message>
         <source>修改密码</source>
-        <translation>Change Password</translation>
-    </message>
-    <message>
-        <source>导出…</source>
-        <translation>Export…</translation>
-    </message>
-    <message>
-        <source>导入…</source>
-        <translation>Import…</translation>
+        <translation>&amp;Change Password</translation>
     </message>
     <message>
         <source>退出(&amp;Q)</source>
@@ -620,7 +628,7 @@ Do you really want to lock?</translation>
     </message>
     <message>
         <source>重命名</source>
-        <translation>Rename</translation>
+        <translation>&amp;Rename</translation>
     </message>
     <message>
         <source>删除(&amp;D)</source>
@@ -640,7 +648,7 @@ Do you really want to lock?</translation>
     </message>
     <message>
         <source>移动</source>
-        <translation>Move</translation>
+        <translation>&amp;Move</translation>
     </message>
     <message>
         <source>关于 Quorvel(&amp;A)</source>
@@ -652,7 +660,7 @@ Do you really want to lock?</translation>
     </message>
     <message>
         <source>重命名分组</source>
-        <translation>Rename Group</translation>
+        <translation>&amp;Rename Group</translation>
     </message>
     <message>
         <source>删除分组(&amp;D)</source>
@@ -672,7 +680,7 @@ Do you really want to lock?</translation>
     </message>
     <message>
         <source>移动帐号</source>
-        <translation>Move Accounts</translation>
+        <translation>&amp;Move Accounts</translation>
     </message>
     <message>
         <source>锁定(&amp;L)</source>
@@ -713,6 +721,18 @@ Do you really want to lock?</translation>
     <message>
         <source>帐号</source>
         <translation>Login</translation>
+    </message>
+    <message>
+        <source>导出(&amp;E)…</source>
+        <translation>&amp;Export…</translation>
+    </message>
+    <message>
+        <source>导入(&amp;I)…</source>
+        <translation>&amp;Import…</translation>
+    </message>
+    <message>
+        <source>删除帐号(&amp;D)</source>
+        <translation>&amp;Delete Accounts</translation>
     </message>
 </context>
 <context>
@@ -769,27 +789,27 @@ If you close this box without entering it, the program ends.</translation>
     </message>
     <message>
         <source>小写字母 a-z</source>
-        <translation>Lower case a-z</translation>
+        <translation>&amp;Lower case a-z</translation>
     </message>
     <message>
         <source>大写字母 A-Z</source>
-        <translation>Upper case A-Z</translation>
+        <translation>&amp;Upper case A-Z</translation>
     </message>
     <message>
         <source>数字 0-9</source>
-        <translation>Digits 0-9</translation>
+        <translation>&amp;Digits 0-9</translation>
     </message>
     <message>
         <source>符号 !#$%&amp;&amp;*@…</source>
-        <translation>Symbols !#$%&amp;&amp;*@…</translation>
+        <translation>&amp;Symbols !#$%&amp;&amp;*@…</translation>
     </message>
     <message>
         <source>排除容易看错的字符 0O1lI|</source>
-        <translation>Leave out look-alikes 0O1lI|</translation>
+        <translation>Leave &amp;out look-alikes 0O1lI|</translation>
     </message>
     <message>
         <source>密码：</source>
-        <translation>Pass:</translation>
+        <translation>Secret:</translation>
     </message>
     <message>
         <source>按熵公式 长度 × log2(可选字符数) 估算</source>

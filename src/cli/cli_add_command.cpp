@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "cli/cli_failure.h"
+#include "cli/cli_folder.h"
 #include "cli/cli_group_choice.h"
 #include "cli/cli_text.h"
 #include "exchange/text_forms.h"
@@ -145,6 +146,10 @@ int addRecord(const CliOptions& options, store::DataFolder& folder, CliIo& io) {
   // The rules the account dialog holds a typed record to.
   if (const store::RecordVerdict verdict = store::checkTypedRecord(record); !verdict.ok()) {
     return fail(io, refusal(verdict, options) + kNothingAdded);
+  }
+  // The first record of a folder without a verifier is written under its first master password.
+  if (auto problem = setFirstMasterPassword(folder, io)) {
+    return fail(io, *problem);
   }
   if (const Outcome stored = store::addAccount(store, group, record); !stored) {
     return fail(io, describe(stored, "add the record") + kNothingAdded);

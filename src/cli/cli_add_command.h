@@ -23,8 +23,9 @@ inline const std::string kNotesPrompt = "Notes of the new record (one line, empt
 // asked before the data folder is opened. Nothing when every one can be taken.
 std::optional<std::string> refusedAddArgument(const CliOptions& options);
 
-// Adds the record options describe to `folder` (open for writing, past its master password); the
-// exit status as runCli gives it. Nothing is written when any value is refused.
+// Adds the record options describe to `folder` (open for writing, past its master password; one
+// without a verifier gets its first master password just before the record is written); the exit
+// status as runCli gives it. Nothing is written when any value is refused.
 int addRecord(const CliOptions& options, store::DataFolder& folder, CliIo& io);
 
 }  // namespace cli

@@ -19,6 +19,7 @@ namespace {
 FolderUse useOf(Command command) {
   switch (command) {
     case Command::add:
+      return FolderUse::WriteRecords;
     case Command::importRecords:
     case Command::seal:
     case Command::unseal:

@@ -48,17 +48,6 @@ std::optional<std::string> unlockTyped(store::DataFolder& folder, CliIo& io) {
   return std::nullopt;
 }
 
-std::optional<std::string> setFirstPassword(store::DataFolder& folder, CliIo& io) {
-  Text first;
-  if (auto problem =
-          readNewMasterPassword(io, "the data folder has no master password yet and none was given", first)) {
-    return problem;
-  }
-  std::optional<std::string> problem = storeMasterPassword(folder, first, "set the master password");
-  platform::wipe(first);
-  return problem;
-}
-
 // What the front-end tells once per command: a folder whose owners cannot be checked, and files
 // that would belong to root in another user's home.
 void warnAboutTrust(const store::DataFolder& folder, CliIo& io) {
@@ -73,6 +62,20 @@ void warnAboutTrust(const store::DataFolder& folder, CliIo& io) {
 }
 
 }  // namespace
+
+std::optional<std::string> setFirstMasterPassword(store::DataFolder& folder, CliIo& io) {
+  if (!folder.firstPasswordNeeded()) {
+    return std::nullopt;
+  }
+  Text first;
+  if (auto problem =
+          readNewMasterPassword(io, "the data folder has no master password yet and none was given", first)) {
+    return problem;
+  }
+  std::optional<std::string> problem = storeMasterPassword(folder, first, "set the master password");
+  platform::wipe(first);
+  return problem;
+}
 
 std::optional<std::string> readNewMasterPassword(CliIo& io, const std::string& missing, Text& password) {
   Text first;
@@ -146,7 +149,7 @@ std::optional<std::string> openFolder(store::DataFolder& folder, FolderUse use, 
     // Without a verifier the vault holds the empty password, which the records are read under.
     return std::nullopt;
   }
-  return setFirstPassword(folder, io);
+  return setFirstMasterPassword(folder, io);
 }
 
 }  // namespace cli

@@ -9,8 +9,9 @@
 //
 // The master password is asked only when the verifier needs a typed one. A folder without a
 // verifier has no master password yet: a reading command reads it under the empty password, as the
-// program would; a writing command first asks for the new master password twice, as the program's
-// first start does, and sets it (the records already there enciphered under it) before it writes.
+// program would; a command that writes asks for the new master password twice, as the program's
+// first start does, and sets it before its first write (setFirstMasterPassword), so that the
+// program never takes a folder the tool has filled for one it runs on for the first time.
 #pragma once
 
 #include <optional>
@@ -33,7 +34,11 @@ std::optional<std::string> readNewMasterPassword(CliIo& io, const std::string& m
 // What a command does with the data folder, which decides how it is opened.
 enum class FolderUse {
   Read,   // read beside the program; a folder without a master password is read as it is
-  Write,  // held; a folder without a master password gets its first one before anything is written
+  Write,  // held; a folder without a master password gets its first one as it is opened
+  // Held; a folder without a master password is left without one until the command is about to
+  // write its records, when it calls setFirstMasterPassword: a command refused before then asks
+  // nothing and leaves no verifier behind (add).
+  WriteRecords,
   // Held, past the current master password; a folder without one is left for the command to give
   // it one (passwd).
   ChangePassword,
@@ -43,6 +48,13 @@ enum class FolderUse {
 // problem, in UTF-8, when the command cannot go on; nothing is written then. A folder on a file
 // system without owners, or a run as root with another user's HOME, is told on io.err and goes on.
 std::optional<std::string> openFolder(store::DataFolder& folder, FolderUse use, CliIo& io);
+
+// To be called by a command on `folder` (open for writing, past its master password) just before it
+// writes records: a folder without a verifier gets its first master password, read twice through
+// io.readSecret (empty for none), and the session goes on under it. Nothing is asked or written when
+// the folder has a verifier. The problem, ending in "; nothing was changed", when the password is not
+// given, the two differ or the verifier cannot be written.
+std::optional<std::string> setFirstMasterPassword(store::DataFolder& folder, CliIo& io);
 
 // Makes `password` the master password of `folder` (open for writing, unlocked or without a master
 // password yet): the verifier and every record enciphered under it, all or nothing, through the

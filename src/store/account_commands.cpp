@@ -43,19 +43,12 @@ bool named(const AccountStore& store, int n, const Text& name) {
   return store.readGroupName(n) == name;
 }
 
-// A name another group than `group` (0: any group) already bears fails with EEXIST: two rows of one
-// name could not be told apart. Group `group` keeping the name it has is no clash, so that a folder
-// an older copy left with two groups of one name can still write the name of either back.
+// A name another group than `group` (0: any group) already bears fails with EEXIST. Group `group`
+// keeping the name it has is no clash, so that a folder an older copy left with two groups of one
+// name can still write the name of either back.
 Outcome unclaimedGroupName(const AccountStore& store, const Text& name, int group) {
-  if (group != 0 && named(store, group, name)) {
-    return Outcome::success();
-  }
-  for (int n = 1; n <= store.groupCount(); ++n) {
-    if (n != group && named(store, n, name)) {
-      return Outcome::failure(EEXIST, "group name");
-    }
-  }
-  return Outcome::success();
+  const bool kept = group != 0 && named(store, group, name);
+  return !kept && groupNameTaken(store, name, group) ? Outcome::failure(EEXIST, "group name") : Outcome::success();
 }
 
 // A record a file cannot keep fails with EINVAL.
@@ -129,6 +122,9 @@ Outcome addGroup(AccountStore& store, const Text& name) {
     if (Outcome acceptable = acceptableGroupName(name); !acceptable) {
       return acceptable;
     }
+    if (Outcome unclaimed = unclaimedGroupName(store, name, 0); !unclaimed) {
+      return unclaimed;
+    }
     store.addGroup(name);
     return store.groupCount() == count + 1 && store.readGroupName(count + 1) == name
                ? Outcome::success()
@@ -136,16 +132,20 @@ Outcome addGroup(AccountStore& store, const Text& name) {
   });
 }
 
-Text firstFreeGroupName(const AccountStore& store, const Text& prefix) {
-  const int count = store.groupCount();
-  // At most `count` names can be taken, so one of count + 1 … 2 × count + 1 is free.
-  for (int n = count + 1;; ++n) {
-    Text name = prefix + std::to_string(n);
-    bool taken = false;
-    for (int g = 1; g <= count && !taken; ++g) {
-      taken = named(store, g, name);
+bool groupNameTaken(const AccountStore& store, const Text& name, int group) {
+  for (int n = 1; n <= store.groupCount(); ++n) {
+    if (n != group && named(store, n, name)) {
+      return true;
     }
-    if (!taken) {
+  }
+  return false;
+}
+
+Text firstFreeGroupName(const AccountStore& store, const Text& prefix) {
+  // At most groupCount() names can be taken, so one of count + 1 … 2 × count + 1 is free.
+  for (int n = store.groupCount() + 1;; ++n) {
+    Text name = prefix + std::to_string(n);
+    if (!groupNameTaken(store, name)) {
       return name;
     }
   }

@@ -32,17 +32,19 @@ Outcome runAsOneTransaction(const Text& dataDirectory, const Text& what, const s
 Outcome compactAccounts(AccountStore& store, int expected);
 
 // Adds a group named "name" after the last one. A name the group-name rule of record_rules.h refuses
-// (blank, or one the files cannot hold) is refused with EINVAL, here and by renameGroup. A name
-// another group bears is not refused here yet: the group panel still names a new group "分组" and
-// the count plus one, which a group can bear already after a deletion, until it takes its name from
-// firstFreeGroupName.
+// (blank, or one the files cannot hold) is refused with EINVAL, here and by renameGroup; a name
+// another group bears already with EEXIST: two rows of one name could not be told apart.
 Outcome addGroup(AccountStore& store, const Text& name);
+// Whether a group other than group `group` (0: any group) bears the name `name`, as the files say;
+// the letters are compared byte for byte, so "Mail" and "MAIL" are two names.
+bool groupNameTaken(const AccountStore& store, const Text& name, int group = 0);
 // `prefix` followed by the decimal digits of the first number from groupCount() + 1 up that makes a
 // name no group has: the name of a group added without one ("分组3" beside two groups, "分组4" when a
 // group is named 分组3 already).
 Text firstFreeGroupName(const AccountStore& store, const Text& prefix);
 // Gives group `group` the name `name`. A name another group bears already is refused with EEXIST;
-// the name the group has is always accepted again (older copies let two groups share one).
+// the name the group has is always accepted again (older copies let two groups share one, and a
+// folder they left so keeps working).
 Outcome renameGroup(AccountStore& store, int group, const Text& name);
 // Deletes group `group` with all its accounts; the later groups move down by one number. The cursor
 // is left on the group that now has the number (or on the last group, or on none).

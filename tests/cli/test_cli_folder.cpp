@@ -9,10 +9,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli/cli_add_command.h"
+#include "cli/cli_folder.h"
 #include "cli_fixture.h"
 #include "exchange/csv_writer.h"
 #include "folder_snapshot.h"
@@ -228,6 +231,79 @@ TEST_F(CliFolder, AWritingCommandChoosesTheFirstMasterPasswordOfAFolderWithoutOn
     ASSERT_TRUE(reopened.open(store::FolderAccess::Read));
     EXPECT_FALSE(reopened.firstPasswordNeeded()) << "the window will not take the folder for a first run";
     EXPECT_EQ(reopened.passwordNeeded(), !c.password.empty());
+  }
+}
+
+TEST_F(CliFolder, AnAddThatCannotWriteAsksNoFirstMasterPasswordAndLeavesNoVerifier) {
+  // A folder without a verifier holds no group, so add has nowhere to put its record: it says so
+  // before it asks anything, and the program still finds the folder as on its first run.
+  for (const bool made : {false, true}) {
+    SCOPED_TRACE(made ? "an empty data folder" : "no data folder yet");
+    std::filesystem::remove_all(data);
+    if (made) {
+      std::filesystem::create_directory(data);
+    }
+    const Run added = run({"add", "Bank", "new", "--id", "i"}, "pw\npw\nsecret\n\n\n");
+    EXPECT_EQ(added.status, cli::exitFailure);
+    EXPECT_EQ(added.err, "quorvel-cli: no group named Bank; nothing was added\n");
+    EXPECT_TRUE(added.prompts.empty());
+    FolderSnapshot after = snapshotOf(data);
+    after.erase("quorvel.lock");
+    EXPECT_TRUE(after.empty());
+    store::DataFolder reopened(data);
+    ASSERT_TRUE(reopened.open(store::FolderAccess::Read));
+    EXPECT_TRUE(reopened.firstPasswordNeeded());
+  }
+}
+
+TEST_F(CliFolder, TheFirstMasterPasswordIsSetBeforeTheFirstRecordsAndOnlyThen) {
+  const struct {
+    const char* what;
+    bool verifier;  // the folder has one already (under the sample's master password)
+    std::string input;
+    std::vector<std::string> prompts;
+    bool passwordNeeded;  // afterwards, as the program's gate sees it
+  } cases[] = {
+      {"no verifier, a password", false, "新 pw\n新 pw\n", {kNewPrompt, kRepeatPrompt}, true},
+      {"no verifier, none", false, "\n\n", {kNewPrompt, kRepeatPrompt}, false},
+      {"a verifier", true, "", {}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(data);
+    if (c.verifier) {
+      lay(sample, master);
+    } else {
+      std::filesystem::create_directory(data);
+    }
+    store::DataFolder session(data);
+    ASSERT_TRUE(session.open(store::FolderAccess::Write));
+    if (c.verifier) {
+      Text password = gb(master);
+      ASSERT_TRUE(session.unlock(password));
+    }
+    const Run r = [&] {
+      Run result;
+      std::istringstream in(c.input);
+      std::ostringstream out;
+      std::ostringstream err;
+      const cli::AnswerReader reader = [&](const std::string& prompt) {
+        result.prompts.push_back(prompt);
+        return cli::readLine(in);
+      };
+      cli::CliIo io{in, out, err, reader, reader};
+      const std::optional<std::string> problem = cli::setFirstMasterPassword(session, io);
+      result.status = problem ? 1 : 0;
+      result.err = problem.value_or("");
+      return result;
+    }();
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.prompts, c.prompts);
+    EXPECT_TRUE(session.isUnlocked());
+    store::DataFolder reopened(data);
+    ASSERT_TRUE(reopened.open(store::FolderAccess::Read));
+    EXPECT_FALSE(reopened.firstPasswordNeeded()) << "the program will not take the folder for a first run";
+    EXPECT_EQ(reopened.passwordNeeded(), c.passwordNeeded);
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "../store/store_fixture.h"
 #include "awkward_records.h"
+#include "committed_writes.h"
 #include "exchange/csv_reader.h"
 #include "exchange/csv_writer.h"
 #include "exchange/keepass_xml_reader.h"
@@ -26,9 +27,10 @@ class StoreExchange : public StoreFixture {
  protected:
   StoreExchange() { vault.setPassword(gb("主密码")); }
 
+  // Lays `groups` as they are, two of one name included (as older copies could leave them).
   void lay(const ExchangeGroups& groups) {
     for (const ExchangeGroup& group : groups) {
-      ASSERT_TRUE(store::addGroup(store, group.name));
+      committed(store, [&] { store.addGroup(group.name); });
       for (const AccountRecord& record : group.records) {
         ASSERT_TRUE(store::addAccount(store, store.groupCount(), record));
       }

@@ -91,7 +91,7 @@ TEST_F(RecordRulesCommands, TheCommandsRefuseWhatTheRulesRefuseAndWriteNothing) 
   EXPECT_EQ(TempFolder::read(groupFile(1)), before);
 }
 
-TEST_F(RecordRulesCommands, ARenameToTheNameOfAnotherGroupIsRefusedAndWritesNothing) {
+TEST_F(RecordRulesCommands, ANameAnotherGroupBearsIsRefusedToANewGroupAndToARenameAndWritesNothing) {
   // Mail and Bank, and a second Mail as older copies could leave it.
   committed(store, [&] {
     store.addGroup("Mail");
@@ -100,7 +100,7 @@ TEST_F(RecordRulesCommands, ARenameToTheNameOfAnotherGroupIsRefusedAndWritesNoth
   });
   const struct {
     const char* what;
-    int group;
+    int group;  // 0: a new group is added
     Text name;
     int error;
   } cases[] = {
@@ -109,10 +109,27 @@ TEST_F(RecordRulesCommands, ARenameToTheNameOfAnotherGroupIsRefusedAndWritesNoth
       {"the name it has, shared with another group", 3, "Mail", 0},
       {"the name it has", 2, "Bank", 0},
       {"the same letters in another case", 2, "MAIL", 0},
+      {"a new group named as another", 0, "Bank", EEXIST},
+      {"a new group named as the two Mails", 0, "Mail", EEXIST},
+      {"a new group in another case", 0, "BANK", 0},
+      {"a new group of a name no group has", 0, "Home", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const FolderSnapshot before = snapshotOf(data);
+    if (c.group == 0) {
+      const Outcome added = store::addGroup(store, c.name);
+      EXPECT_EQ(added.error, c.error);
+      if (c.error != 0) {
+        EXPECT_EQ(snapshotOf(data), before);
+        EXPECT_EQ(store.groupCount(), 3);
+        continue;
+      }
+      ASSERT_EQ(store.groupCount(), 4);
+      EXPECT_EQ(store.readGroupName(4), c.name);
+      ASSERT_TRUE(store::deleteGroup(store, 4));
+      continue;
+    }
     const Text old = store.readGroupName(c.group);
     const Outcome renamed = store::renameGroup(store, c.group, c.name);
     EXPECT_EQ(renamed.error, c.error);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "awkward_records.h"
+#include "committed_writes.h"
 #include "failing_operations.h"
 #include "folder_records.h"
 #include "folder_snapshot.h"
@@ -26,9 +27,11 @@ class RecordsImport : public StoreFixture {
  protected:
   RecordsImport() { vault.setPassword(gb("主密码")); }
 
+  // Lays `groups` as an older copy could, two of one name included: through the cursor, not the
+  // commands, which refuse a name another group has.
   void lay(const Groups& groups) {
     for (const store::GroupOfRecords& group : groups) {
-      ASSERT_TRUE(store::addGroup(store, group.name));
+      committed(store, [&] { store.addGroup(group.name); });
       for (const AccountRecord& record : group.records) {
         ASSERT_TRUE(store::addAccount(store, store.groupCount(), record));
       }

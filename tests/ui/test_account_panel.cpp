@@ -92,6 +92,26 @@ TEST_F(AccountPanelTest, AnsweringNoChangesNothing) {
   EXPECT_EQ(accountRows(), rowsOf({"A", "B", "C", "D", "E"}));
 }
 
+TEST_F(AccountPanelTest, ThePopUpMenusDeleteDeletesTheSelectedAccountsAfterTheQuestion) {
+  openWithTwoGroups();
+  selectAccountRows({1, 3});
+  prompter.answerMessages({PromptAnswer::Yes});
+  QAction* remove = window->command(MainCommand::DeleteAccounts);
+  EXPECT_TRUE(whilePopUp(
+      [&] { click(accountList(), accountList().visualItemRect(accountList().item(1, 1)).center(), Qt::RightButton); },
+      [&](QMenu& menu) {
+        ASSERT_TRUE(menu.actions().contains(remove)) << "the menu offers 删除";
+        EXPECT_EQ(remove->text(), "删除帐号(&D)");
+        menu.setActiveAction(remove);
+        pressKey(menu, Qt::Key_Return);
+      }));
+  ASSERT_EQ(prompter.prompts().size(), 1u);
+  EXPECT_TRUE(isMessageBox(prompter.prompts()[0], "确实要删除选定的2个帐号吗？\r\n\r\n注意：此操作无法恢复！",
+                           "删除帐号", PromptIcon::Question, PromptButtons::YesNoDefaultNo));
+  EXPECT_EQ(accountRows(), rowsOf({"A", "C", "E"}));
+  EXPECT_EQ(recordsOf(1).size(), 3u);
+}
+
 TEST_F(AccountPanelTest, DeletingEveryAccountEmptiesTheGroup) {
   openWithTwoGroups();
   prompter.answerMessages({PromptAnswer::Yes});
@@ -217,6 +237,76 @@ TEST_F(AccountPanelTest, AddingSavesConfirmsAndThenShowsTheRefilledListWithoutSe
   EXPECT_EQ(accounts->hotkeyId(), 0) << "no X11 display on the offscreen platform";
 }
 
+TEST_F(AccountPanelTest, AddingWhileThereIsNoGroupAsksAtOnceAndOnYesAddsOneAndOpensTheDialog) {
+  // Each place of 添加, run with `inside` acting on the modal window it opens: whether one opened.
+  using Inside = std::function<void(QWidget&)>;
+  struct Case {
+    const char* name;
+    std::function<bool(const Inside&)> add;
+  };
+  const Case cases[] = {
+      {"menu bar", [&](const Inside& inside) { return whileModal([&] { trigger(MainCommand::AddAccount); }, inside); }},
+      {"toolbar", [&](const Inside& inside) { return whileModal([&] { clickToolbar(ToolbarButton::Add); }, inside); }},
+      {"pop-up menu",
+       [&](const Inside& inside) {
+         // The item runs once the menu has closed, inside the menu's own event handling.
+         bool opened = false;
+         EXPECT_TRUE(whilePopUp([&] { click(accountList(), QPoint(5, 250), Qt::RightButton); },
+                                [&](QMenu& menu) {
+                                  menu.setActiveAction(window->command(MainCommand::AddAccount));
+                                  opened = whileModal([&] { pressKey(menu, Qt::Key_Return); }, inside);
+                                }));
+         return opened;
+       }},
+  };
+  const auto expectQuestion = [&] {
+    ASSERT_FALSE(prompter.prompts().empty());
+    EXPECT_TRUE(isMessageBox(prompter.prompts()[0], "还没有分组，帐号要保存在分组中。\r\n\r\n现在增加一个分组吗？",
+                             "添加帐号", PromptIcon::Question, PromptButtons::YesNo));
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(groupFile(1));
+    prompter.clear();
+    openWindow();
+    EXPECT_TRUE(window->toolBar()->button(ToolbarButton::Add)->isEnabled()) << "the toolbar's buttons stay enabled";
+
+    // 否: nothing opens and nothing is written.
+    prompter.answerMessages({PromptAnswer::No});
+    EXPECT_FALSE(c.add([](QWidget& modal) { modal.close(); })) << "no dialog before the answer";
+    ASSERT_EQ(prompter.prompts().size(), 1u);
+    expectQuestion();
+    EXPECT_FALSE(exists(groupFile(1)));
+    EXPECT_TRUE(groupRows().isEmpty());
+
+    // 是: the first group, under the default name, then the dialog, which saves into it.
+    prompter.clear();
+    prompter.answerMessages({PromptAnswer::Yes});
+    EXPECT_TRUE(c.add([&](QWidget& modal) {
+      EXPECT_EQ(modal.windowTitle(), "添加帐号");
+      EXPECT_EQ(groupRows(), QStringList{"分组1"}) << "the group is there while the dialog is open";
+      modal.findChild<QLineEdit*>("编辑框_名称")->setText("W");
+      modal.findChild<QLineEdit*>("编辑框_帐号")->setText("id-W");
+      modal.findChild<QLineEdit*>("编辑框_密码")->setText("pw-W");
+      modal.findChild<QPushButton*>("按钮_确定")->click();
+    }));
+    ASSERT_EQ(prompter.prompts().size(), 2u);
+    expectQuestion();
+    EXPECT_EQ(prompter.prompts()[1].text, "数据已保存！");
+    EXPECT_EQ(groupNameOf(1), "分组1");
+    EXPECT_EQ(selectedGroupRow(), 0);
+    EXPECT_EQ(accountRows(), QStringList{"1 W id-W"});
+    ASSERT_EQ(recordsOf(1).size(), 1u);
+    EXPECT_EQ(recordsOf(1)[0].password, "pw-W");
+
+    // With a group there, 添加 asks nothing.
+    prompter.clear();
+    EXPECT_TRUE(c.add([](QWidget& modal) { modal.close(); }));
+    EXPECT_TRUE(prompter.prompts().empty());
+    window.reset();
+  }
+}
+
 TEST_F(AccountPanelTest, MovingAccountsTwoAndFourIntoAGroupOfThree) {
   openWithTwoGroups();
   selectAccountRows({1, 3});
@@ -261,7 +351,7 @@ TEST_F(AccountPanelTest, TheSourceGroupCannotBeChosenAndNoChoiceChangesNothing) 
   EXPECT_EQ(recordsOf(1).size(), 5u);
 }
 
-TEST_F(AccountPanelTest, ThePopUpMenuGreysViewEditMoveAndCopyWithoutASelectionAndHasNoDelete) {
+TEST_F(AccountPanelTest, ThePopUpMenuGreysViewEditDeleteMoveAndCopyWithoutASelection) {
   openWithTwoGroups();
   for (bool selected : {true, false}) {
     SCOPED_TRACE(selected);
@@ -272,12 +362,10 @@ TEST_F(AccountPanelTest, ThePopUpMenuGreysViewEditMoveAndCopyWithoutASelectionAn
                                     EXPECT_EQ(window->command(MainCommand::ViewAccount)->isEnabled(), selected);
                                     EXPECT_TRUE(window->command(MainCommand::AddAccount)->isEnabled());
                                     EXPECT_EQ(window->command(MainCommand::EditAccount)->isEnabled(), selected);
+                                    EXPECT_EQ(window->command(MainCommand::DeleteAccounts)->isEnabled(), selected);
                                     EXPECT_EQ(window->command(MainCommand::OpenMoveDialog)->isEnabled(), selected);
                                     EXPECT_EQ(window->command(MainCommand::CopyId)->isEnabled(), selected);
                                     EXPECT_EQ(window->command(MainCommand::CopyPassword)->isEnabled(), selected);
-                                    for (QAction* action : menu.actions()) {
-                                      EXPECT_FALSE(action->text().contains("删除")) << action->text().toStdString();
-                                    }
                                   });
     EXPECT_TRUE(shown);
     // Closed, the menu gives the commands back to the menu bar and the toolbar as they were.

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include "failing_operations.h"
 #include "qt/no_session_bus.h"
 #include "qt/shown_texts.h"
+#include "ui/dialogs/change_password_wizard.h"
 #include "ui/dialogs/language.h"
 #include "ui/dialogs/password_generator_dialog.h"
 #include "window_tour.h"
@@ -345,6 +347,76 @@ TEST(EnglishWindows, NoTwoItemsOfAMenuOrWindowShareAnAccessKeyAndNoneIsLost) {
       }
     }
   }
+}
+
+// Under English every item of the menu bar's menus and of the two pop-up menus, and every check box
+// of the password generator, can be reached by its access key, whether or not the Chinese text of
+// the design has one.
+TEST(EnglishWindows, EveryMenuItemAndEveryCheckBoxHasAnAccessKey) {
+  widget_driver::application();
+  const InstalledLanguage english(UiLanguage::English);
+  ASSERT_TRUE(english.loaded());
+  QStringList keyless;
+  const auto check = [&](const QString& where, const QString& text) {
+    if (accessKeyOf(text).isNull()) {
+      keyless << where + QStringLiteral(": ") + text;
+    }
+  };
+  const auto checkItems = [&](const QMenu& menu) {
+    for (const QAction* action : menu.actions()) {
+      if (!action->isSeparator()) {
+        check(menu.objectName(), action->text());
+      }
+    }
+  };
+
+  ProgramSetting setting;
+  setting.open();
+  MainWindow& window = *setting.window;
+  for (const QAction* menu : window.menuBar()->actions()) {
+    ASSERT_NE(menu->menu(), nullptr);
+    checkItems(*menu->menu());
+  }
+  // A pop-up menu names its items while it is open.
+  for (PopUpMenu* menu : {window.groupMenu(), window.accountMenu()}) {
+    EXPECT_TRUE(ProgramSetting::whilePopUp([&] { menu->popUp(window.mapToGlobal(QPoint(40, 80)), true); },
+                                           [&](QMenu& open) { checkItems(open); }));
+  }
+  PasswordGeneratorDialog generator;
+  const QList<QCheckBox*> boxes = generator.findChildren<QCheckBox*>();
+  EXPECT_FALSE(boxes.isEmpty());
+  for (const QCheckBox* box : boxes) {
+    check(box->objectName(), box->text());
+  }
+  EXPECT_TRUE(keyless.isEmpty()) << keyless.size() << " without an access key:" << asFailureLines(keyless);
+}
+
+// The fields of a record and the wizard are named in whole words, each fitting its place (the test
+// above of every text's room): the password field as "Secret:", since "Password:" is wider than the
+// 40 pixels the design gives the label.
+TEST(EnglishWindows, TheFieldsOfARecordAndTheWizardAreNamedInWholeWords) {
+  widget_driver::application();
+  const InstalledLanguage english(UiLanguage::English);
+  ASSERT_TRUE(english.loaded());
+  ProgramSetting setting;
+  setting.open();
+  EXPECT_TRUE(ProgramSetting::whileModal([&] { setting.trigger(MainCommand::AddAccount); },
+                                         [&](QWidget& dialog) {
+                                           EXPECT_EQ(dialog.findChild<QLabel*>("标签5")->text(), "Name:");
+                                           EXPECT_EQ(dialog.findChild<QLabel*>("标签1")->text(), "Login:");
+                                           EXPECT_EQ(dialog.findChild<QLabel*>("标签3")->text(), "Secret:");
+                                           dialog.close();
+                                         }));
+  PasswordGeneratorDialog generator;
+  EXPECT_EQ(generator.findChild<QLabel*>("标签_生成的密码")->text(), "Secret:");
+  // The wizard's title bar says what it is, not the program's name, wherever it is opened from.
+  EXPECT_TRUE(ProgramSetting::whileModal([&] { setting.trigger(MainCommand::ChangePassword); },
+                                         [&](QWidget& wizard) {
+                                           EXPECT_EQ(wizard.windowTitle(), "Change Password");
+                                           wizard.close();
+                                         }));
+  ChangePasswordWizard firstRun(setting.vault, setting.store, setting.prompter);
+  EXPECT_EQ(firstRun.windowTitle(), "Change Password");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "committed_writes.h"
 #include "folder_snapshot.h"
 #include "main_window_test_support.h"
 #include "qt/prompt_check.h"
@@ -49,7 +50,7 @@ TEST_F(GroupPanelTest, TheFirstGroupIsChosenAtStartAndChoosingARowShowsItsAccoun
   EXPECT_EQ(accountRows(), rowsOf({"A", "B"}));
 }
 
-TEST_F(GroupPanelTest, NewGroupsAreNamedAfterTheCountAndTheFirstRowIsSelectedAfterwards) {
+TEST_F(GroupPanelTest, NewGroupsTakeTheFirstFreeNameFromTheCountOnAndTheFirstRowIsSelectedAfterwards) {
   openWindow();
   trigger(MainCommand::AddGroup);
   EXPECT_EQ(dataFiles(), std::vector<std::string>{"data1.db"});
@@ -65,12 +66,110 @@ TEST_F(GroupPanelTest, NewGroupsAreNamedAfterTheCountAndTheFirstRowIsSelectedAft
   EXPECT_EQ(groupRows(), (QStringList{"分组1", "二", "三", "分组4"}));
   EXPECT_EQ(selectedGroupRow(), 0);
 
-  // Names need not be unique: after deleting the first group the next one is 分组4 again.
+  // After deleting the first group the count names 分组4 again, which a group bears: the next
+  // number is taken instead, so that no two rows read alike.
   trigger(MainCommand::DeleteGroup);
   trigger(MainCommand::AddGroup);
-  EXPECT_EQ(groupRows(), (QStringList{"二", "三", "分组4", "分组4"}));
+  EXPECT_EQ(groupRows(), (QStringList{"二", "三", "分组4", "分组5"}));
+  EXPECT_EQ(groupNameOf(4), "分组5");
   EXPECT_EQ(selectedGroupRow(), 0);
   EXPECT_EQ(accountRows(), rowsOf({"X"}));
+  EXPECT_TRUE(prompter.prompts().empty());
+}
+
+TEST_F(GroupPanelTest, ARenameToTheNameOfAnotherGroupIsRefusedAndTheEditGoesOnWithTheTypedName) {
+  struct Case {
+    const char* name;
+    // How the edit of row 1 ends: Enter, or a click on row 2.
+    bool byClick;
+  };
+  for (const Case& c : {Case{"ended with Enter", false}, Case{"ended by choosing another row", true}}) {
+    SCOPED_TRACE(c.name);
+    prompter.clear();
+    for (int n = 1; n <= 3; ++n) {
+      std::filesystem::remove(groupFile(n));
+    }
+    addGroup("一");
+    addGroup("二", {"X"});
+    addGroup("三");
+    openWindow();
+    groupList().setCurrentRow(1);
+    const FolderSnapshot before = snapshotOf(data);
+
+    trigger(MainCommand::RenameGroup);
+    ASSERT_NE(editor(), nullptr);
+    editor()->setText("三");
+    if (c.byClick) {
+      click(groupList(), groupList().visualItemRect(groupList().item(2)).center());
+    } else {
+      pressKey(*window, Qt::Key_Return);
+    }
+
+    ASSERT_EQ(prompter.prompts().size(), 1u);
+    EXPECT_TRUE(isMessageBox(prompter.prompts()[0], "已有名为“三”的分组，请换一个名称！", "重命名分组",
+                             PromptIcon::Information, PromptButtons::Ok));
+    EXPECT_EQ(snapshotOf(data), before) << "nothing is written";
+    EXPECT_EQ(groupRows(), (QStringList{"一", "二", "三"})) << "the row keeps its old name meanwhile";
+    // The edit goes on, on the same row, with what was typed.
+    QApplication::processEvents();
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(editor()->text(), "三");
+    EXPECT_EQ(selectedGroupRow(), 1);
+    EXPECT_EQ(accounts->shownGroup(), 2);
+    editor()->setText("贰");
+    pressKey(*window, Qt::Key_Return);
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_EQ(groupNameOf(2), "贰");
+    EXPECT_EQ(groupRows(), (QStringList{"一", "贰", "三"}));
+    EXPECT_EQ(prompter.prompts().size(), 1u);
+    window.reset();
+  }
+}
+
+TEST_F(GroupPanelTest, EscInTheResumedEditKeepsTheOldName) {
+  addGroup("一");
+  addGroup("二");
+  openWindow();
+  groupList().setCurrentRow(1);
+  trigger(MainCommand::RenameGroup);
+  ASSERT_NE(editor(), nullptr);
+  editor()->setText("一");
+  pressKey(*window, Qt::Key_Return);
+  QApplication::processEvents();
+  ASSERT_NE(editor(), nullptr);
+  pressKey(*window, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_EQ(editor(), nullptr);
+  EXPECT_EQ(groupNameOf(2), "二");
+  EXPECT_EQ(groupRows(), (QStringList{"一", "二"}));
+  EXPECT_EQ(prompter.prompts().size(), 1u) << "only the one refusal";
+}
+
+TEST_F(GroupPanelTest, AFolderWhereTwoGroupsShareANameOpensAndEitherKeepsOrChangesItsName) {
+  // As older copies could leave it.
+  committed(store, [&] {
+    store.addGroup(gbk("同名"));
+    store.addGroup(gbk("同名"));
+  });
+  openWindow();
+  EXPECT_EQ(groupRows(), (QStringList{"同名", "同名"}));
+  EXPECT_EQ(selectedGroupRow(), 0);
+  EXPECT_TRUE(prompter.prompts().empty());
+
+  // Its own name written back is no clash; another one is taken; a new group gets a free name.
+  groupList().setCurrentRow(1);
+  trigger(MainCommand::RenameGroup);
+  ASSERT_NE(editor(), nullptr);
+  pressKey(*window, Qt::Key_Return);
+  EXPECT_EQ(groupNameOf(2), "同名");
+  trigger(MainCommand::RenameGroup);
+  ASSERT_NE(editor(), nullptr);
+  editor()->setText("另名");
+  pressKey(*window, Qt::Key_Return);
+  EXPECT_EQ(groupNameOf(2), "另名");
+  trigger(MainCommand::AddGroup);
+  EXPECT_EQ(groupRows(), (QStringList{"同名", "另名", "分组3"}));
+  EXPECT_TRUE(prompter.prompts().empty());
 }
 
 TEST_F(GroupPanelTest, RenamingInPlaceWritesTheTypedOrOnEscTheOldName) {
@@ -227,18 +326,12 @@ TEST_F(GroupPanelTest, DeletingTheLastGroupEmptiesBothLists) {
   EXPECT_TRUE(accountRows().isEmpty());
   EXPECT_EQ(accounts->shownGroup(), 0) << "the account list shows no group any more";
 
-  // Nothing can be added to the deleted group afterwards.
-  EXPECT_TRUE(whileModal([&] { trigger(MainCommand::AddAccount); },
-                         [&](QWidget& dialog) {
-                           dialog.findChild<QLineEdit*>("编辑框_名称")->setText("n");
-                           dialog.findChild<QLineEdit*>("编辑框_帐号")->setText("i");
-                           dialog.findChild<QLineEdit*>("编辑框_密码")->setText("p");
-                           dialog.findChild<QPushButton*>("按钮_确定")->click();
-                           EXPECT_TRUE(dialog.isVisible());
-                           dialog.close();
-                         }));
+  // Nothing can be added to the deleted group afterwards: 添加 offers a new group instead (the dialog
+  // itself refuses to save without one, test_account_dialog.cpp), and 否 leaves the folder empty.
+  prompter.answerMessages({PromptAnswer::No});
+  EXPECT_FALSE(whileModal([&] { trigger(MainCommand::AddAccount); }, [](QWidget& dialog) { dialog.close(); }));
   ASSERT_EQ(prompter.prompts().size(), 1u);
-  EXPECT_EQ(prompter.prompts()[0].icon, PromptIcon::Warning);
+  EXPECT_EQ(prompter.prompts()[0].icon, PromptIcon::Question);
   EXPECT_TRUE(dataFiles().empty());
 }
 

@@ -55,7 +55,7 @@ TEST_F(MainWindowFrameTest, MenuBarHoldsTheFourMenusWithTheirItems) {
     QString title;
     QStringList items;
   } expected[] = {
-      {"程序(&P)", {"修改密码", "锁定(&L)", "-", "导出…", "导入…", "-", "退出(&Q)"}},
+      {"程序(&P)", {"修改密码", "锁定(&L)", "-", "导出(&E)…", "导入(&I)…", "-", "退出(&Q)"}},
       {"分组(&G)", {"增加(&A)", "重命名", "删除(&D)"}},
       {"帐号(&I)",
        {"查看(&R)", "-", "添加(&A)", "编辑(&E)", "删除(&D)", "-", "移动", "-", "复制帐号(&B)", "复制密码(&C)", "-",
@@ -85,9 +85,10 @@ TEST_F(MainWindowFrameTest, PopUpMenusAreNamedHoldTheCommandsAndStayOutOfTheMenu
        {"增加分组(&A)", "重命名分组", "删除分组(&D)"},
        {MainCommand::AddGroup, MainCommand::RenameGroup, MainCommand::DeleteGroup}},
       {accounts,
-       {"查看帐号(&R)", "-", "添加帐号(&A)", "编辑帐号(&E)", "-", "移动帐号", "-", "复制帐号(&B)", "复制密码(&C)"},
-       {MainCommand::ViewAccount, MainCommand::AddAccount, MainCommand::EditAccount, MainCommand::OpenMoveDialog,
-        MainCommand::CopyId, MainCommand::CopyPassword}},
+       {"查看帐号(&R)", "-", "添加帐号(&A)", "编辑帐号(&E)", "删除帐号(&D)", "-", "移动帐号", "-", "复制帐号(&B)",
+        "复制密码(&C)"},
+       {MainCommand::ViewAccount, MainCommand::AddAccount, MainCommand::EditAccount, MainCommand::DeleteAccounts,
+        MainCommand::OpenMoveDialog, MainCommand::CopyId, MainCommand::CopyPassword}},
   };
   for (const auto& m : menus) {
     SCOPED_TRACE(m.menu->objectName().toStdString());

@@ -38,6 +38,7 @@ AccountPanel::AccountPanel(PanelHost& host, QTableWidget& list, PopUpMenu& menu,
       menu_(menu),
       dialogParent_(host.dialogParent()),
       lockCommand_(host.command(MainCommand::Lock)),
+      addGroupCommand_(host.command(MainCommand::AddGroup)),
       store_(host.store()),
       prompter_(host.prompter()),
       clipboard_(clipboard) {
@@ -198,6 +199,9 @@ void AccountPanel::openAccountDialog(AccountDialogMode mode) {
   if (groups_ == nullptr) {
     return;
   }
+  if (mode == AccountDialogMode::Add && groups_->groupNames().isEmpty() && !offerFirstGroup()) {
+    return;
+  }
   accountDialogMode_ = mode;
   AccountDialog dialog(accountDialogMode_, prompter_, store_, *groups_, *this, dialogParent_);
   // Ctrl+L locks from the dialog too, which asks first when it holds typed changes.
@@ -208,6 +212,18 @@ void AccountPanel::openAccountDialog(AccountDialogMode mode) {
     dialog.offerCopies(clipboard_);
   }
   dialog.exec();
+}
+
+bool AccountPanel::offerFirstGroup() {
+  // A record is kept in a group: without one the dialog could only refuse to save what was typed.
+  if (prompter_.messageBox(tr("还没有分组，帐号要保存在分组中。\r\n\r\n现在增加一个分组吗？"), tr("添加帐号"),
+                           PromptIcon::Question, PromptButtons::YesNo) != PromptAnswer::Yes) {
+    return false;
+  }
+  // The group commands' own 增加: its default name, and its warning when the group cannot be made.
+  // The new group, the only one, is the chosen one afterwards.
+  addGroupCommand_->trigger();
+  return groups_->selectedGroupRow() >= 0;
 }
 
 void AccountPanel::deleteSelectedAccounts() {

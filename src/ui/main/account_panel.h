@@ -4,11 +4,12 @@
 // The list shows one group, the one the group panel chose (showGroup). Row r shows account r + 1 of
 // it: its number, name and identifier, read from the group's file at once (a number the file holds
 // no record for shows as a blank row). A file that cannot be read is warned of, naming it, and its
-// group lists no row. View, add and edit open the account dialog, delete asks and deletes here, move
-// opens the move-to-group dialog (the menu bar's 移动 asks for a selection first; the pop-up's and the
-// toolbar's open it either way). The dialogs reach the list through AccountListAccess. A double-click
-// or Enter on a row views it. The copy commands (Ctrl+B the identifier, Ctrl+C the password, and the
-// pop-up menu's items) put a field of the selected account on the clipboard without showing it.
+// group lists no row. View, add and edit open the account dialog (add, while there is no group,
+// offers to add one first), delete asks and deletes here, move opens the move-to-group dialog (the
+// menu bar's 移动 asks for a selection first; the pop-up's and the toolbar's open it either way). The
+// dialogs reach the list through AccountListAccess. A double-click or Enter on a row views it. The
+// copy commands (Ctrl+B the identifier, Ctrl+C the password, and the pop-up menu's items) put a
+// field of the selected account on the clipboard without showing it.
 //
 // The panel sees the main window through PanelHost only.
 #pragma once
@@ -56,13 +57,15 @@ class AccountPanel : public QObject, public AccountListAccess, public AccountLis
   void showAccountRow(int row);
   // Selects the rows `rows` that exist, the first of them current, without scrolling.
   void selectAccountRows(const std::vector<int>& rows);
-  // The pop-up menu at `globalPos`, its view, edit, move and copy items greyed when no row is
+  // The pop-up menu at `globalPos`, its view, edit, delete, move and copy items greyed when no row is
   // selected.
   void showAccountMenu(const QPoint& globalPos);
   // Copies the identifier or the password of the account of the lowest selected row to the clipboard.
   // Without a selection the user is asked to choose a row (the pop-up menu's items are greyed then).
   void copySelected(SecretClipboard::Kind kind);
-  // Opens the account dialog modally. View and edit need a selected row and prompt without one.
+  // Opens the account dialog modally. View and edit need a selected row and prompt without one. Add
+  // needs a group to keep the record in: while there is none, it asks first whether to add one (是
+  // adds it as 分组 › 增加 does and goes on to the dialog, 否 opens nothing).
   void openAccountDialog(AccountDialogMode mode);
   // Asks, then deletes the selected accounts and closes the gaps they leave, all in one change of the
   // group's file; when that does not reach the disk, a warning says why and the file stays as it was.
@@ -79,11 +82,14 @@ class AccountPanel : public QObject, public AccountListAccess, public AccountLis
 
  private:
   void promptForSelection();
+  // Asks whether to add a group, since there is none, and adds it on 是; whether one is chosen now.
+  bool offerFirstGroup();
 
   QTableWidget& list_;
   PopUpMenu& menu_;
   QWidget* dialogParent_;
   QAction* lockCommand_;
+  QAction* addGroupCommand_;
   AccountStore& store_;
   Prompter& prompter_;
   SecretClipboard& clipboard_;

@@ -3,11 +3,15 @@
 #include <QAction>
 #include <QCursor>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QShortcut>
 #include <QStyledItemDelegate>
+#include <QTimer>
+#include <cerrno>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "store/account_commands.h"
@@ -22,14 +26,26 @@
 #include "ui/main/panel_host.h"
 #include "ui/main/pop_up_menu.h"
 
-namespace {
-
 // The list's delegate, reporting every end of an in-place edit: accepted (the typed text is in the
-// row by then), cancelled with Esc (the row keeps its text) or ended by choosing another row.
+// row by then), cancelled with Esc (the row keeps its text) or ended by choosing another row. An
+// edit can be taken up again with the text the user had typed (resumeWith).
 class GroupNameDelegate : public QStyledItemDelegate {
  public:
   GroupNameDelegate(std::function<void(int row)> ended, QObject* parent)
       : QStyledItemDelegate(parent), ended_(std::move(ended)) {}
+
+  // The next editor opens holding `typed` instead of the row's text.
+  void resumeWith(const QString& typed) { resumed_ = typed; }
+
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    if (line == nullptr || !resumed_) {
+      QStyledItemDelegate::setEditorData(editor, index);
+      return;
+    }
+    line->setText(*resumed_);
+    resumed_.reset();
+  }
 
   void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
     QStyledItemDelegate::destroyEditor(editor, index);
@@ -40,7 +56,10 @@ class GroupNameDelegate : public QStyledItemDelegate {
 
  private:
   std::function<void(int row)> ended_;
+  mutable std::optional<QString> resumed_;
 };
+
+namespace {
 
 // The names of every group, as far as they can be read: a group whose file cannot be read has the
 // empty name, so that row r still names group r + 1. The outcome is the first failure.
@@ -84,7 +103,8 @@ GroupPanel::GroupPanel(PanelHost& host, QListWidget& list, PopUpMenu& menu, Acco
   list_.setContextMenuPolicy(Qt::CustomContextMenu);
   connect(&list_, &QListWidget::itemSelectionChanged, this, &GroupPanel::selectionChanged);
   connect(&list_, &QListWidget::customContextMenuRequested, this, [this] { showGroupMenu(QCursor::pos()); });
-  list_.setItemDelegate(new GroupNameDelegate([this](int row) { editingEnded(row); }, this));
+  delegate_ = new GroupNameDelegate([this](int row) { editingEnded(row); }, this);
+  list_.setItemDelegate(delegate_);
 
   connect(host.command(MainCommand::AddGroup), &QAction::triggered, this, &GroupPanel::newGroup);
   connect(host.command(MainCommand::RenameGroup), &QAction::triggered, this, &GroupPanel::startGroupRename);
@@ -179,7 +199,9 @@ void GroupPanel::showGroupMenu(const QPoint& globalPos) {
 }
 
 void GroupPanel::newGroup() {
-  const Text name = toText(tr("分组%1").arg(store_.groupCount() + 1));
+  // The default name counts on from the number of groups to the first that no group bears: after a
+  // deletion the count's own name may be taken already.
+  const Text name = store::firstFreeGroupName(store_, toText(tr("分组%1").arg(QString())));
   const Outcome added = store::addGroup(store_, name);
   refillGroupList();
   if (!added) {
@@ -232,7 +254,31 @@ void GroupPanel::commitGroupRename(int row) {
   // The row shows the name the file still holds. Only this row changes: the list is in the middle
   // of ending the edit and must keep its rows.
   edited->setText(toQString(nameOnDisk(store_, group)));
+  if (renamed.error == EEXIST && store::groupNameTaken(store_, typed, group)) {
+    // Two rows of one name could not be told apart: the user is told so and goes on editing what
+    // was typed, the row's old name standing until another one is accepted (Esc keeps it).
+    prompter_.messageBox(tr("已有名为“%1”的分组，请换一个名称！").arg(toQString(typed)), tr("重命名分组"),
+                         PromptIcon::Information, PromptButtons::Ok);
+    resumeGroupRename(row, toQString(typed));
+    return;
+  }
   showCommandFailure(prompter_, tr("分组没有重命名"), tr("重命名分组"), renamed);
+}
+
+void GroupPanel::resumeGroupRename(int row, const QString& typed) {
+  // Once the ended edit is gone: a view opens no editor while it is closing one.
+  QTimer::singleShot(0, this, [this, row, typed] {
+    QListWidgetItem* item = list_.item(row);
+    if (item == nullptr || !list_.isVisible()) {
+      return;
+    }
+    setCurrentGroupRow(row);
+    if (!list_.hasFocus()) {
+      list_.setFocus();
+    }
+    delegate_->resumeWith(typed);
+    list_.editItem(item);
+  });
 }
 
 void GroupPanel::deleteSelectedGroup(CommandForm form) {

@@ -16,6 +16,7 @@
 
 class AccountListing;
 class AccountStore;
+class GroupNameDelegate;
 class PanelHost;
 class PopUpMenu;
 class Prompter;
@@ -52,7 +53,8 @@ class GroupPanel : public QObject, public GroupListAccess {
   // Each command below is one all-or-nothing change of the data folder. When it does not reach the
   // disk, a warning says so and why, and the list shows the groups as they are on disk.
 
-  // Adds "分组<count + 1>" as the last group; row 0 is selected afterwards.
+  // Adds a group as the last one, named "分组" and the first number from the count of groups plus one
+  // that no group's name takes yet (store::firstFreeGroupName); row 0 is selected afterwards.
   void newGroup();
   // Starts editing the selected row's name in place (without a selected row the user is asked to
   // choose one); the rename happens when the editing ends.
@@ -60,7 +62,9 @@ class GroupPanel : public QObject, public GroupListAccess {
   // When editing row `row` has ended: writes the row's text (typed, or unchanged when the edit was
   // cancelled) as the name of the row's group. A blank name (store/record_rules.h: empty, or nothing
   // but spaces, tabs and ideographic spaces) is refused without a word: the row shows the name the
-  // file holds again and nothing is written. A name the files cannot hold is the command's to refuse.
+  // file holds again and nothing is written. A name another group bears is refused too, and the user
+  // told so; the edit then goes on with the typed text, the row keeping its old name meanwhile. A
+  // name the files cannot hold is the command's to refuse.
   void commitGroupRename(int row);
   // Deletes the selected group's file; later groups move up one number. A group that holds accounts
   // is deleted only after the user answers 是 to a question that names it and its number of accounts
@@ -71,12 +75,15 @@ class GroupPanel : public QObject, public GroupListAccess {
  private:
   void selectionChanged();
   void editingEnded(int row);
+  // Edits row `row` again, once the edit that ended is gone, its editor holding `typed`.
+  void resumeGroupRename(int row, const QString& typed);
 
   QListWidget& list_;
   PopUpMenu& menu_;
   AccountStore& store_;
   Prompter& prompter_;
   AccountListing& accounts_;
+  GroupNameDelegate* delegate_ = nullptr;
   // The row that last became the selected one, so that the group is shown again only when another
   // row is chosen; -1 while the list is being rebuilt or is empty.
   int shownRow_ = -1;

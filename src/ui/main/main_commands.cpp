@@ -16,8 +16,8 @@ struct CommandText {
 // Every command with its captions, in the order of MainCommand.
 const CommandText kCommands[] = {
     {MainCommand::ChangePassword, QT_TRANSLATE_NOOP("MainWindow", "修改密码"), "菜单_修改密码", nullptr},
-    {MainCommand::ExportRecords, QT_TRANSLATE_NOOP("MainWindow", "导出…"), "菜单_导出", nullptr},
-    {MainCommand::ImportRecords, QT_TRANSLATE_NOOP("MainWindow", "导入…"), "菜单_导入", nullptr},
+    {MainCommand::ExportRecords, QT_TRANSLATE_NOOP("MainWindow", "导出(&E)…"), "菜单_导出", nullptr},
+    {MainCommand::ImportRecords, QT_TRANSLATE_NOOP("MainWindow", "导入(&I)…"), "菜单_导入", nullptr},
     {MainCommand::Exit, QT_TRANSLATE_NOOP("MainWindow", "退出(&Q)"), "菜单_退出", nullptr},
     {MainCommand::AddGroup, QT_TRANSLATE_NOOP("MainWindow", "增加(&A)"), "菜单_增加分组",
      QT_TRANSLATE_NOOP("MainWindow", "增加分组(&A)")},
@@ -31,7 +31,8 @@ const CommandText kCommands[] = {
      QT_TRANSLATE_NOOP("MainWindow", "添加帐号(&A)")},
     {MainCommand::EditAccount, QT_TRANSLATE_NOOP("MainWindow", "编辑(&E)"), "菜单_编辑帐号",
      QT_TRANSLATE_NOOP("MainWindow", "编辑帐号(&E)")},
-    {MainCommand::DeleteAccounts, QT_TRANSLATE_NOOP("MainWindow", "删除(&D)"), "菜单_删除帐号", nullptr},
+    {MainCommand::DeleteAccounts, QT_TRANSLATE_NOOP("MainWindow", "删除(&D)"), "菜单_删除帐号",
+     QT_TRANSLATE_NOOP("MainWindow", "删除帐号(&D)")},
     {MainCommand::MoveAccounts, QT_TRANSLATE_NOOP("MainWindow", "移动"), "菜单_移动帐号", nullptr},
     {MainCommand::About, QT_TRANSLATE_NOOP("MainWindow", "关于 Quorvel(&A)"), "菜单_关于", nullptr},
     {MainCommand::Lock, QT_TRANSLATE_NOOP("MainWindow", "锁定(&L)"), "菜单_锁定", nullptr},

@@ -16,8 +16,8 @@ class QObject;
 
 enum class MainCommand {
   ChangePassword,  // 程序 › 修改密码
-  ExportRecords,   // 程序 › 导出…
-  ImportRecords,   // 程序 › 导入…
+  ExportRecords,   // 程序 › 导出(&E)…
+  ImportRecords,   // 程序 › 导入(&I)…
   Exit,            // 程序 › 退出(&Q)
   AddGroup,        // 分组 › 增加(&A); 右键菜单_分组 › 增加分组(&A)
   RenameGroup,     // 分组 › 重命名; 右键菜单_分组 › 重命名分组
@@ -25,7 +25,7 @@ enum class MainCommand {
   ViewAccount,     // 帐号 › 查看(&R); 右键菜单_帐号 › 查看帐号(&R); toolbar 查看
   AddAccount,      // 帐号 › 添加(&A); 右键菜单_帐号 › 添加帐号(&A); toolbar 添加
   EditAccount,     // 帐号 › 编辑(&E); 右键菜单_帐号 › 编辑帐号(&E); toolbar 编辑
-  DeleteAccounts,  // 帐号 › 删除(&D); toolbar 删除
+  DeleteAccounts,  // 帐号 › 删除(&D); 右键菜单_帐号 › 删除帐号(&D); toolbar 删除
   MoveAccounts,    // 帐号 › 移动: asks for a selection first
   About,           // 帮助 › 关于 Quorvel(&A)
   Lock,            // 程序 › 锁定(&L), Ctrl+L

@@ -155,6 +155,7 @@ void MainWindow::buildMenus() {
   accountMenu_->addSeparator();
   accountMenu_->addCommand(MainCommand::AddAccount, false);
   accountMenu_->addCommand(MainCommand::EditAccount, true);
+  accountMenu_->addCommand(MainCommand::DeleteAccounts, true);
   accountMenu_->addSeparator();
   accountMenu_->addCommand(MainCommand::OpenMoveDialog, true);
   accountMenu_->addSeparator();
