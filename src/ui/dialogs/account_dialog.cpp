@@ -18,6 +18,7 @@
 #include <memory>
 
 #include <QCoreApplication>
+#include <QEventLoop>
 
 #include "store/account_commands.h"
 #include "store/account_store.h"
@@ -316,7 +317,47 @@ QString AccountDialog::refusal(const store::RecordVerdict& verdict) {
 void AccountDialog::done(int result) {
   // The key goes back to the desktop as soon as the dialog closes, not only when it is destroyed.
   hotkey_.release();
+  parking_ = Parking::None;
   FixedSizeDialog::done(result);
+  emit parkingEnded();
+}
+
+int AccountDialog::run() {
+  for (;;) {
+    const int answer = exec();
+    if (parking_ == Parking::None) {
+      return answer;
+    }
+    if (parking_ == Parking::Parked) {
+      QEventLoop wait;
+      connect(this, &AccountDialog::parkingEnded, &wait, &QEventLoop::quit);
+      wait.exec();
+    }
+    if (parking_ == Parking::None) {
+      return result();  // ended while parked
+    }
+    parking_ = Parking::None;  // unparked: shown again by the next exec()
+  }
+}
+
+void AccountDialog::park() {
+  if (!isVisible()) {
+    return;
+  }
+  parking_ = Parking::Parked;
+  hotkey_.release();
+  hide();  // ends exec(); run() waits
+}
+
+void AccountDialog::unpark() {
+  if (parking_ != Parking::Parked) {
+    return;
+  }
+  parking_ = Parking::Unparked;
+  if (mode_ != AccountDialogMode::View) {
+    hotkeyId_ = hotkey_.registerCtrlEnter();
+  }
+  emit parkingEnded();
 }
 
 void AccountDialog::keyPressEvent(QKeyEvent* event) {

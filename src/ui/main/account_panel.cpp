@@ -110,6 +110,9 @@ void AccountPanel::showGroup(int group) {
 }
 
 void AccountPanel::refillAccountList() {
+  if (closed_) {
+    return;
+  }
   list_.setUpdatesEnabled(false);
   list_.clearSelection();
   list_.setRowCount(0);
@@ -141,6 +144,7 @@ void AccountPanel::refillAccountList() {
 }
 
 void AccountPanel::clearAccountList() {
+  closed_ = true;
   list_.setRowCount(0);
 }
 
@@ -200,14 +204,14 @@ void AccountPanel::openAccountDialog(AccountDialogMode mode) {
   }
   accountDialogMode_ = mode;
   AccountDialog dialog(accountDialogMode_, prompter_, store_, *groups_, *this, dialogParent_);
-  // Ctrl+L locks from the dialog too, which asks first when it holds typed changes.
+  // Ctrl+L locks from the dialog too, which keeps it (parked) when it holds typed changes.
   dialog.addAction(lockCommand_);
   if (mode != AccountDialogMode::View) {
     hotkeyId_ = dialog.hotkeyId();
   } else {
     dialog.offerCopies(clipboard_);
   }
-  dialog.exec();
+  dialog.run();
 }
 
 void AccountPanel::deleteSelectedAccounts() {
