@@ -768,6 +768,14 @@ If you close this box without entering it, the program ends.</translation>
         <source>%1已复制，%2 秒后从剪贴板清除</source>
         <translation>%1 copied; cleared from the clipboard in %2 s</translation>
     </message>
+    <message>
+        <source>邮箱</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>补充信息</source>
+        <translation>Notes</translation>
+    </message>
 </context>
 <context>
     <name>SleepWatch</name>

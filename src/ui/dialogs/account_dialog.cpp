@@ -29,6 +29,8 @@
 #include "ui/dialogs/group_list_access.h"
 #include "ui/dialogs/password_generator_dialog.h"
 #include "ui/dialogs/prompter.h"
+#include "ui/dialogs/protected_box.h"
+#include "ui/dialogs/secret_clipboard.h"
 #include "ui/dialogs/text_conversion.h"
 #include "ui/dialogs/wiped_record.h"
 
@@ -54,8 +56,9 @@ QLabel* makeAsterisk(QWidget* parent, const char* name, int top) {
   return label;
 }
 
-QLineEdit* makeLine(QWidget* parent, const char* name, int top) {
-  auto* edit = new QLineEdit(parent);
+template <typename Edit, typename... Made>
+Edit* makeLine(QWidget* parent, const char* name, int top, Made... made) {
+  auto* edit = new Edit(made..., parent);
   edit->setObjectName(QString::fromUtf8(name));
   edit->setGeometry(72, top, 280, 20);
   edit->setMaxLength(std::numeric_limits<int>::max());
@@ -102,7 +105,7 @@ void AccountDialog::buildControls() {
   notice_ = makeLabel(this, "标签_注意事项", tr("注意：带*号的项目必须填写，其余可选填"), QRect(8, 8, 248, 20));
   makeLabel(this, "标签5", tr("名称："), QRect(8, 32, 40, 20));
   makeAsterisk(this, "标签10", 32);
-  name_ = makeLine(this, "编辑框_名称", 32);
+  name_ = makeLine<QLineEdit>(this, "编辑框_名称", 32);
 
   auto* line = new QFrame(this);
   line->setObjectName(QStringLiteral("外形框1"));
@@ -112,15 +115,15 @@ void AccountDialog::buildControls() {
 
   makeLabel(this, "标签1", tr("帐号："), QRect(8, 72, 40, 20));
   makeAsterisk(this, "标签11", 72);
-  id_ = makeLine(this, "编辑框_帐号", 72);
+  id_ = makeLine<ProtectedLineEdit>(this, "编辑框_帐号", 72, SecretClipboard::Kind::Id);
   makeLabel(this, "标签3", tr("密码："), QRect(8, 96, 40, 20));
   makeAsterisk(this, "标签12", 96);
-  password_ = makeLine(this, "编辑框_密码", 96);
+  password_ = makeLine<ProtectedLineEdit>(this, "编辑框_密码", 96, SecretClipboard::Kind::Password);
   makeLabel(this, "标签6", tr("邮箱："), QRect(8, 128, 40, 20));
-  email_ = makeLine(this, "编辑框_邮箱", 128);
+  email_ = makeLine<ProtectedLineEdit>(this, "编辑框_邮箱", 128, SecretClipboard::Kind::Email);
   makeLabel(this, "标签2", tr("补充信息："), QRect(8, 160, 62, 20));
 
-  info_ = new QPlainTextEdit(this);
+  info_ = new ProtectedTextEdit(SecretClipboard::Kind::Info, this);
   info_->setObjectName(QStringLiteral("编辑框_补充信息"));
   info_->setGeometry(72, 160, 280, 160);
   info_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -170,8 +173,9 @@ void AccountDialog::setUpPasswordGenerator() {
 }
 
 void AccountDialog::showPasswordMenu(const QPoint& pos) {
-  // The box's own menu (undo, cut, copy, paste…) with the generator below it.
-  const std::unique_ptr<QMenu> menu(password_->createStandardContextMenu());
+  // The box's own menu (undo, cut, copy, paste…, copying through the secret clipboard) with the
+  // generator below it.
+  const std::unique_ptr<QMenu> menu(password_->createProtectedContextMenu());
   menu->setObjectName(QStringLiteral("右键菜单_密码"));
   menu->addSeparator();
   menu->addAction(generate_);
@@ -197,7 +201,7 @@ bool AccountDialog::hasTypedChanges() const {
   if (mode_ == AccountDialogMode::View) {
     return false;
   }
-  for (const QLineEdit* edit : {name_, id_, password_, email_}) {
+  for (const QLineEdit* edit : std::initializer_list<const QLineEdit*>{name_, id_, password_, email_}) {
     if (edit->isModified()) {
       return true;
     }
@@ -206,7 +210,7 @@ bool AccountDialog::hasTypedChanges() const {
 }
 
 void AccountDialog::setUpView() {
-  for (QLineEdit* edit : {name_, id_, password_, email_}) {
+  for (QLineEdit* edit : std::initializer_list<QLineEdit*>{name_, id_, password_, email_}) {
     edit->setReadOnly(true);
   }
   info_->setReadOnly(true);

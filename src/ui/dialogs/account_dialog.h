@@ -29,6 +29,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QAction;
+class ProtectedLineEdit;
+class ProtectedTextEdit;
 class SecretClipboard;
 
 namespace store {
@@ -80,10 +82,13 @@ class AccountDialog : public FixedSizeDialog {
 
   void done(int result) override;
 
-  // View mode: Ctrl+B copies the identifier and Ctrl+C the password to `clipboard` (Ctrl+C copies
-  // the selected text instead while a box holds a selection), and the pop-up menu of the identifier
-  // and password boxes and of the dialog offers the same as "复制帐号(&B)" and "复制密码(&C)". A
-  // tooltip at the box says for how long the copy stays. `clipboard` must outlive the dialog.
+  // Every copy from the identifier, password, e-mail and additional information boxes (the keys
+  // that copy or cut a selection, their pop-up menus' Copy and Cut) goes to `clipboard`, in every
+  // mode (protected_box.h); without this call they copy nothing. View mode offers the copy commands
+  // too: Ctrl+B copies the identifier and Ctrl+C the password (Ctrl+C copies the selected text
+  // instead while a box holds a selection), and the pop-up menu of the identifier and password boxes
+  // and of the dialog offers the same as "复制帐号(&B)" and "复制密码(&C)". A tooltip at the box says
+  // for how long the copy stays. `clipboard` must outlive the dialog.
   void offerCopies(SecretClipboard& clipboard);
 
  signals:
@@ -122,10 +127,10 @@ class AccountDialog : public FixedSizeDialog {
 
   QLabel* notice_ = nullptr;
   QLineEdit* name_ = nullptr;
-  QLineEdit* id_ = nullptr;
-  QLineEdit* password_ = nullptr;
-  QLineEdit* email_ = nullptr;
-  QPlainTextEdit* info_ = nullptr;
+  ProtectedLineEdit* id_ = nullptr;
+  ProtectedLineEdit* password_ = nullptr;
+  ProtectedLineEdit* email_ = nullptr;
+  ProtectedTextEdit* info_ = nullptr;
   QLabel* hint_ = nullptr;
   QPushButton* ok_ = nullptr;
   QPushButton* cancel_ = nullptr;

@@ -8,6 +8,8 @@
 #include <QMimeData>
 #include <QRandomGenerator>
 
+#include "ui/dialogs/wiped_text.h"
+
 namespace {
 
 QClipboard* systemClipboard() {
@@ -33,11 +35,12 @@ SecretClipboard::~SecretClipboard() {
   if (clipboard != nullptr) {
     disconnect(clipboard, nullptr, this, nullptr);
     for (const QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
-      if (holding_ && holdsText(mode)) {
+      if (armed_ && holdsText(mode)) {
         clipboard->clear(mode);
       }
     }
   }
+  dropOffered();
 }
 
 QByteArray SecretClipboard::fingerprint(const QString& text) const {
@@ -45,7 +48,7 @@ QByteArray SecretClipboard::fingerprint(const QString& text) const {
   hash.addData(key_);
   QByteArray utf8 = text.toUtf8();
   hash.addData(utf8);
-  utf8.fill('\0');
+  overwrite(utf8);
   return hash.result();
 }
 
@@ -58,10 +61,18 @@ bool SecretClipboard::holdsText(QClipboard::Mode mode) const {
   if (data == nullptr || !data->hasText()) {
     return false;
   }
+  // Our own offer shares its text with offeredText_: only another program's text is overwritten.
   QString text = data->text();
   const bool same = fingerprint(text) == fingerprint_;
-  text.fill(QChar(0));
+  overwrite(text);
   return same;
+}
+
+void SecretClipboard::dropOffered() {
+  if (offered_.isNull()) {
+    wipeInPlace(offeredText_);
+  }
+  offeredText_.clear();
 }
 
 void SecretClipboard::copy(const QString& text, Kind kind) {
@@ -70,19 +81,28 @@ void SecretClipboard::copy(const QString& text, Kind kind) {
     return;
   }
   auto* data = new QMimeData;
-  data->setText(text);
+  // A copy of its own, which nothing else shares: overwriting it later touches no box's text.
+  QString own(text.constData(), text.size());
+  data->setText(own);
   data->setData(QString::fromLatin1(kPasswordManagerHint), QByteArray(kPasswordManagerSecret));
   // Known as this copy before the clipboard takes it, since taking it already reports a change.
   kind_ = kind;
+  QPointer<QMimeData> previous = offered_;
+  QString previousText = std::exchange(offeredText_, own);
   offered_ = data;
   key_ = QByteArray(32, '\0');
   for (char& byte : key_) {
     byte = static_cast<char>(QRandomGenerator::system()->generate() & 0xFF);
   }
   fingerprint_ = fingerprint(text);
+  armed_ = true;
   holding_ = true;
   sinceCopy_.start();
   clipboard->setMimeData(data, QClipboard::Clipboard);
+  // The clipboard has deleted the previous offer (if it still held it): its text goes too.
+  if (previous.isNull()) {
+    wipeInPlace(previousText);
+  }
   if (keep_.count() > 0) {
     expiry_.start(keep_);
   } else {
@@ -92,7 +112,7 @@ void SecretClipboard::copy(const QString& text, Kind kind) {
 }
 
 bool SecretClipboard::holdsCopy() const {
-  if (!holding_) {
+  if (!armed_) {
     return false;
   }
   const QClipboard* clipboard = systemClipboard();
@@ -102,17 +122,19 @@ bool SecretClipboard::holdsCopy() const {
 }
 
 void SecretClipboard::clearCopy() {
-  if (holding_) {
+  if (armed_) {
     for (const QClipboard::Mode mode : {QClipboard::Selection, QClipboard::Clipboard}) {
       if ((mode == QClipboard::Clipboard && holdsCopy()) || (mode == QClipboard::Selection && holdsText(mode))) {
         systemClipboard()->clear(mode);
       }
     }
+    armed_ = false;
+    expiry_.stop();
+    dropOffered();
   }
   // Emptying it has told already, unless the clipboard held another copy by then.
   if (holding_) {
     holding_ = false;
-    expiry_.stop();
     emit gone();
   }
 }
@@ -120,7 +142,10 @@ void SecretClipboard::clearCopy() {
 void SecretClipboard::clipboardChanged() {
   if (holding_ && !holdsCopy()) {
     holding_ = false;
-    expiry_.stop();
+    // The copy's time still runs: the text may stay elsewhere (PRIMARY, a keeper) until then.
+    if (offered_.isNull()) {
+      wipeInPlace(offeredText_);
+    }
     emit gone();
   }
 }
@@ -136,7 +161,21 @@ QString SecretClipboard::notice() const {
   if (!holding_) {
     return QString();
   }
-  const QString what = kind_ == Kind::Id ? tr("帐号") : tr("密码");
+  QString what;
+  switch (kind_) {
+    case Kind::Id:
+      what = tr("帐号");
+      break;
+    case Kind::Password:
+      what = tr("密码");
+      break;
+    case Kind::Email:
+      what = tr("邮箱");
+      break;
+    case Kind::Info:
+      what = tr("补充信息");
+      break;
+  }
   if (keep_.count() == 0) {
     return tr("%1已复制").arg(what);
   }

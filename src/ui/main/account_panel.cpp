@@ -208,9 +208,8 @@ void AccountPanel::openAccountDialog(AccountDialogMode mode) {
   dialog.addAction(lockCommand_);
   if (mode != AccountDialogMode::View) {
     hotkeyId_ = dialog.hotkeyId();
-  } else {
-    dialog.offerCopies(clipboard_);
   }
+  dialog.offerCopies(clipboard_);
   dialog.run();
 }
 
