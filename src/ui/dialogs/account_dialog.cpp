@@ -33,6 +33,7 @@
 #include "ui/dialogs/secret_clipboard.h"
 #include "ui/dialogs/text_conversion.h"
 #include "ui/dialogs/wiped_record.h"
+#include "ui/dialogs/wiped_text.h"
 
 namespace {
 
@@ -97,7 +98,13 @@ AccountDialog::AccountDialog(AccountDialogMode mode, Prompter& prompter, Account
   }
 }
 
-AccountDialog::~AccountDialog() = default;
+AccountDialog::~AccountDialog() {
+  // The boxes' texts are overwritten before Qt gives their memory back.
+  for (ProtectedLineEdit* box : {id_, password_, email_}) {
+    box->wipe();
+  }
+  info_->wipe();
+}
 
 void AccountDialog::buildControls() {
   setObjectName(QStringLiteral("帐号窗口"));
@@ -234,12 +241,15 @@ void AccountDialog::loadRecord() {
     showCommandFailure(prompter_, tr("帐号没有读出"), windowTitle(), outcome);
   }
   name_->setText(toQString(record.name));
-  id_->setText(toQString(record.id));
-  password_->setText(toQString(record.password));
-  email_->setText(toQString(record.email));
+  // Each box keeps the one copy of its text, which wipe() overwrites when the dialog goes.
+  id_->setText(secretToQString(record.id));
+  password_->setText(secretToQString(record.password));
+  email_->setText(secretToQString(record.email));
   // The additional information is kept with CR LF line breaks, the form the data files have always
-  // held; the box itself works with bare line feeds.
-  info_->setPlainText(withLineFeeds(toQString(record.info)));
+  // held; the box itself works with bare line feeds. Its document keeps a copy of its own.
+  QString info = withLineFeeds(secretToQString(record.info));
+  info_->setPlainText(info);
+  overwrite(info);
   name_->setCursorPosition(0);
   id_->setCursorPosition(0);
   password_->setCursorPosition(0);
@@ -266,8 +276,10 @@ void AccountDialog::runOkAction() {
 bool AccountDialog::saveRecord() {
   WipedRecord typed;
   AccountRecord& record = typed.record;
-  record = {toText(name_->text()), toText(id_->text()), toText(password_->text()), toText(email_->text()),
-            toText(withCrLf(info_->toPlainText()))};
+  QString info = withCrLf(info_->toPlainText());
+  record = {toText(name_->text()), secretToText(id_->text()), secretToText(password_->text()),
+            secretToText(email_->text()), secretToText(info)};
+  overwrite(info);
   if (const store::RecordVerdict verdict = store::checkTypedRecord(record); !verdict.ok()) {
     prompter_.messageBox(refusal(verdict), windowTitle(), PromptIcon::Warning, PromptButtons::Ok);
     return false;

@@ -88,9 +88,7 @@ QMenu* ProtectedLineEdit::createProtectedContextMenu() {
 }
 
 void ProtectedLineEdit::wipe() {
-  // text() shares the box's own buffer: overwritten there, then let go of with the undo history.
-  wipeInPlace(text());
-  setText(QString());
+  wipeLineEdit(*this);
 }
 
 bool ProtectedLineEdit::handleSelectionKey(QKeyEvent* event) {

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include <QLineEdit>
+
 #include "platform/code_page.h"
 #include "platform/memory_privacy.h"
 
@@ -32,6 +34,12 @@ void wipeInPlace(const QString& text) {
   char16_t* start = const_cast<char16_t*>(data.data()) - data.freeSpaceAtBegin();
   const qsizetype room = data.freeSpaceAtBegin() + data.size + data.freeSpaceAtEnd();
   explicit_bzero(start, static_cast<std::size_t>(room) * sizeof(char16_t));
+}
+
+void wipeLineEdit(QLineEdit& edit) {
+  // text() shares the edit's own buffer.
+  wipeInPlace(edit.text());
+  edit.setText(QString());
 }
 
 QString secretToQString(const Text& text) {

@@ -13,6 +13,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QLineEdit;
+
 #include "platform/text.h"
 
 // Overwrites the characters of `text` when it is their only holder, then lets go of them (a shared
@@ -24,6 +26,9 @@ void overwrite(QByteArray& bytes);
 // every QString that shares it reads zeros from then on, and keeps its length. Nothing for
 // characters the program cannot write (a literal, raw data).
 void wipeInPlace(const QString& text);
+
+// Overwrites in place the text `edit` holds (wipeInPlace), then empties it.
+void wipeLineEdit(QLineEdit& edit);
 
 // A deciphered field for a box: as toQString (text_conversion.h), the UTF-8 between the two
 // overwritten.

@@ -19,6 +19,7 @@
 #include "ui/dialogs/prompter.h"
 #include "ui/dialogs/text_conversion.h"
 #include "ui/dialogs/wiped_record.h"
+#include "ui/dialogs/wiped_text.h"
 #include "ui/main/panel_host.h"
 #include "ui/main/pop_up_menu.h"
 
@@ -187,7 +188,9 @@ void AccountPanel::copySelected(SecretClipboard::Kind kind) {
     showCommandFailure(prompter_, tr("没有复制"), tr("警告"), outcome);
     return;
   }
-  clipboard_.copy(toQString(kind == SecretClipboard::Kind::Id ? read.record.id : read.record.password), kind);
+  QString copied = secretToQString(kind == SecretClipboard::Kind::Id ? read.record.id : read.record.password);
+  clipboard_.copy(copied, kind);
+  overwrite(copied);
 }
 
 void AccountPanel::promptForSelection() {
