@@ -69,10 +69,8 @@ bool SecretClipboard::holdsText(QClipboard::Mode mode) const {
 }
 
 void SecretClipboard::dropOffered() {
-  if (offered_.isNull()) {
-    wipeInPlace(offeredText_);
-  }
-  offeredText_.clear();
+  // Overwritten once the clipboard has deleted the data that shared it.
+  overwrite(offeredText_);
 }
 
 void SecretClipboard::copy(const QString& text, Kind kind) {
@@ -87,7 +85,6 @@ void SecretClipboard::copy(const QString& text, Kind kind) {
   data->setData(QString::fromLatin1(kPasswordManagerHint), QByteArray(kPasswordManagerSecret));
   // Known as this copy before the clipboard takes it, since taking it already reports a change.
   kind_ = kind;
-  QPointer<QMimeData> previous = offered_;
   QString previousText = std::exchange(offeredText_, own);
   offered_ = data;
   key_ = QByteArray(32, '\0');
@@ -100,9 +97,7 @@ void SecretClipboard::copy(const QString& text, Kind kind) {
   sinceCopy_.start();
   clipboard->setMimeData(data, QClipboard::Clipboard);
   // The clipboard has deleted the previous offer (if it still held it): its text goes too.
-  if (previous.isNull()) {
-    wipeInPlace(previousText);
-  }
+  overwrite(previousText);
   if (keep_.count() > 0) {
     expiry_.start(keep_);
   } else {
@@ -142,9 +137,10 @@ void SecretClipboard::clearCopy() {
 void SecretClipboard::clipboardChanged() {
   if (holding_ && !holdsCopy()) {
     holding_ = false;
-    // The copy's time still runs: the text may stay elsewhere (PRIMARY, a keeper) until then.
+    // The copy's time still runs: the text may stay elsewhere (PRIMARY, a keeper) until then. This
+    // program's own copy goes once the clipboard has deleted its offer.
     if (offered_.isNull()) {
-      wipeInPlace(offeredText_);
+      overwrite(offeredText_);
     }
     emit gone();
   }

@@ -9,37 +9,30 @@
 #include "platform/memory_privacy.h"
 
 void overwrite(QString& text) {
+  // A literal's or raw data's characters have no room of their own (capacity 0) and are not written.
   if (text.isDetached() && text.capacity() > 0) {
-    wipeInPlace(text);
+    QString::DataPointer& data = text.data_ptr();
+    char16_t* start = data.data() - data.freeSpaceAtBegin();
+    const qsizetype room = data.freeSpaceAtBegin() + data.size + data.freeSpaceAtEnd();
+    explicit_bzero(start, static_cast<std::size_t>(room) * sizeof(char16_t));
   }
   text.clear();
 }
 
 void overwrite(QByteArray& bytes) {
   if (bytes.isDetached() && bytes.capacity() > 0) {
-    const QByteArray::DataPointer& data = bytes.data_ptr();
-    char* start = const_cast<char*>(data.data()) - data.freeSpaceAtBegin();
+    QByteArray::DataPointer& data = bytes.data_ptr();
+    char* start = data.data() - data.freeSpaceAtBegin();
     explicit_bzero(start, static_cast<std::size_t>(data.freeSpaceAtBegin() + data.size + data.freeSpaceAtEnd()));
   }
   bytes.clear();
 }
 
-void wipeInPlace(const QString& text) {
-  // Characters in read-only memory belong to no heap buffer: a literal's or raw data's QString has
-  // no allocated room.
-  if (text.capacity() == 0) {
-    return;
-  }
-  const QString::DataPointer& data = text.data_ptr();
-  char16_t* start = const_cast<char16_t*>(data.data()) - data.freeSpaceAtBegin();
-  const qsizetype room = data.freeSpaceAtBegin() + data.size + data.freeSpaceAtEnd();
-  explicit_bzero(start, static_cast<std::size_t>(room) * sizeof(char16_t));
-}
-
 void wipeLineEdit(QLineEdit& edit) {
-  // text() shares the edit's own buffer.
-  wipeInPlace(edit.text());
+  // text() shares the edit's own buffer, which the edit then lets go of (with its undo history).
+  QString held = edit.text();
   edit.setText(QString());
+  overwrite(held);
 }
 
 QString secretToQString(const Text& text) {

@@ -4,10 +4,10 @@
 // intermediate copies (the UTF-8 between the two).
 //
 // Qt's implicit sharing decides what can be overwritten: a text shared by several QStrings has one
-// buffer. overwrite() writes only to a buffer its QString holds alone (writing through a shared one
-// would make a private copy first); wipeInPlace() writes to the buffer whoever shares it, for the
-// moment every sharer is done with the text (a box about to be emptied, a copy that left the
-// clipboard).
+// buffer, and only a buffer one QString holds alone is overwritten (writing through a shared one
+// would make a private copy first, or change a text someone else still reads). So a secret is let go
+// of by every other holder first (a box emptied, the clipboard's copy deleted), and overwritten by
+// the last.
 #pragma once
 
 #include <QByteArray>
@@ -17,17 +17,13 @@ class QLineEdit;
 
 #include "platform/text.h"
 
-// Overwrites the characters of `text` when it is their only holder, then lets go of them (a shared
-// text is only let go of). `text` is empty afterwards.
+// Overwrites the whole buffer of `text`, its unused room included, when it is its only holder, then
+// lets go of it (a shared text is only let go of). `text` is empty afterwards.
 void overwrite(QString& text);
 void overwrite(QByteArray& bytes);
 
-// Overwrites with zeros, in place, the whole buffer `text` points into, its unused room included:
-// every QString that shares it reads zeros from then on, and keeps its length. Nothing for
-// characters the program cannot write (a literal, raw data).
-void wipeInPlace(const QString& text);
-
-// Overwrites in place the text `edit` holds (wipeInPlace), then empties it.
+// Empties `edit`, and overwrites the text it held unless someone else still holds it too (a text
+// set from a QString that is still in use elsewhere stays as it is there).
 void wipeLineEdit(QLineEdit& edit);
 
 // A deciphered field for a box: as toQString (text_conversion.h), the UTF-8 between the two
