@@ -9,8 +9,8 @@ std::chrono::milliseconds sinceBoot() {
   if (clock_gettime(CLOCK_BOOTTIME, &now) != 0) {
     clock_gettime(CLOCK_MONOTONIC, &now);
   }
-  return std::chrono::seconds(now.tv_sec) + std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                std::chrono::nanoseconds(now.tv_nsec));
+  return std::chrono::seconds(now.tv_sec) +
+         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::nanoseconds(now.tv_nsec));
 }
 
 }  // namespace platform

@@ -199,13 +199,17 @@ TEST_F(ClipboardX11Test, SelectingInAProtectedBoxPutsNothingOnPrimary) {
     const char* box;
     bool secret;
   } boxes[] = {
-      {"编辑框_帐号", true}, {"编辑框_密码", true}, {"编辑框_邮箱", true}, {"编辑框_补充信息", true}, {"编辑框_名称", false},
+      {"编辑框_帐号", true},     {"编辑框_密码", true},  {"编辑框_邮箱", true},
+      {"编辑框_补充信息", true}, {"编辑框_名称", false},
   };
   enum class Way { Drag, DoubleClick, ShiftEnd, SelectAll };
   const struct {
     const char* name;
     Way way;
-  } ways[] = {{"drag", Way::Drag}, {"double click", Way::DoubleClick}, {"Shift+End", Way::ShiftEnd}, {"Ctrl+A", Way::SelectAll}};
+  } ways[] = {{"drag", Way::Drag},
+              {"double click", Way::DoubleClick},
+              {"Shift+End", Way::ShiftEnd},
+              {"Ctrl+A", Way::SelectAll}};
   EXPECT_TRUE(widget_driver::whileModalOpen(
       [&] { trigger(MainCommand::ViewAccount); },
       [&](QWidget& dialog) {
@@ -245,15 +249,14 @@ TEST_F(ClipboardX11Test, SelectingInAProtectedBoxPutsNothingOnPrimary) {
                 break;
               case Way::ShiftEnd:
                 pressKey(*target, Qt::Key_Home, text != nullptr ? Qt::ControlModifier : Qt::NoModifier);
-                pressKey(*target, Qt::Key_End, text != nullptr ? Qt::ControlModifier | Qt::ShiftModifier
-                                                               : Qt::ShiftModifier);
+                pressKey(*target, Qt::Key_End,
+                         text != nullptr ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ShiftModifier);
                 break;
               case Way::SelectAll:
                 pressKey(*target, Qt::Key_A, Qt::ControlModifier);
                 break;
             }
-            const QString selected =
-                line != nullptr ? line->selectedText() : text->textCursor().selectedText();
+            const QString selected = line != nullptr ? line->selectedText() : text->textCursor().selectedText();
             ASSERT_FALSE(selected.isEmpty());
             const QString primary = QString::fromUtf8(readClipboard({"-selection", "primary"}).out);
             if (box.secret) {

@@ -259,66 +259,65 @@ TEST_F(CopyCommandsTest, WhatIsCopiedOutOfAProtectedBoxGoesThroughTheSecretClipb
         selectAccountRows({1});
         QString selected;
         QString left;
-        EXPECT_TRUE(whileModal([&] { trigger(mode.command); },
-                               [&](QWidget& dialog) {
-                                 showActive(dialog);
-                                 QWidget* target = control<QWidget>(dialog, box.box);
-                                 target->setFocus();
-                                 // The first four characters are selected.
-                                 if (auto* line = qobject_cast<QLineEdit*>(target)) {
-                                   line->setSelection(0, 4);
-                                   selected = line->selectedText();
-                                 } else {
-                                   auto* text = qobject_cast<QPlainTextEdit*>(target);
-                                   QTextCursor cursor = text->textCursor();
-                                   cursor.setPosition(0);
-                                   cursor.setPosition(4, QTextCursor::KeepAnchor);
-                                   text->setTextCursor(cursor);
-                                   selected = cursor.selectedText();
-                                 }
-                                 switch (way.way) {
-                                   case Way::CtrlC:
-                                     pressKey(*target, Qt::Key_C, Qt::ControlModifier);
-                                     break;
-                                   case Way::CtrlInsert:
-                                     pressKey(*target, Qt::Key_Insert, Qt::ControlModifier);
-                                     break;
-                                   case Way::CtrlX:
-                                     pressKey(*target, Qt::Key_X, Qt::ControlModifier);
-                                     break;
-                                   case Way::MenuCopy:
-                                   case Way::MenuCut:
-                                     EXPECT_TRUE(whilePopUp(
-                                         [&] {
-                                           // A text box's pop-up menu is its viewport's.
-                                           auto* area = qobject_cast<QAbstractScrollArea*>(target);
-                                           QWidget* receiver = area != nullptr ? area->viewport() : target;
-                                           QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
-                                                                   receiver->mapToGlobal(QPoint(5, 5)));
-                                           QApplication::sendEvent(receiver, &event);
-                                         },
-                                         [&](QMenu& menu) {
-                                           // Qt's own item, named by Qt's own text.
-                                           const char* item = way.way == Way::MenuCopy ? "&Copy" : "Cu&t";
-                                           const char* qtClass =
-                                               qobject_cast<QLineEdit*>(target) ? "QLineEdit" : "QWidgetTextControl";
-                                           int found = 0;
-                                           for (QAction* action : menu.actions()) {
-                                             if (action->text().section('\t', 0, 0) == QCoreApplication::translate(qtClass, item)) {
-                                               ++found;
-                                               EXPECT_TRUE(action->isEnabled());
-                                               action->trigger();
-                                             }
-                                           }
-                                           EXPECT_EQ(found, 1);
-                                         }));
-                                     break;
-                                 }
-                                 left = qobject_cast<QLineEdit*>(target) != nullptr
-                                            ? qobject_cast<QLineEdit*>(target)->text()
-                                            : qobject_cast<QPlainTextEdit*>(target)->toPlainText();
-                                 static_cast<QDialog&>(dialog).reject();
-                               }));
+        EXPECT_TRUE(whileModal(
+            [&] { trigger(mode.command); },
+            [&](QWidget& dialog) {
+              showActive(dialog);
+              QWidget* target = control<QWidget>(dialog, box.box);
+              target->setFocus();
+              // The first four characters are selected.
+              if (auto* line = qobject_cast<QLineEdit*>(target)) {
+                line->setSelection(0, 4);
+                selected = line->selectedText();
+              } else {
+                auto* text = qobject_cast<QPlainTextEdit*>(target);
+                QTextCursor cursor = text->textCursor();
+                cursor.setPosition(0);
+                cursor.setPosition(4, QTextCursor::KeepAnchor);
+                text->setTextCursor(cursor);
+                selected = cursor.selectedText();
+              }
+              switch (way.way) {
+                case Way::CtrlC:
+                  pressKey(*target, Qt::Key_C, Qt::ControlModifier);
+                  break;
+                case Way::CtrlInsert:
+                  pressKey(*target, Qt::Key_Insert, Qt::ControlModifier);
+                  break;
+                case Way::CtrlX:
+                  pressKey(*target, Qt::Key_X, Qt::ControlModifier);
+                  break;
+                case Way::MenuCopy:
+                case Way::MenuCut:
+                  EXPECT_TRUE(whilePopUp(
+                      [&] {
+                        // A text box's pop-up menu is its viewport's.
+                        auto* area = qobject_cast<QAbstractScrollArea*>(target);
+                        QWidget* receiver = area != nullptr ? area->viewport() : target;
+                        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                                receiver->mapToGlobal(QPoint(5, 5)));
+                        QApplication::sendEvent(receiver, &event);
+                      },
+                      [&](QMenu& menu) {
+                        // Qt's own item, named by Qt's own text.
+                        const char* item = way.way == Way::MenuCopy ? "&Copy" : "Cu&t";
+                        const char* qtClass = qobject_cast<QLineEdit*>(target) ? "QLineEdit" : "QWidgetTextControl";
+                        int found = 0;
+                        for (QAction* action : menu.actions()) {
+                          if (action->text().section('\t', 0, 0) == QCoreApplication::translate(qtClass, item)) {
+                            ++found;
+                            EXPECT_TRUE(action->isEnabled());
+                            action->trigger();
+                          }
+                        }
+                        EXPECT_EQ(found, 1);
+                      }));
+                  break;
+              }
+              left = qobject_cast<QLineEdit*>(target) != nullptr ? qobject_cast<QLineEdit*>(target)->text()
+                                                                 : qobject_cast<QPlainTextEdit*>(target)->toPlainText();
+              static_cast<QDialog&>(dialog).reject();
+            }));
         ASSERT_EQ(selected.size(), 4);
         EXPECT_EQ(clipboard().text(), selected);
         EXPECT_EQ(hint(), "secret") << "copied past the secret clipboard";

@@ -337,8 +337,8 @@ TEST_F(LockCommandTest, ADialogBroughtBackSavesWhatWasTyped) {
 
   ASSERT_EQ(prompter.prompts().size(), 2u);
   EXPECT_TRUE(isLockBox(0, kLockedPrompt));
-  EXPECT_TRUE(isMessageBox(prompter.prompts()[1], "数据已保存！", "添加帐号", PromptIcon::Information,
-                           PromptButtons::Ok));
+  EXPECT_TRUE(
+      isMessageBox(prompter.prompts()[1], "数据已保存！", "添加帐号", PromptIcon::Information, PromptButtons::Ok));
   ASSERT_EQ(recordsOf(2).size(), 4u);
   EXPECT_EQ(recordsOf(2).back(), (Record{"new", "id-new", "pw-new", "", ""}));
 }
@@ -479,13 +479,12 @@ TEST_F(LockCommandTest, ACommandGoingOnAfterTheLockClosedItsBoxShowsNothingWhile
                            dialog.findChild<QLineEdit*>("编辑框_帐号")->setText("id-saved");
                            dialog.findChild<QLineEdit*>("编辑框_密码")->setText("pw-saved");
                            prompter.realMessageBoxes = true;
-                           EXPECT_TRUE(whileModal(
-                               [&] { dialog.findChild<QPushButton*>("按钮_确定")->click(); },
-                               [&](QWidget& box) {
-                                 showActive(box);
-                                 goAway(Away::ScreenSaver);
-                                 boxClosedByLock = !box.isVisible();
-                               }));
+                           EXPECT_TRUE(whileModal([&] { dialog.findChild<QPushButton*>("按钮_确定")->click(); },
+                                                  [&](QWidget& box) {
+                                                    showActive(box);
+                                                    goAway(Away::ScreenSaver);
+                                                    boxClosedByLock = !box.isVisible();
+                                                  }));
                            prompter.realMessageBoxes = false;
                          }));
   settle();

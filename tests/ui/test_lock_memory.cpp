@@ -131,8 +131,8 @@ class MemoryScan {
   static constexpr std::size_t kRoom = 1 << 16;
 
   MemoryScan() {
-    scratch_ = static_cast<char*>(
-        mmap(nullptr, kChunk + kRoom, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    scratch_ =
+        static_cast<char*>(mmap(nullptr, kChunk + kRoom, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
   }
   ~MemoryScan() {
     if (scratch_ != MAP_FAILED) {
@@ -201,7 +201,7 @@ class MemoryScan {
         search(static_cast<std::size_t>(got), overlap, start, path, found);
         // Overlapping, so that nothing across two chunks is missed.
         const std::uintptr_t next = start + static_cast<std::uintptr_t>(got);
-        overlap = next < end && static_cast<std::size_t>(got) > longest ? longest - 1 : 0;
+        overlap = next<end&& static_cast<std::size_t>(got)> longest ? longest - 1 : 0;
         start = next - overlap;
       }
     }
@@ -215,8 +215,7 @@ class MemoryScan {
     std::size_t size;
   };
 
-  void search(std::size_t size, std::size_t searched, std::uintptr_t at, const std::string& path,
-              Found& found) const {
+  void search(std::size_t size, std::size_t searched, std::uintptr_t at, const std::string& path, Found& found) const {
     for (std::size_t i = 0; i < needles_.size(); ++i) {
       const Needle& needle = needles_[i];
       const char* from = scratch_;
@@ -255,7 +254,8 @@ TEST_F(LockMemoryTest, ALockedWindowLeavesNoCopyOfTheMasterPasswordOrOfAViewedRe
   const struct {
     const char* what;
     const Secret& secret;
-  } secrets[] = {{"the master password", master}, {"the password", password}, {"the e-mail", email}, {"the notes", notes}};
+  } secrets[] = {
+      {"the master password", master}, {"the password", password}, {"the e-mail", email}, {"the notes", notes}};
   std::vector<std::size_t> utf8Needles, utf16Needles;
   for (const auto& s : secrets) {
     std::string bytes = s.secret.utf8();

@@ -84,7 +84,8 @@ void AccountDialog::offerCopies(SecretClipboard& clipboard) {
     menu->addAction(action);
     QLineEdit* box = command.box;
     const SecretClipboard::Kind kind = command.kind;
-    connect(action, &QAction::triggered, this, [&clipboard, box, kind] { copySecretAt(*box, clipboard, box->text(), kind); });
+    connect(action, &QAction::triggered, this,
+            [&clipboard, box, kind] { copySecretAt(*box, clipboard, box->text(), kind); });
   }
 
   auto* filter = new CopyKeyFilter(*name_, this);

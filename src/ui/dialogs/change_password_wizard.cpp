@@ -7,11 +7,11 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 
+#include "platform/memory_privacy.h"
 #include "store/rekey.h"
 #include "ui/dialogs/command_failure.h"
 #include "ui/dialogs/dialog_look.h"
 #include "ui/dialogs/prompter.h"
-#include "platform/memory_privacy.h"
 #include "ui/dialogs/text_conversion.h"
 #include "ui/dialogs/wiped_text.h"
 #include "vault/password_vault.h"

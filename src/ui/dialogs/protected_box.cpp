@@ -5,8 +5,8 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QCoreApplication>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -77,13 +77,14 @@ void ProtectedLineEdit::copySelection() {
 
 QMenu* ProtectedLineEdit::createProtectedContextMenu() {
   QMenu* menu = createStandardContextMenu();
-  reroute(*menu, "QLineEdit", this, clipboard_ != nullptr, [this] { copySelection(); },
-          [this] {
-            if (!isReadOnly() && hasSelectedText()) {
-              copySelection();
-              del();
-            }
-          });
+  reroute(
+      *menu, "QLineEdit", this, clipboard_ != nullptr, [this] { copySelection(); },
+      [this] {
+        if (!isReadOnly() && hasSelectedText()) {
+          copySelection();
+          del();
+        }
+      });
   return menu;
 }
 
@@ -149,12 +150,11 @@ void ProtectedLineEdit::keyPressEvent(QKeyEvent* event) {
   }
   // Qt's line edit puts the selection on PRIMARY after every key it handles; a key that moves the
   // cursor drops the selection first, and one that types, deletes or pastes replaces it.
-  const bool dropsSelection =
-      matchesAny(*event, {QKeySequence::MoveToNextChar, QKeySequence::MoveToPreviousChar, QKeySequence::MoveToNextWord,
-                          QKeySequence::MoveToPreviousWord, QKeySequence::MoveToStartOfLine,
-                          QKeySequence::MoveToEndOfLine, QKeySequence::MoveToStartOfBlock,
-                          QKeySequence::MoveToEndOfBlock}) ||
-      event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  const bool dropsSelection = matchesAny(*event, {QKeySequence::MoveToNextChar, QKeySequence::MoveToPreviousChar,
+                                                  QKeySequence::MoveToNextWord, QKeySequence::MoveToPreviousWord,
+                                                  QKeySequence::MoveToStartOfLine, QKeySequence::MoveToEndOfLine,
+                                                  QKeySequence::MoveToStartOfBlock, QKeySequence::MoveToEndOfBlock}) ||
+                              event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   const bool replacesSelection =
       !isReadOnly() && (!event->text().isEmpty() || event->key() == Qt::Key_Backspace ||
                         matchesAny(*event, {QKeySequence::Delete, QKeySequence::DeleteStartOfWord,
@@ -197,15 +197,16 @@ void ProtectedTextEdit::copySelection() {
 
 QMenu* ProtectedTextEdit::createProtectedContextMenu() {
   QMenu* menu = createStandardContextMenu();
-  reroute(*menu, "QWidgetTextControl", this, clipboard_ != nullptr, [this] { copySelection(); },
-          [this] {
-            if (!isReadOnly() && textCursor().hasSelection()) {
-              copySelection();
-              QTextCursor cursor = textCursor();
-              cursor.removeSelectedText();
-              setTextCursor(cursor);
-            }
-          });
+  reroute(
+      *menu, "QWidgetTextControl", this, clipboard_ != nullptr, [this] { copySelection(); },
+      [this] {
+        if (!isReadOnly() && textCursor().hasSelection()) {
+          copySelection();
+          QTextCursor cursor = textCursor();
+          cursor.removeSelectedText();
+          setTextCursor(cursor);
+        }
+      });
   return menu;
 }
 

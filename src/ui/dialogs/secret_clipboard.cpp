@@ -1,6 +1,7 @@
 #include "ui/dialogs/secret_clipboard.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QClipboard>
 #include <QCryptographicHash>
@@ -112,7 +113,8 @@ bool SecretClipboard::holdsCopy() const {
   }
   const QClipboard* clipboard = systemClipboard();
   // Our own offer needs no look at its text; anyone else's is known by its text.
-  return (clipboard != nullptr && !offered_.isNull() && clipboard->mimeData(QClipboard::Clipboard) == offered_.data()) ||
+  return (clipboard != nullptr && !offered_.isNull() &&
+          clipboard->mimeData(QClipboard::Clipboard) == offered_.data()) ||
          holdsText(QClipboard::Clipboard);
 }
 

@@ -1,5 +1,7 @@
 #include "ui/main/open_windows.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QDialog>
 #include <QWidget>

@@ -33,8 +33,8 @@ SleepWatch::SleepWatch(QObject* parent) : QObject(parent) {
     return;
   }
   // The bus connects by the slot's signature only: QDBusConnection has no pointer-to-member form.
-  listening_ = bus.connect(kService, kPath, kInterface, QStringLiteral("PrepareForSleep"), this,
-                           SLOT(prepareForSleep(bool)));
+  listening_ =
+      bus.connect(kService, kPath, kInterface, QStringLiteral("PrepareForSleep"), this, SLOT(prepareForSleep(bool)));
   if (listening_) {
     takeDelay();
   }
