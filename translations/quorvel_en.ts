@@ -560,14 +560,6 @@ If you close this box without entering it, the program ends.</translation>
 <byte value="xd"/>
 Set one first with “Change Password”.</translation>
     </message>
-    <message>
-        <source>帐号窗口中有尚未保存的内容，锁定后这些内容将会丢失。<byte value="xd"/>
-<byte value="xd"/>
-确实要锁定吗？</source>
-        <translation>The account window holds changes that are not saved; locking loses them.<byte value="xd"/>
-<byte value="xd"/>
-Do you really want to lock?</translation>
-    </message>
 </context>
 <context>
     <name>MainToolBar</name>
@@ -895,6 +887,21 @@ If you close this box without entering it, the program ends.</translation>
     <message>
         <source>%1已复制，%2 秒后从剪贴板清除</source>
         <translation>%1 copied; cleared from the clipboard in %2 s</translation>
+    </message>
+    <message>
+        <source>邮箱</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>补充信息</source>
+        <translation>Notes</translation>
+    </message>
+</context>
+<context>
+    <name>SleepWatch</name>
+    <message>
+        <source>休眠前锁定</source>
+        <translation>Locking before the machine sleeps</translation>
     </message>
 </context>
 <context>

@@ -1,13 +1,17 @@
 #include "store/line_breaks.h"
 
+#include <algorithm>
+
 namespace store {
 
 namespace {
 
-// `text` with every line break (an LF and the CRs right before it) replaced by `lineBreak`.
+// `text` with every line break (an LF and the CRs right before it) replaced by `lineBreak`. The
+// result is reserved whole at once: a record's notes are never left behind in a buffer outgrown.
 Text withBreaks(std::string_view text, std::string_view lineBreak) {
   Text out;
-  out.reserve(text.size() + text.size() / 16);
+  const auto breaks = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+  out.reserve(text.size() + breaks * lineBreak.size());
   std::size_t start = 0;
   while (start < text.size()) {
     const std::size_t lf = text.find('\n', start);

@@ -1,10 +1,14 @@
 // The copy commands as another X client sees them: xclip, a separate process, reads the CLIPBOARD
 // selection that Ctrl+C in the main window set. The text is offered with the password-manager hint;
-// it is gone once the time set in config.ini has passed, and when the program ends; a text that
-// another client copied meanwhile stays.
+// it is gone once the time set in config.ini has passed, and when the program ends, from CLIPBOARD and
+// PRIMARY alike, even after the clipboard moved on; a text that another client copied meanwhile stays.
+// Selecting in the account dialog's protected boxes puts nothing on PRIMARY, and copying out of them
+// goes through the same secret clipboard.
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 
 #include "main_window_test_support.h"
@@ -149,6 +153,130 @@ TEST_F(ClipboardX11Test, AKeeperThatTakesTheCopyOverWithTheSameTextLosesItAllThe
     process->kill();
     process->waitForFinished();
   }
+}
+
+// A clipboard keeper that mirrors the copy onto PRIMARY keeps it there after the clipboard has been
+// given another text: the copy's time still runs, and when it is up PRIMARY is emptied too.
+TEST_F(ClipboardX11Test, APrimaryHoldingTheCopyIsEmptiedWhenItsTimeIsUpThoughTheClipboardMovedOn) {
+  openWithAnAccount("1");
+  copyPassword();
+  QProcess primary;
+  primary.start("xclip", {"-selection", "primary", "-i", "-quiet"});
+  ASSERT_TRUE(primary.waitForStarted());
+  primary.write(QStringLiteral("pw-邮箱").toUtf8());
+  primary.closeWriteChannel();
+  QProcess other;
+  other.start("xclip", {"-selection", "clipboard", "-i", "-quiet"});
+  ASSERT_TRUE(other.waitForStarted());
+  other.write("copied by another program");
+  other.closeWriteChannel();
+  waitUntil([&] { return !window->clipboard().holdsCopy(); });
+  ASSERT_FALSE(window->clipboard().holdsCopy());
+  ASSERT_EQ(QString::fromUtf8(readClipboard({"-selection", "primary"}).out), "pw-邮箱");
+
+  XclipRead read;
+  waitUntil([&] {
+    read = readClipboard({"-selection", "primary"});
+    return read.out.isEmpty();
+  });
+  EXPECT_TRUE(read.out.isEmpty()) << "still on PRIMARY: " << read.out.toStdString();
+  EXPECT_GE(sinceCopy.elapsed(), 1000) << "not before its time";
+  EXPECT_EQ(readClipboard().out, "copied by another program");
+  for (QProcess* process : {&primary, &other}) {
+    process->kill();
+    process->waitForFinished();
+  }
+}
+
+// Whatever way the text of the identifier, password, e-mail or notes box of the view dialog is
+// selected (dragging, a double click, the keyboard), PRIMARY never holds it; the name box, which shows
+// no secret, selects as any box does. Ctrl+C copies the selection through the secret clipboard.
+TEST_F(ClipboardX11Test, SelectingInAProtectedBoxPutsNothingOnPrimary) {
+  addGroup("一");
+  addRecord({"Name", "identity-A", "password-A", "mail-A@example.com", "notes of A"});
+  reopen();
+  const struct {
+    const char* box;
+    bool secret;
+  } boxes[] = {
+      {"编辑框_帐号", true},     {"编辑框_密码", true},  {"编辑框_邮箱", true},
+      {"编辑框_补充信息", true}, {"编辑框_名称", false},
+  };
+  enum class Way { Drag, DoubleClick, ShiftEnd, SelectAll };
+  const struct {
+    const char* name;
+    Way way;
+  } ways[] = {{"drag", Way::Drag},
+              {"double click", Way::DoubleClick},
+              {"Shift+End", Way::ShiftEnd},
+              {"Ctrl+A", Way::SelectAll}};
+  EXPECT_TRUE(widget_driver::whileModalOpen(
+      [&] { trigger(MainCommand::ViewAccount); },
+      [&](QWidget& dialog) {
+        ASSERT_TRUE(widget_driver::showActive(dialog));
+        for (const auto& box : boxes) {
+          for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(box.box) + ", " + way.name);
+            // PRIMARY starts out another client's.
+            QProcess before;
+            before.start("xclip", {"-selection", "primary", "-i", "-quiet"});
+            ASSERT_TRUE(before.waitForStarted());
+            before.write("before");
+            before.closeWriteChannel();
+            waitUntil([&] { return readClipboard({"-selection", "primary"}).out == "before"; });
+
+            QWidget* target = control<QWidget>(dialog, box.box);
+            auto* line = qobject_cast<QLineEdit*>(target);
+            auto* text = qobject_cast<QPlainTextEdit*>(target);
+            QWidget* surface = text != nullptr ? text->viewport() : target;
+            const QString whole = line != nullptr ? line->text() : text->toPlainText();
+            target->setFocus();
+            // Along the first line of text.
+            const int y = text != nullptr ? text->fontMetrics().height() / 2 + 4 : surface->height() / 2;
+            const QPoint start(3, y);
+            const QPoint stop(surface->width() - 3, y);
+            switch (way.way) {
+              case Way::Drag:
+                widget_driver::mouseEvent(*surface, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, start);
+                widget_driver::mouseEvent(*surface, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, stop);
+                widget_driver::mouseEvent(*surface, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, stop);
+                break;
+              case Way::DoubleClick:
+                widget_driver::mouseEvent(*surface, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, start);
+                widget_driver::mouseEvent(*surface, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, start);
+                widget_driver::mouseEvent(*surface, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, start);
+                widget_driver::mouseEvent(*surface, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, start);
+                break;
+              case Way::ShiftEnd:
+                pressKey(*target, Qt::Key_Home, text != nullptr ? Qt::ControlModifier : Qt::NoModifier);
+                pressKey(*target, Qt::Key_End,
+                         text != nullptr ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ShiftModifier);
+                break;
+              case Way::SelectAll:
+                pressKey(*target, Qt::Key_A, Qt::ControlModifier);
+                break;
+            }
+            const QString selected = line != nullptr ? line->selectedText() : text->textCursor().selectedText();
+            ASSERT_FALSE(selected.isEmpty());
+            const QString primary = QString::fromUtf8(readClipboard({"-selection", "primary"}).out);
+            if (box.secret) {
+              EXPECT_FALSE(!primary.isEmpty() && whole.contains(primary)) << "on PRIMARY: " << primary.toStdString();
+            } else {
+              EXPECT_EQ(primary, selected) << "the name box selects as any box";
+            }
+            before.kill();
+            before.waitForFinished();
+          }
+        }
+        // Ctrl+C copies the selection, with the hint for clipboard managers.
+        auto* password = control<QLineEdit>(dialog, "编辑框_密码");
+        password->setFocus();
+        password->setSelection(0, 8);
+        pressKey(*password, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(readClipboard().out, "password");
+        EXPECT_EQ(readClipboard({"-t", kPasswordManagerHint}).out, kPasswordManagerSecret);
+        dialog.close();
+      }));
 }
 
 TEST_F(ClipboardX11Test, TheCopyIsGoneWhenTheProgramEnds) {

@@ -2,7 +2,8 @@
 // menu's items and the view dialog's keys and menu put the identifier or the password on the clipboard
 // with the password-manager hint; the notice says for how long, as config.ini's [options] sets it;
 // the copy goes when its time is up and when the program ends, and another copy made meanwhile stays.
-// (What another X client sees is in test_clipboard_x11.cpp.)
+// Whatever is copied or cut out of the account dialog's protected boxes goes the same way. (What
+// another X client sees, PRIMARY included, is in test_clipboard_x11.cpp.)
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDeadlineTimer>
@@ -10,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 
 #include "main_window_test_support.h"
 #include "qt/prompt_check.h"
@@ -209,6 +212,122 @@ TEST_F(CopyCommandsTest, TheViewDialogCopiesByKeyAndByItsMenuAndLeavesSelectedTe
                            EXPECT_EQ(clipboard().text(), "id-B");
                            dialog.close();
                          }));
+}
+
+// In every mode, a selection in the identifier, password, e-mail or notes box is copied (or cut)
+// only through the secret clipboard: with the hint for clipboard managers, its keeping time and the
+// notice naming the field, whether by key or by the box's own pop-up menu.
+TEST_F(CopyCommandsTest, WhatIsCopiedOutOfAProtectedBoxGoesThroughTheSecretClipboard) {
+  addGroup("一", {"A", "B"});
+  TempFolder::write(profile::layoutPathOf(folder.path()), "[options]\r\nclipboard.seconds=1\r\n");
+  openWindow();
+  enum class Way { CtrlC, CtrlInsert, MenuCopy, CtrlX, MenuCut };
+  const struct {
+    const char* box;
+    const char* notice;
+  } boxes[] = {
+      {"编辑框_帐号", "帐号已复制，1 秒后从剪贴板清除"},
+      {"编辑框_密码", "密码已复制，1 秒后从剪贴板清除"},
+      {"编辑框_邮箱", "邮箱已复制，1 秒后从剪贴板清除"},
+      {"编辑框_补充信息", "补充信息已复制，1 秒后从剪贴板清除"},
+  };
+  const struct {
+    const char* name;
+    Way way;
+    bool cuts;
+  } ways[] = {
+      {"Ctrl+C", Way::CtrlC, false}, {"Ctrl+Insert", Way::CtrlInsert, false}, {"menu 复制", Way::MenuCopy, false},
+      {"Ctrl+X", Way::CtrlX, true},  {"menu 剪切", Way::MenuCut, true},
+  };
+  const struct {
+    const char* name;
+    MainCommand command;
+  } modes[] = {{"view", MainCommand::ViewAccount}, {"edit", MainCommand::EditAccount}};
+  for (const auto& mode : modes) {
+    for (const auto& box : boxes) {
+      for (const auto& way : ways) {
+        const bool view = mode.command == MainCommand::ViewAccount;
+        if (way.cuts && view) {
+          continue;  // nothing can be cut out of a box that cannot be changed
+        }
+        if (way.way == Way::MenuCopy && view &&
+            (std::string(box.box) == "编辑框_帐号" || std::string(box.box) == "编辑框_密码")) {
+          continue;  // their menu is the view dialog's, which copies the whole field
+        }
+        SCOPED_TRACE(std::string(mode.name) + ", " + box.box + ", " + way.name);
+        clipboard().setText("before");
+        selectAccountRows({1});
+        QString selected;
+        QString left;
+        EXPECT_TRUE(whileModal(
+            [&] { trigger(mode.command); },
+            [&](QWidget& dialog) {
+              showActive(dialog);
+              QWidget* target = control<QWidget>(dialog, box.box);
+              target->setFocus();
+              // The first four characters are selected.
+              if (auto* line = qobject_cast<QLineEdit*>(target)) {
+                line->setSelection(0, 4);
+                selected = line->selectedText();
+              } else {
+                auto* text = qobject_cast<QPlainTextEdit*>(target);
+                QTextCursor cursor = text->textCursor();
+                cursor.setPosition(0);
+                cursor.setPosition(4, QTextCursor::KeepAnchor);
+                text->setTextCursor(cursor);
+                selected = cursor.selectedText();
+              }
+              switch (way.way) {
+                case Way::CtrlC:
+                  pressKey(*target, Qt::Key_C, Qt::ControlModifier);
+                  break;
+                case Way::CtrlInsert:
+                  pressKey(*target, Qt::Key_Insert, Qt::ControlModifier);
+                  break;
+                case Way::CtrlX:
+                  pressKey(*target, Qt::Key_X, Qt::ControlModifier);
+                  break;
+                case Way::MenuCopy:
+                case Way::MenuCut:
+                  EXPECT_TRUE(whilePopUp(
+                      [&] {
+                        // A text box's pop-up menu is its viewport's.
+                        auto* area = qobject_cast<QAbstractScrollArea*>(target);
+                        QWidget* receiver = area != nullptr ? area->viewport() : target;
+                        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                                receiver->mapToGlobal(QPoint(5, 5)));
+                        QApplication::sendEvent(receiver, &event);
+                      },
+                      [&](QMenu& menu) {
+                        // Qt's own item, named by Qt's own text.
+                        const char* item = way.way == Way::MenuCopy ? "&Copy" : "Cu&t";
+                        const char* qtClass = qobject_cast<QLineEdit*>(target) ? "QLineEdit" : "QWidgetTextControl";
+                        int found = 0;
+                        for (QAction* action : menu.actions()) {
+                          if (action->text().section('\t', 0, 0) == QCoreApplication::translate(qtClass, item)) {
+                            ++found;
+                            EXPECT_TRUE(action->isEnabled());
+                            action->trigger();
+                          }
+                        }
+                        EXPECT_EQ(found, 1);
+                      }));
+                  break;
+              }
+              left = qobject_cast<QLineEdit*>(target) != nullptr ? qobject_cast<QLineEdit*>(target)->text()
+                                                                 : qobject_cast<QPlainTextEdit*>(target)->toPlainText();
+              static_cast<QDialog&>(dialog).reject();
+            }));
+        ASSERT_EQ(selected.size(), 4);
+        EXPECT_EQ(clipboard().text(), selected);
+        EXPECT_EQ(hint(), "secret") << "copied past the secret clipboard";
+        EXPECT_EQ(notice(), box.notice);
+        EXPECT_EQ(left.contains(selected), !way.cuts);
+        window->clipboard().clearCopy();
+      }
+    }
+  }
+  EXPECT_TRUE(prompter.prompts().empty());
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // The lock and the desktop's screen saver, on a session bus of the test's own (a dbus-daemon started
 // for it): ActiveChanged(true) from either screen saver interface locks, ActiveChanged(false) does not.
+// The same daemon stands in for the system bus, where logind's PrepareForSleep(true) locks and
+// PrepareForSleep(false), the waking, does not.
 
 #include <sys/types.h>
+#include <unistd.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -10,10 +13,12 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusUnixFileDescriptor>
 #include <QDeadlineTimer>
 
 #include "lock_test_support.h"
 #include "ui/main/screen_saver_watch.h"
+#include "ui/main/sleep_watch.h"
 
 namespace {
 
@@ -38,6 +43,7 @@ class PrivateSessionBus : public ::testing::Environment {
     pclose(daemon);
     if (!address_.empty()) {
       setenv("DBUS_SESSION_BUS_ADDRESS", address_.c_str(), 1);
+      setenv("DBUS_SYSTEM_BUS_ADDRESS", address_.c_str(), 1);
     }
   }
   void TearDown() override {
@@ -67,6 +73,31 @@ class MarkerReceiver : public QObject {
   void marker() { ++received; }
 };
 
+// logind's manager object as far as the sleep watch uses it: Inhibit hands out a delay lock, the
+// read end of a pipe, and counts them.
+class FakeLogind : public QObject {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.freedesktop.login1.Manager")
+
+ public:
+  int inhibits = 0;
+  QStringList lastInhibit;
+
+ public slots:
+  QDBusUnixFileDescriptor Inhibit(const QString& what, const QString& who, const QString& why, const QString& mode) {
+    ++inhibits;
+    lastInhibit = {what, who, why, mode};
+    int ends[2];
+    if (pipe(ends) != 0) {
+      return QDBusUnixFileDescriptor();
+    }
+    QDBusUnixFileDescriptor delay(ends[0]);  // takes a copy of the descriptor
+    close(ends[0]);
+    close(ends[1]);
+    return delay;
+  }
+};
+
 class ScreenSaverLockTest : public LockTest {
  protected:
   void SetUp() override {
@@ -77,14 +108,24 @@ class ScreenSaverLockTest : public LockTest {
                                                       SLOT(marker())));
   }
 
+  // A connection of its own to the bus, as the desktop's or logind's.
+  static QDBusConnection connection(const QString& name) {
+    return QDBusConnection::connectToBus(QString::fromStdString(PrivateSessionBus::address()), name);
+  }
+
   // Sends ActiveChanged(active) from `path` of `interface`, then the marker, from a connection of its
   // own as the desktop would, and waits until the marker arrived.
   void announce(const QString& path, const QString& interface, bool active) {
-    QDBusConnection sender = QDBusConnection::connectToBus(QString::fromStdString(PrivateSessionBus::address()),
-                                                           QStringLiteral("screen-saver"));
+    announce(QStringLiteral("screen-saver"), path, interface, QStringLiteral("ActiveChanged"), active);
+  }
+  // Sends signal `member`(value) of `interface` from `path` over connection `sender`, then the marker,
+  // and waits until the marker arrived.
+  void announce(const QString& senderName, const QString& path, const QString& interface, const QString& member,
+                bool value) {
+    QDBusConnection sender = connection(senderName);
     ASSERT_TRUE(sender.isConnected());
-    QDBusMessage changed = QDBusMessage::createSignal(path, interface, QStringLiteral("ActiveChanged"));
-    changed << active;
+    QDBusMessage changed = QDBusMessage::createSignal(path, interface, member);
+    changed << value;
     ASSERT_TRUE(sender.send(changed));
     ASSERT_TRUE(sender.send(QDBusMessage::createSignal("/test", "org.quorvel.Test", "Marker")));
     const int before = receiver.received;
@@ -124,6 +165,48 @@ TEST_F(ScreenSaverLockTest, TheScreenSaverComingOnLocksItGoingOffDoesNot) {
     EXPECT_TRUE(isLockBox(0, kLockedPrompt));
     EXPECT_TRUE(window->isVisible()) << "back after the right password";
   }
+}
+
+TEST_F(ScreenSaverLockTest, TheMachineGoingToSleepLocksItWakingDoesNot) {
+  addGroup("工作", {"甲"});
+  const QString path = QStringLiteral("/org/freedesktop/login1");
+  const QString manager = QStringLiteral("org.freedesktop.login1.Manager");
+  QDBusConnection logind = connection(QStringLiteral("logind"));
+  ASSERT_TRUE(logind.isConnected());
+  FakeLogind fake;
+  ASSERT_TRUE(logind.registerObject(path, &fake, QDBusConnection::ExportAllSlots));
+  ASSERT_TRUE(logind.registerService(QStringLiteral("org.freedesktop.login1")));
+  const auto waitFor = [](const std::function<bool()>& done) {
+    const QDeadlineTimer deadline(std::chrono::seconds(20));
+    while (!done() && !deadline.hasExpired()) {
+      QApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return done();
+  };
+
+  openLockedWindow();
+  ASSERT_TRUE(lock->sleepWatch().listening());
+  EXPECT_TRUE(waitFor([&] { return lock->sleepWatch().delaying(); })) << "no delay lock taken";
+  EXPECT_EQ(fake.inhibits, 1);
+  EXPECT_EQ(fake.lastInhibit, (QStringList{"sleep", "Quorvel", "休眠前锁定", "delay"}));
+  // Locked, the delay goes back at once, and the password is asked for after the waking.
+  bool delayingAtPrompt = true;
+  prompter.onPrompt = [&](const RecordedPrompt&) { delayingAtPrompt = lock->sleepWatch().delaying(); };
+  prompter.answerPasswords({kMasterPassword});
+
+  announce(QStringLiteral("logind"), path, manager, QStringLiteral("PrepareForSleep"), true);
+  ASSERT_EQ(prompter.prompts().size(), 1u);
+  EXPECT_TRUE(isLockBox(0, kLockedPrompt));
+  EXPECT_FALSE(delayingAtPrompt);
+  EXPECT_TRUE(window->isVisible()) << "back after the right password";
+
+  announce(QStringLiteral("logind"), path, manager, QStringLiteral("PrepareForSleep"), false);
+  EXPECT_EQ(prompter.prompts().size(), 1u) << "waking locks nothing";
+  EXPECT_TRUE(waitFor([&] { return lock->sleepWatch().delaying(); })) << "no new delay lock after waking";
+  EXPECT_EQ(fake.inhibits, 2);
+  window.reset();
+  logind.unregisterService(QStringLiteral("org.freedesktop.login1"));
+  logind.unregisterObject(path);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <memory>
 
 #include <QCoreApplication>
+#include <QEventLoop>
 
 #include "store/account_commands.h"
 #include "store/account_store.h"
@@ -28,8 +29,11 @@
 #include "ui/dialogs/group_list_access.h"
 #include "ui/dialogs/password_generator_dialog.h"
 #include "ui/dialogs/prompter.h"
+#include "ui/dialogs/protected_box.h"
+#include "ui/dialogs/secret_clipboard.h"
 #include "ui/dialogs/text_conversion.h"
 #include "ui/dialogs/wiped_record.h"
+#include "ui/dialogs/wiped_text.h"
 
 namespace {
 
@@ -53,8 +57,9 @@ QLabel* makeAsterisk(QWidget* parent, const char* name, int top) {
   return label;
 }
 
-QLineEdit* makeLine(QWidget* parent, const char* name, int top) {
-  auto* edit = new QLineEdit(parent);
+template <typename Edit, typename... Made>
+Edit* makeLine(QWidget* parent, const char* name, int top, Made... made) {
+  auto* edit = new Edit(made..., parent);
   edit->setObjectName(QString::fromUtf8(name));
   edit->setGeometry(72, top, 280, 20);
   edit->setMaxLength(std::numeric_limits<int>::max());
@@ -93,7 +98,13 @@ AccountDialog::AccountDialog(AccountDialogMode mode, Prompter& prompter, Account
   }
 }
 
-AccountDialog::~AccountDialog() = default;
+AccountDialog::~AccountDialog() {
+  // The boxes' texts are overwritten before Qt gives their memory back.
+  for (ProtectedLineEdit* box : {id_, password_, email_}) {
+    box->wipe();
+  }
+  info_->wipe();
+}
 
 void AccountDialog::buildControls() {
   setObjectName(QStringLiteral("帐号窗口"));
@@ -101,7 +112,7 @@ void AccountDialog::buildControls() {
   notice_ = makeLabel(this, "标签_注意事项", tr("注意：带*号的项目必须填写，其余可选填"), QRect(8, 8, 248, 20));
   makeLabel(this, "标签5", tr("名称："), QRect(8, 32, 40, 20));
   makeAsterisk(this, "标签10", 32);
-  name_ = makeLine(this, "编辑框_名称", 32);
+  name_ = makeLine<QLineEdit>(this, "编辑框_名称", 32);
 
   auto* line = new QFrame(this);
   line->setObjectName(QStringLiteral("外形框1"));
@@ -111,15 +122,15 @@ void AccountDialog::buildControls() {
 
   makeLabel(this, "标签1", tr("帐号："), QRect(8, 72, 40, 20));
   makeAsterisk(this, "标签11", 72);
-  id_ = makeLine(this, "编辑框_帐号", 72);
+  id_ = makeLine<ProtectedLineEdit>(this, "编辑框_帐号", 72, SecretClipboard::Kind::Id);
   makeLabel(this, "标签3", tr("密码："), QRect(8, 96, 40, 20));
   makeAsterisk(this, "标签12", 96);
-  password_ = makeLine(this, "编辑框_密码", 96);
+  password_ = makeLine<ProtectedLineEdit>(this, "编辑框_密码", 96, SecretClipboard::Kind::Password);
   makeLabel(this, "标签6", tr("邮箱："), QRect(8, 128, 40, 20));
-  email_ = makeLine(this, "编辑框_邮箱", 128);
+  email_ = makeLine<ProtectedLineEdit>(this, "编辑框_邮箱", 128, SecretClipboard::Kind::Email);
   makeLabel(this, "标签2", tr("补充信息："), QRect(8, 160, 62, 20));
 
-  info_ = new QPlainTextEdit(this);
+  info_ = new ProtectedTextEdit(SecretClipboard::Kind::Info, this);
   info_->setObjectName(QStringLiteral("编辑框_补充信息"));
   info_->setGeometry(72, 160, 280, 160);
   info_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
@@ -169,8 +180,9 @@ void AccountDialog::setUpPasswordGenerator() {
 }
 
 void AccountDialog::showPasswordMenu(const QPoint& pos) {
-  // The box's own menu (undo, cut, copy, paste…) with the generator below it.
-  const std::unique_ptr<QMenu> menu(password_->createStandardContextMenu());
+  // The box's own menu (undo, cut, copy, paste…, copying through the secret clipboard) with the
+  // generator below it.
+  const std::unique_ptr<QMenu> menu(password_->createProtectedContextMenu());
   menu->setObjectName(QStringLiteral("右键菜单_密码"));
   menu->addSeparator();
   menu->addAction(generate_);
@@ -196,7 +208,7 @@ bool AccountDialog::hasTypedChanges() const {
   if (mode_ == AccountDialogMode::View) {
     return false;
   }
-  for (const QLineEdit* edit : {name_, id_, password_, email_}) {
+  for (const QLineEdit* edit : std::initializer_list<const QLineEdit*>{name_, id_, password_, email_}) {
     if (edit->isModified()) {
       return true;
     }
@@ -205,7 +217,7 @@ bool AccountDialog::hasTypedChanges() const {
 }
 
 void AccountDialog::setUpView() {
-  for (QLineEdit* edit : {name_, id_, password_, email_}) {
+  for (QLineEdit* edit : std::initializer_list<QLineEdit*>{name_, id_, password_, email_}) {
     edit->setReadOnly(true);
   }
   info_->setReadOnly(true);
@@ -229,12 +241,15 @@ void AccountDialog::loadRecord() {
     showCommandFailure(prompter_, tr("帐号没有读出"), windowTitle(), outcome);
   }
   name_->setText(toQString(record.name));
-  id_->setText(toQString(record.id));
-  password_->setText(toQString(record.password));
-  email_->setText(toQString(record.email));
+  // Each box keeps the one copy of its text, which wipe() overwrites when the dialog goes.
+  id_->setText(secretToQString(record.id));
+  password_->setText(secretToQString(record.password));
+  email_->setText(secretToQString(record.email));
   // The additional information is kept with CR LF line breaks, the form the data files have always
-  // held; the box itself works with bare line feeds.
-  info_->setPlainText(withLineFeeds(toQString(record.info)));
+  // held; the box itself works with bare line feeds. Its document keeps a copy of its own.
+  QString info = withLineFeeds(secretToQString(record.info));
+  info_->setPlainText(info);
+  overwrite(info);
   name_->setCursorPosition(0);
   id_->setCursorPosition(0);
   password_->setCursorPosition(0);
@@ -261,8 +276,10 @@ void AccountDialog::runOkAction() {
 bool AccountDialog::saveRecord() {
   WipedRecord typed;
   AccountRecord& record = typed.record;
-  record = {toText(name_->text()), toText(id_->text()), toText(password_->text()), toText(email_->text()),
-            toText(withCrLf(info_->toPlainText()))};
+  QString info = withCrLf(info_->toPlainText());
+  record = {toText(name_->text()), secretToText(id_->text()), secretToText(password_->text()),
+            secretToText(email_->text()), secretToText(info)};
+  overwrite(info);
   if (const store::RecordVerdict verdict = store::checkTypedRecord(record); !verdict.ok()) {
     prompter_.messageBox(refusal(verdict), windowTitle(), PromptIcon::Warning, PromptButtons::Ok);
     return false;
@@ -316,7 +333,47 @@ QString AccountDialog::refusal(const store::RecordVerdict& verdict) {
 void AccountDialog::done(int result) {
   // The key goes back to the desktop as soon as the dialog closes, not only when it is destroyed.
   hotkey_.release();
+  parking_ = Parking::None;
   FixedSizeDialog::done(result);
+  emit parkingEnded();
+}
+
+int AccountDialog::run() {
+  for (;;) {
+    const int answer = exec();
+    if (parking_ == Parking::None) {
+      return answer;
+    }
+    if (parking_ == Parking::Parked) {
+      QEventLoop wait;
+      connect(this, &AccountDialog::parkingEnded, &wait, &QEventLoop::quit);
+      wait.exec();
+    }
+    if (parking_ == Parking::None) {
+      return result();  // ended while parked
+    }
+    parking_ = Parking::None;  // unparked: shown again by the next exec()
+  }
+}
+
+void AccountDialog::park() {
+  if (!isVisible()) {
+    return;
+  }
+  parking_ = Parking::Parked;
+  hotkey_.release();
+  hide();  // ends exec(); run() waits
+}
+
+void AccountDialog::unpark() {
+  if (parking_ != Parking::Parked) {
+    return;
+  }
+  parking_ = Parking::Unparked;
+  if (mode_ != AccountDialogMode::View) {
+    hotkeyId_ = hotkey_.registerCtrlEnter();
+  }
+  emit parkingEnded();
 }
 
 void AccountDialog::keyPressEvent(QKeyEvent* event) {

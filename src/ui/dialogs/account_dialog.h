@@ -12,6 +12,9 @@
 //
 // In add and edit mode Ctrl+G, and the item "生成密码(&G)" of the password box's pop-up menu, open
 // the password generator; the password it gives replaces what the password box held.
+//
+// The lock never throws typing away: it parks a dialog holding typed changes (hidden, with all it
+// holds, its command still waiting in run()) and shows it again after the unlock.
 #pragma once
 
 #include "ui/dialogs/fixed_size_dialog.h"
@@ -26,6 +29,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QAction;
+class ProtectedLineEdit;
+class ProtectedTextEdit;
 class SecretClipboard;
 
 namespace store {
@@ -51,6 +56,16 @@ class AccountDialog : public FixedSizeDialog {
   AccountDialogMode mode() const { return mode_; }
   int hotkeyId() const { return hotkeyId_; }
 
+  // Runs the dialog modally until it is answered, as exec() does, and across the lock: while parked
+  // it waits, hidden, until unpark() shows it again or it is ended. Returns the dialog's result.
+  int run();
+  // For the lock: hides the dialog with everything in it as it is and gives the system-wide
+  // Ctrl+Enter back; run() then waits. A dialog ended meanwhile (done()) stays ended.
+  void park();
+  // Shows a parked dialog again, from run(), and takes Ctrl+Enter again. Nothing when not parked.
+  void unpark();
+  bool isParked() const { return parking_ == Parking::Parked; }
+
   // What the OK button does: in view mode close; otherwise check, save, confirm, refill, close.
   // A call while an earlier one is still running (its message box open) is ignored.
   void runOkAction();
@@ -67,16 +82,25 @@ class AccountDialog : public FixedSizeDialog {
 
   void done(int result) override;
 
-  // View mode: Ctrl+B copies the identifier and Ctrl+C the password to `clipboard` (Ctrl+C copies
-  // the selected text instead while a box holds a selection), and the pop-up menu of the identifier
-  // and password boxes and of the dialog offers the same as "复制帐号(&B)" and "复制密码(&C)". A
-  // tooltip at the box says for how long the copy stays. `clipboard` must outlive the dialog.
+  // Every copy from the identifier, password, e-mail and additional information boxes (the keys
+  // that copy or cut a selection, their pop-up menus' Copy and Cut) goes to `clipboard`, in every
+  // mode (protected_box.h); without this call they copy nothing. View mode offers the copy commands
+  // too: Ctrl+B copies the identifier and Ctrl+C the password (Ctrl+C copies the selected text
+  // instead while a box holds a selection), and the pop-up menu of the identifier and password boxes
+  // and of the dialog offers the same as "复制帐号(&B)" and "复制密码(&C)". A tooltip at the box says
+  // for how long the copy stays. `clipboard` must outlive the dialog.
   void offerCopies(SecretClipboard& clipboard);
+
+ signals:
+  // The dialog was unparked or ended.
+  void parkingEnded();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  enum class Parking { None, Parked, Unparked };
+
   void buildControls();
   void setUpAddOrEdit(const QString& title);
   void setUpView();
@@ -98,14 +122,15 @@ class AccountDialog : public FixedSizeDialog {
   bool okRunning_ = false;
   // Set while the generator is open: Ctrl+Enter from another application must not save under it.
   bool generating_ = false;
+  Parking parking_ = Parking::None;
   QAction* generate_ = nullptr;
 
   QLabel* notice_ = nullptr;
   QLineEdit* name_ = nullptr;
-  QLineEdit* id_ = nullptr;
-  QLineEdit* password_ = nullptr;
-  QLineEdit* email_ = nullptr;
-  QPlainTextEdit* info_ = nullptr;
+  ProtectedLineEdit* id_ = nullptr;
+  ProtectedLineEdit* password_ = nullptr;
+  ProtectedLineEdit* email_ = nullptr;
+  ProtectedTextEdit* info_ = nullptr;
   QLabel* hint_ = nullptr;
   QPushButton* ok_ = nullptr;
   QPushButton* cancel_ = nullptr;

@@ -1,14 +1,15 @@
-// The copy commands of the account dialog in view mode: the keys Ctrl+B and Ctrl+C and the pop-up
-// menu "右键菜单_查看" of the identifier and password boxes and of the dialog.
+// Where the account dialog's protected boxes copy to, and the copy commands of view mode: the keys
+// Ctrl+B and Ctrl+C and the pop-up menu "右键菜单_查看" of the identifier and password boxes and of the
+// dialog.
 #include <QAction>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QToolTip>
 
 #include "ui/dialogs/account_dialog.h"
+#include "ui/dialogs/protected_box.h"
 #include "ui/dialogs/secret_clipboard.h"
 
 namespace {
@@ -23,18 +24,19 @@ bool holdsSelection(const QObject* box) {
   return false;
 }
 
-// A text box takes Ctrl+C for itself, selection or not. Without a selection there is nothing for it to
-// copy, and the key goes on to the dialog's copy-password command instead. A dialog that is shown
-// gives its first box the focus as the Tab key would, which selects the box's whole text: that
-// selection is taken away again, so that Ctrl+C right after opening copies the password.
+// Ctrl+C in a box with a selection copies the selection (a protected box through the secret
+// clipboard), read-only or not; without a selection there is nothing for the box to copy, and the key
+// goes on to the dialog's copy-password command instead. A dialog that is shown gives its first box
+// the focus as the Tab key would, which selects the box's whole text: that selection is taken away
+// again, so that Ctrl+C right after opening copies the password.
 class CopyKeyFilter : public QObject {
  public:
   CopyKeyFilter(QLineEdit& firstBox, QObject* parent) : QObject(parent), firstBox_(firstBox) {}
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy) &&
-        !holdsSelection(watched)) {
-      event->ignore();
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Copy)) {
+      // Accepted, the key goes to the box; ignored, to the dialog's command.
+      event->setAccepted(holdsSelection(watched));
       return true;
     }
     if (event->type() == QEvent::Show && watched == parent()) {
@@ -51,6 +53,13 @@ class CopyKeyFilter : public QObject {
 }  // namespace
 
 void AccountDialog::offerCopies(SecretClipboard& clipboard) {
+  for (ProtectedLineEdit* box : {id_, password_, email_}) {
+    box->copyTo(&clipboard);
+  }
+  info_->copyTo(&clipboard);
+  if (mode_ != AccountDialogMode::View) {
+    return;
+  }
   auto* menu = new QMenu(this);
   menu->setObjectName(QStringLiteral("右键菜单_查看"));
   const struct {
@@ -75,10 +84,8 @@ void AccountDialog::offerCopies(SecretClipboard& clipboard) {
     menu->addAction(action);
     QLineEdit* box = command.box;
     const SecretClipboard::Kind kind = command.kind;
-    connect(action, &QAction::triggered, this, [&clipboard, box, kind] {
-      clipboard.copy(box->text(), kind);
-      QToolTip::showText(box->mapToGlobal(QPoint(0, box->height())), clipboard.notice(), box);
-    });
+    connect(action, &QAction::triggered, this,
+            [&clipboard, box, kind] { copySecretAt(*box, clipboard, box->text(), kind); });
   }
 
   auto* filter = new CopyKeyFilter(*name_, this);

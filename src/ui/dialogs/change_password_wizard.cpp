@@ -7,11 +7,13 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 
+#include "platform/memory_privacy.h"
 #include "store/rekey.h"
 #include "ui/dialogs/command_failure.h"
 #include "ui/dialogs/dialog_look.h"
 #include "ui/dialogs/prompter.h"
 #include "ui/dialogs/text_conversion.h"
+#include "ui/dialogs/wiped_text.h"
 #include "vault/password_vault.h"
 
 namespace {
@@ -149,6 +151,11 @@ void ChangePasswordWizard::buildPages() {
   pages_->setCurrentIndex(0);
 }
 
+ChangePasswordWizard::~ChangePasswordWizard() {
+  wipeLineEdit(*password1_);
+  wipeLineEdit(*password2_);
+}
+
 bool ChangePasswordWizard::converted() const {
   return stepTwo_->isChecked();
 }
@@ -189,7 +196,9 @@ void ChangePasswordWizard::next() {
   cancel_->setEnabled(false);
   next_->setText(tr("完成(&F)"));
 
-  const Outcome converted = store::changePassword(vault_, store_, toText(password2_->text()));
+  Text password = secretToText(password2_->text());
+  const Outcome converted = store::changePassword(vault_, store_, password);
+  platform::wipe(password);
 
   // A conversion that did not reach the disk left every record and the verifier under the old
   // password, and the vault holds the old one again: the wizard must not say it is done.

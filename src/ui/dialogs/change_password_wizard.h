@@ -31,6 +31,8 @@ class ChangePasswordWizard : public FixedSizeDialog {
  public:
   // Nothing given is owned; all must outlive the wizard.
   ChangePasswordWizard(PasswordVault& vault, AccountStore& store, Prompter& prompter);
+  // Overwrites the typed passwords.
+  ~ChangePasswordWizard() override;
 
   // True once the conversion has run ("单选框_第二步" is marked).
   bool converted() const;

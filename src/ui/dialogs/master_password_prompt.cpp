@@ -1,44 +1,15 @@
 #include "ui/dialogs/master_password_prompt.h"
 
-#include <algorithm>
 #include <optional>
-#include <string>
 
-#include <QByteArray>
-
-#include "platform/code_page.h"
-#include "platform/memory_privacy.h"
 #include "store/data_folder.h"
 #include "ui/dialogs/password_box.h"
 #include "ui/dialogs/prompter.h"
-
-namespace {
-
-// Overwrites the characters of `text` when this copy is their only holder (writing to a shared one
-// would only make a private copy first), then lets go of them.
-void overwrite(QString& text) {
-  if (text.isDetached()) {
-    std::fill(text.begin(), text.end(), QChar(u'\0'));
-  }
-  text.clear();
-}
-
-void overwrite(QByteArray& bytes) {
-  if (bytes.isDetached()) {
-    std::fill(bytes.begin(), bytes.end(), '\0');
-  }
-  bytes.clear();
-}
-
-}  // namespace
+#include "ui/dialogs/wiped_text.h"
 
 Text takeTypedSecret(QString& typed) {
-  QByteArray utf8 = typed.toUtf8();
+  Text secret = secretToText(typed);
   overwrite(typed);
-  std::string bytes(utf8.constData(), static_cast<std::size_t>(utf8.size()));
-  overwrite(utf8);
-  Text secret = platform::fromUtf8(bytes);
-  platform::wipe(bytes);
   return secret;
 }
 

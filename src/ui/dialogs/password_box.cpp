@@ -6,6 +6,7 @@
 
 #include "ui/dialogs/dialog_look.h"
 #include "ui/dialogs/text_conversion.h"
+#include "ui/dialogs/wiped_text.h"
 
 namespace {
 
@@ -49,10 +50,14 @@ PasswordBox::PasswordBox() : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint |
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+PasswordBox::~PasswordBox() {
+  wipeLineEdit(*edit_);
+}
+
 void PasswordBox::prepare(const QString& caption, const QString& prompt) {
   setWindowTitle(caption);
   prompt_->setText(withLineFeeds(prompt));
-  edit_->clear();
+  wipeLineEdit(*edit_);
   setResult(QDialog::Rejected);
 }
 
@@ -60,7 +65,9 @@ std::optional<QString> PasswordBox::answer() const {
   if (result() != QDialog::Accepted) {
     return std::nullopt;
   }
-  return edit_->text();
+  // A copy of its own, which the caller overwrites: the box overwrites its own when it goes.
+  const QString typed = edit_->text();
+  return QString(typed.constData(), typed.size());
 }
 
 std::optional<QString> PasswordBox::ask(const QString& caption, const QString& prompt) {
@@ -70,7 +77,7 @@ std::optional<QString> PasswordBox::ask(const QString& caption, const QString& p
 }
 
 void PasswordBox::showEvent(QShowEvent* event) {
-  edit_->clear();
+  wipeLineEdit(*edit_);
   edit_->setFocus();
   QDialog::showEvent(event);
 }

@@ -20,7 +20,8 @@ class Prompter {
   virtual ~Prompter() = default;
 
   // A modal message box without owner window. With PromptButtons::Ok it answers Ok; with YesNo or
-  // YesNoDefaultNo it answers Yes or No (the box cannot be dismissed otherwise).
+  // YesNoDefaultNo it answers Yes or No (the user cannot dismiss the box otherwise). A box the lock
+  // closes answers what changes nothing: No, or Ok.
   virtual PromptAnswer messageBox(const QString& text, const QString& caption, PromptIcon icon,
                                   PromptButtons buttons) = 0;
 

@@ -72,6 +72,7 @@ PromptAnswer QtPrompter::messageBox(const QString& text, const QString& caption,
   QPushButton* no = box.addButton(tr("否(&N)"), QMessageBox::NoRole);
   box.setDefaultButton(buttons == PromptButtons::YesNoDefaultNo ? no : yes);
   box.exec();
+  // A box closed without a click (rejected by the lock) answers No.
   return box.clickedButton() == yes ? PromptAnswer::Yes : PromptAnswer::No;
 }
 

@@ -1,12 +1,15 @@
 #include "ui/dialogs/secret_clipboard.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QClipboard>
 #include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QRandomGenerator>
+
+#include "ui/dialogs/wiped_text.h"
 
 namespace {
 
@@ -33,11 +36,12 @@ SecretClipboard::~SecretClipboard() {
   if (clipboard != nullptr) {
     disconnect(clipboard, nullptr, this, nullptr);
     for (const QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
-      if (holding_ && holdsText(mode)) {
+      if (armed_ && holdsText(mode)) {
         clipboard->clear(mode);
       }
     }
   }
+  dropOffered();
 }
 
 QByteArray SecretClipboard::fingerprint(const QString& text) const {
@@ -45,7 +49,7 @@ QByteArray SecretClipboard::fingerprint(const QString& text) const {
   hash.addData(key_);
   QByteArray utf8 = text.toUtf8();
   hash.addData(utf8);
-  utf8.fill('\0');
+  overwrite(utf8);
   return hash.result();
 }
 
@@ -58,10 +62,16 @@ bool SecretClipboard::holdsText(QClipboard::Mode mode) const {
   if (data == nullptr || !data->hasText()) {
     return false;
   }
+  // Our own offer shares its text with offeredText_: only another program's text is overwritten.
   QString text = data->text();
   const bool same = fingerprint(text) == fingerprint_;
-  text.fill(QChar(0));
+  overwrite(text);
   return same;
+}
+
+void SecretClipboard::dropOffered() {
+  // Overwritten once the clipboard has deleted the data that shared it.
+  overwrite(offeredText_);
 }
 
 void SecretClipboard::copy(const QString& text, Kind kind) {
@@ -70,19 +80,25 @@ void SecretClipboard::copy(const QString& text, Kind kind) {
     return;
   }
   auto* data = new QMimeData;
-  data->setText(text);
+  // A copy of its own, which nothing else shares: overwriting it later touches no box's text.
+  QString own(text.constData(), text.size());
+  data->setText(own);
   data->setData(QString::fromLatin1(kPasswordManagerHint), QByteArray(kPasswordManagerSecret));
   // Known as this copy before the clipboard takes it, since taking it already reports a change.
   kind_ = kind;
+  QString previousText = std::exchange(offeredText_, own);
   offered_ = data;
   key_ = QByteArray(32, '\0');
   for (char& byte : key_) {
     byte = static_cast<char>(QRandomGenerator::system()->generate() & 0xFF);
   }
   fingerprint_ = fingerprint(text);
+  armed_ = true;
   holding_ = true;
   sinceCopy_.start();
   clipboard->setMimeData(data, QClipboard::Clipboard);
+  // The clipboard has deleted the previous offer (if it still held it): its text goes too.
+  overwrite(previousText);
   if (keep_.count() > 0) {
     expiry_.start(keep_);
   } else {
@@ -92,27 +108,30 @@ void SecretClipboard::copy(const QString& text, Kind kind) {
 }
 
 bool SecretClipboard::holdsCopy() const {
-  if (!holding_) {
+  if (!armed_) {
     return false;
   }
   const QClipboard* clipboard = systemClipboard();
   // Our own offer needs no look at its text; anyone else's is known by its text.
-  return (clipboard != nullptr && !offered_.isNull() && clipboard->mimeData(QClipboard::Clipboard) == offered_.data()) ||
+  return (clipboard != nullptr && !offered_.isNull() &&
+          clipboard->mimeData(QClipboard::Clipboard) == offered_.data()) ||
          holdsText(QClipboard::Clipboard);
 }
 
 void SecretClipboard::clearCopy() {
-  if (holding_) {
+  if (armed_) {
     for (const QClipboard::Mode mode : {QClipboard::Selection, QClipboard::Clipboard}) {
       if ((mode == QClipboard::Clipboard && holdsCopy()) || (mode == QClipboard::Selection && holdsText(mode))) {
         systemClipboard()->clear(mode);
       }
     }
+    armed_ = false;
+    expiry_.stop();
+    dropOffered();
   }
   // Emptying it has told already, unless the clipboard held another copy by then.
   if (holding_) {
     holding_ = false;
-    expiry_.stop();
     emit gone();
   }
 }
@@ -120,7 +139,11 @@ void SecretClipboard::clearCopy() {
 void SecretClipboard::clipboardChanged() {
   if (holding_ && !holdsCopy()) {
     holding_ = false;
-    expiry_.stop();
+    // The copy's time still runs: the text may stay elsewhere (PRIMARY, a keeper) until then. This
+    // program's own copy goes once the clipboard has deleted its offer.
+    if (offered_.isNull()) {
+      overwrite(offeredText_);
+    }
     emit gone();
   }
 }
@@ -136,7 +159,21 @@ QString SecretClipboard::notice() const {
   if (!holding_) {
     return QString();
   }
-  const QString what = kind_ == Kind::Id ? tr("帐号") : tr("密码");
+  QString what;
+  switch (kind_) {
+    case Kind::Id:
+      what = tr("帐号");
+      break;
+    case Kind::Password:
+      what = tr("密码");
+      break;
+    case Kind::Email:
+      what = tr("邮箱");
+      break;
+    case Kind::Info:
+      what = tr("补充信息");
+      break;
+  }
   if (keep_.count() == 0) {
     return tr("%1已复制").arg(what);
   }

@@ -9,10 +9,17 @@
 // always that character.
 #pragma once
 
+#include <QByteArray>
 #include <QFile>
 #include <QString>
 
+#include <string.h>
+
+#include <string>
+#include <string_view>
+
 #include "platform/code_page.h"
+#include "platform/memory_privacy.h"
 #include "platform/text.h"
 #include "store/line_breaks.h"
 
@@ -37,11 +44,26 @@ inline Text toFileName(const QString& name) {
 // `text` with every line break a bare "\n", as a widget shows it: store/line_breaks.h's conversion,
 // the one the exports use ("\r\n", and the "\r"s right before a "\n", make one break; a "\r" no "\n"
 // follows stays as it is).
-inline QString withLineFeeds(const QString& text) {
-  return QString::fromStdString(store::withLfBreaks(text.toStdString()));
-}
+inline QString withLineFeeds(const QString& text);
 
 // `text` with every line break "\r\n", as the data files hold it (store/line_breaks.h).
+inline QString withCrLf(const QString& text);
+
+// Runs `convert` on the UTF-8 of `text`. The UTF-8 copies made on the way may hold a record's
+// notes: each is overwritten before it is let go of.
+inline QString withLineBreaksConverted(const QString& text, Text (*convert)(std::string_view)) {
+  QByteArray utf8 = text.toUtf8();
+  std::string converted = convert(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+  QString result = QString::fromUtf8(converted.data(), static_cast<qsizetype>(converted.size()));
+  platform::wipe(converted);
+  explicit_bzero(utf8.data(), static_cast<std::size_t>(utf8.size()));
+  return result;
+}
+
+inline QString withLineFeeds(const QString& text) {
+  return withLineBreaksConverted(text, store::withLfBreaks);
+}
+
 inline QString withCrLf(const QString& text) {
-  return QString::fromStdString(store::withCrlfBreaks(text.toStdString()));
+  return withLineBreaksConverted(text, store::withCrlfBreaks);
 }

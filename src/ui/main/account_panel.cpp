@@ -19,6 +19,7 @@
 #include "ui/dialogs/prompter.h"
 #include "ui/dialogs/text_conversion.h"
 #include "ui/dialogs/wiped_record.h"
+#include "ui/dialogs/wiped_text.h"
 #include "ui/main/panel_host.h"
 #include "ui/main/pop_up_menu.h"
 
@@ -111,6 +112,9 @@ void AccountPanel::showGroup(int group) {
 }
 
 void AccountPanel::refillAccountList() {
+  if (closed_) {
+    return;
+  }
   list_.setUpdatesEnabled(false);
   list_.clearSelection();
   list_.setRowCount(0);
@@ -142,6 +146,7 @@ void AccountPanel::refillAccountList() {
 }
 
 void AccountPanel::clearAccountList() {
+  closed_ = true;
   list_.setRowCount(0);
 }
 
@@ -184,7 +189,9 @@ void AccountPanel::copySelected(SecretClipboard::Kind kind) {
     showCommandFailure(prompter_, tr("没有复制"), tr("警告"), outcome);
     return;
   }
-  clipboard_.copy(toQString(kind == SecretClipboard::Kind::Id ? read.record.id : read.record.password), kind);
+  QString copied = secretToQString(kind == SecretClipboard::Kind::Id ? read.record.id : read.record.password);
+  clipboard_.copy(copied, kind);
+  overwrite(copied);
 }
 
 void AccountPanel::promptForSelection() {
@@ -204,14 +211,13 @@ void AccountPanel::openAccountDialog(AccountDialogMode mode) {
   }
   accountDialogMode_ = mode;
   AccountDialog dialog(accountDialogMode_, prompter_, store_, *groups_, *this, dialogParent_);
-  // Ctrl+L locks from the dialog too, which asks first when it holds typed changes.
+  // Ctrl+L locks from the dialog too, which keeps it (parked) when it holds typed changes.
   dialog.addAction(lockCommand_);
   if (mode != AccountDialogMode::View) {
     hotkeyId_ = dialog.hotkeyId();
-  } else {
-    dialog.offerCopies(clipboard_);
   }
-  dialog.exec();
+  dialog.offerCopies(clipboard_);
+  dialog.run();
 }
 
 bool AccountPanel::offerFirstGroup() {

@@ -50,8 +50,12 @@ class AccountPanel : public QObject, public AccountListAccess, public AccountLis
   void showGroup(int group) override;
   // The group the list shows; 0 for none.
   int shownGroup() const { return group_; }
-  // Removes every row and keeps the shown group, for the lock, which must leave nothing on show.
+  // Removes every row and keeps the shown group, and keeps the list empty until
+  // reopenAccountList(): for the lock, which must leave nothing on show, whatever a command that was
+  // waiting for a window the lock closed does next (its refill does nothing).
   void clearAccountList();
+  // Lets refills list the accounts again; lists nothing itself.
+  void reopenAccountList() { closed_ = false; }
   // Makes row `row` the one selected row and the current one, scrolled into view, and gives the list
   // the keyboard focus. Nothing for a row that does not exist.
   void showAccountRow(int row);
@@ -95,6 +99,8 @@ class AccountPanel : public QObject, public AccountListAccess, public AccountLis
   SecretClipboard& clipboard_;
   GroupListAccess* groups_ = nullptr;
   int group_ = 0;
+  // Set by clearAccountList until reopenAccountList: refills do nothing.
+  bool closed_ = false;
   AccountDialogMode accountDialogMode_ = AccountDialogMode::Add;
   int hotkeyId_ = 0;
 };

@@ -132,6 +132,9 @@ int GroupPanel::selectedGroupRow() const {
 }
 
 void GroupPanel::refillGroupList() {
+  if (closed_) {
+    return;
+  }
   // An edit still open is dropped with its row, not written: the store may be on another group now.
   rebuilding_ = true;
   list_.clear();
@@ -155,6 +158,7 @@ void GroupPanel::refillGroupList() {
 }
 
 void GroupPanel::clearGroupList() {
+  closed_ = true;
   rebuilding_ = true;
   list_.clear();
   rebuilding_ = false;

@@ -42,9 +42,12 @@ class GroupPanel : public QObject, public GroupListAccess {
   // group left the account list shows none.
   void refillGroupList() override;
   void setCurrentGroupRow(int row) override;
-  // Removes every row without choosing a group or ending a rename with a write: for the lock, which
-  // must leave nothing on show.
+  // Removes every row without choosing a group or ending a rename with a write, and keeps the list
+  // empty until reopenGroupList(): for the lock, which must leave nothing on show, whatever a
+  // command that was waiting for a window the lock closed does next (its refill does nothing).
   void clearGroupList();
+  // Lets refills list the groups again; lists nothing itself.
+  void reopenGroupList() { closed_ = false; }
 
   // The account list shows the selected row's group (none without a selected row).
   void showSelectedGroup();
@@ -89,4 +92,6 @@ class GroupPanel : public QObject, public GroupListAccess {
   int shownRow_ = -1;
   // Set while the panel itself removes rows: neither a choice of row nor the end of an edit then.
   bool rebuilding_ = false;
+  // Set by clearGroupList until reopenGroupList: refills do nothing.
+  bool closed_ = false;
 };

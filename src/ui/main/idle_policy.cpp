@@ -1,14 +1,14 @@
 #include "ui/main/idle_policy.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QCoreApplication>
 #include <QEvent>
-#include <QWidget>
 
 #include "ui/main/layout_file.h"
 
 namespace {
-
-constexpr qint64 kRestartEveryMs = 1000;
 
 bool isInput(QEvent::Type type) {
   switch (type) {
@@ -29,11 +29,13 @@ bool isInput(QEvent::Type type) {
 
 }  // namespace
 
-IdlePolicy::IdlePolicy(const Text& layoutPath, QObject* parent) : QObject(parent) {
+IdlePolicy::IdlePolicy(const Text& layoutPath, QObject* parent, Clock clock)
+    : QObject(parent), clock_(std::move(clock)) {
   minutes_ = readOption(layoutPath, lockMinutesKey, defaultLockMinutes, 0, maximumLockMinutes);
   timer_.setSingleShot(true);
-  timer_.setInterval(minutes_ * 60 * 1000);
-  connect(&timer_, &QTimer::timeout, this, &IdlePolicy::idle);
+  // Never early: a coarse timer may fire a twentieth of its time before it is due.
+  timer_.setTimerType(Qt::PreciseTimer);
+  connect(&timer_, &QTimer::timeout, this, &IdlePolicy::check);
   QCoreApplication::instance()->installEventFilter(this);
   restart();
 }
@@ -52,22 +54,41 @@ void IdlePolicy::resume() {
   restart();
 }
 
+void IdlePolicy::setClock(Clock clock) {
+  clock_ = std::move(clock);
+  restart();
+}
+
 bool IdlePolicy::eventFilter(QObject* watched, QEvent* event) {
-  if (isInput(event->type())) {
-    emit inputSeen();
-    if (!suspended_ && (!timer_.isActive() || sinceRestart_.elapsed() >= kRestartEveryMs)) {
-      restart();
+  if (isInput(event->type()) && counting()) {
+    lastInput_ = clock_();
+    // The timer keeps its course: when it comes, it measures from this input. Only a wait that had
+    // ended (idle() raised without a lock) is started again.
+    if (!timer_.isActive()) {
+      timer_.start(std::min(limit(), kCheckEvery));
     }
-  } else if (event->type() == QEvent::Hide && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
-    emit windowHidden();
   }
   return QObject::eventFilter(watched, event);
 }
 
-void IdlePolicy::restart() {
-  if (minutes_ == 0 || suspended_) {
+void IdlePolicy::check() {
+  if (!counting()) {
     return;
   }
-  timer_.start();
-  sinceRestart_.restart();
+  const std::chrono::milliseconds alone = clock_() - lastInput_;
+  if (alone >= limit()) {
+    timer_.stop();
+    emit idle();
+    return;
+  }
+  timer_.start(std::min(limit() - alone, kCheckEvery));
+}
+
+void IdlePolicy::restart() {
+  timer_.stop();
+  if (!counting()) {
+    return;
+  }
+  lastInput_ = clock_();
+  timer_.start(std::min(limit(), kCheckEvery));
 }

@@ -3,13 +3,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QTimer>
 #include <QWidget>
 
+#include "platform/boot_clock.h"
 #include "store/data_folder.h"
 #include "ui/dialogs/prompter.h"
 #include "ui/main/lock_host.h"
 #include "ui/main/screen_saver_watch.h"
+#include "ui/main/sleep_watch.h"
 #include "ui/main/unlock_prompt.h"
 
 namespace {
@@ -23,23 +24,25 @@ QString caption() {
 LockController::LockController(LockHost& host, ShownRows& rows)
     : QObject(&host.lockedWindow()), host_(host), rows_(rows), windows_(host.lockedWindow()) {
   setObjectName(QStringLiteral("锁定"));
-  idle_ = new IdlePolicy(host.layoutPath(), this);
+  idle_ = new IdlePolicy(host.layoutPath(), this, &platform::sinceBoot);
   connect(idle_, &IdlePolicy::idle, this, &LockController::lockWhenAway);
-  // Input calls a waiting automatic lock off; a window that held it back and has closed without any
-  // input lets it come now.
-  connect(idle_, &IdlePolicy::inputSeen, this, [this] { pending_ = false; });
-  connect(idle_, &IdlePolicy::windowHidden, this, [this] {
-    if (pending_) {
-      QTimer::singleShot(0, this, &LockController::lockWhenAway);
-    }
-  });
 
   screenSaver_ = new ScreenSaverWatch(this);
   connect(screenSaver_, &ScreenSaverWatch::activated, this, &LockController::lockWhenAway);
 
+  sleep_ = new SleepWatch(this);
+  connect(sleep_, &SleepWatch::sleeping, this, [this] {
+    lockWhenAway();
+    sleep_->readyToSleep();
+  });
+
   unlockPrompt_ = new UnlockPrompt(host.dataFolder(), host.prompter(), windows_, this);
   connect(unlockPrompt_, &UnlockPrompt::unlocked, this, &LockController::unlock);
-  connect(unlockPrompt_, &UnlockPrompt::gaveUp, this, [this] { host_.endProgram(); });
+  connect(unlockPrompt_, &UnlockPrompt::gaveUp, this, [this] {
+    host_.endProgram();
+    // Reached only where ending the program returns (tests): the parked dialogs' commands end too.
+    windows_.dropParked();
+  });
 
   connect(host.command(MainCommand::Lock), &QAction::triggered, this, &LockController::lockNow);
 }
@@ -59,27 +62,11 @@ void LockController::lockNow() {
                                 PromptIcon::Information, PromptButtons::Ok);
     return;
   }
-  const LockHold hold = windows_.whatHoldsTheLock();
-  if (hold == LockHold::RunningCommand) {
-    return;
-  }
-  if (hold == LockHold::TypedChanges) {
-    const PromptAnswer answer =
-        host_.prompter().messageBox(tr("帐号窗口中有尚未保存的内容，锁定后这些内容将会丢失。\r\n\r\n确实要锁定吗？"),
-                                    caption(), PromptIcon::Question, PromptButtons::YesNoDefaultNo);
-    if (answer != PromptAnswer::Yes || windows_.whatHoldsTheLock() == LockHold::RunningCommand) {
-      return;
-    }
-  }
   lock();
 }
 
 void LockController::lockWhenAway() {
   if (locked_ || !passwordSet()) {
-    return;
-  }
-  if (windows_.whatHoldsTheLock() != LockHold::Nothing) {
-    pending_ = true;
     return;
   }
   lock();
@@ -91,11 +78,10 @@ void LockController::lock() {
   QWidget* focus = QApplication::focusWidget();
   focus_ = focus != nullptr && window.isAncestorOf(focus) ? focus : nullptr;
 
-  windows_.closeAll();
+  locked_ = true;
+  windows_.putAway();
   window.hide();
   rows_.clearLists();
-  locked_ = true;
-  pending_ = false;
   idle_->suspend();
   // The password box is the only window while locked: closing it must not end the program.
   quitOnLastWindowClosed_ = QGuiApplication::quitOnLastWindowClosed();
@@ -120,4 +106,5 @@ void LockController::unlock() {
   }
   QGuiApplication::setQuitOnLastWindowClosed(quitOnLastWindowClosed_);
   idle_->resume();
+  windows_.bringBack();
 }

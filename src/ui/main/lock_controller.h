@@ -1,18 +1,19 @@
 // LockController: the lock of the running program, while a master password is set.
 //
 // 程序 › 锁定 (Ctrl+L, from the main window or an open account dialog) locks at once; the program locks
-// by itself after a time without keyboard or mouse input to any of its windows (idle_policy.h) and
-// when the desktop's screen saver comes on. Locking closes the account dialogs, the move dialog, the
-// About window, pop-up menus and any window open beside the main one (open_windows.h), hides the
-// main window, empties both lists, drops the master password (DataFolder::lock: its bytes
-// overwritten), announces the lock for whatever else holds deciphered texts, and then asks for the
-// password (unlock_prompt.h). The right password brings the window back with the same group and
-// selected accounts; a wrong one says so and asks again; cancelling ends the program.
+// by itself after a time without keyboard or mouse input to any of its windows (idle_policy.h, which
+// counts the time the machine slept), when the desktop's screen saver comes on
+// (screen_saver_watch.h) and before the machine suspends (sleep_watch.h).
 //
-// What the user typed is never thrown away unasked: with an add or edit dialog holding changes the
-// manual lock asks first, and the automatic one waits until the dialog has closed. It waits as well
-// while any other modal window of the program is open (a message box, the change-password wizard,
-// the password generator), since a command is running then.
+// Locking never waits for a window and never throws typing away: an add or edit dialog holding typed
+// changes is hidden with all it holds and comes back after the unlock; every other window in front
+// of the main one closes with the answer that changes nothing (open_windows.h), so that a question
+// left open does not keep the program unlocked. Then it hides the main window, empties both lists
+// (kept empty whatever the command behind a closed window does next), drops the master password
+// (DataFolder::lock: its bytes overwritten), announces the lock for whatever else holds deciphered
+// texts, and asks for the password (unlock_prompt.h). The right password brings the window back
+// with the same group and selected accounts, and the hidden dialog in front of it; a wrong one says
+// so and asks again; cancelling ends the program.
 //
 // The controller sees the main window through LockHost and its lists through ShownRows.
 #pragma once
@@ -25,8 +26,8 @@
 #include "ui/main/shown_rows.h"
 
 class LockHost;
-class QTimer;
 class ScreenSaverWatch;
+class SleepWatch;
 class UnlockPrompt;
 
 class LockController : public QObject {
@@ -41,18 +42,16 @@ class LockController : public QObject {
   bool isLocked() const { return locked_; }
   int idleMinutes() const { return idle_->minutes(); }
 
-  // 程序 › 锁定. Without a master password it says that there is nothing to lock with. With an add
-  // or edit dialog holding typed changes it asks first, 否 being the default.
+  // 程序 › 锁定. Without a master password it says that there is nothing to lock with.
   void lockNow();
-  // What the idle timer and the screen saver run: locks unless no master password is set; waits
-  // (lockPending) while typed changes or a running command's window are open.
+  // What the idle time, the screen saver and the coming sleep run: locks unless no master password
+  // is set.
   void lockWhenAway();
 
-  // For tests: the automatic lock that waits for a window to close, the idle timer, and the screen
-  // saver watch.
-  bool lockPending() const { return pending_; }
-  const QTimer& idleTimer() const { return idle_->timer(); }
+  // For tests: the idle time, the screen saver watch and the sleep watch.
+  IdlePolicy& idlePolicy() const { return *idle_; }
   ScreenSaverWatch& screenSaverWatch() const { return *screenSaver_; }
+  SleepWatch& sleepWatch() const { return *sleep_; }
 
  private:
   bool passwordSet() const;
@@ -64,9 +63,9 @@ class LockController : public QObject {
   OpenWindows windows_;
   IdlePolicy* idle_ = nullptr;
   ScreenSaverWatch* screenSaver_ = nullptr;
+  SleepWatch* sleep_ = nullptr;
   UnlockPrompt* unlockPrompt_ = nullptr;
   bool locked_ = false;
-  bool pending_ = false;
   bool quitOnLastWindowClosed_ = true;
 
   // What the window showed when it locked, to show it again.

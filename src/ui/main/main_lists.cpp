@@ -31,6 +31,8 @@ void MainLists::clearLists() {
 }
 
 void MainLists::refillLists(const View& view) {
+  groups_.reopenGroupList();
+  accounts_.reopenAccountList();
   groups_.refillGroupList();
   if (view.groupRow > 0) {
     groups_.setCurrentGroupRow(view.groupRow);

@@ -1,12 +1,12 @@
 #include "ui/main/open_windows.h"
 
+#include <utility>
+
 #include <QApplication>
-#include <QList>
+#include <QDialog>
 #include <QWidget>
 
-#include "ui/dialogs/about_window.h"
 #include "ui/dialogs/account_dialog.h"
-#include "ui/dialogs/move_dialog.h"
 
 namespace {
 
@@ -22,29 +22,12 @@ QList<QWidget*> countedWindows(const QWidget& mainWindow) {
 
 }  // namespace
 
-LockHold OpenWindows::whatHoldsTheLock() const {
-  LockHold hold = LockHold::Nothing;
+void OpenWindows::putAway() {
   for (QWidget* window : countedWindows(mainWindow_)) {
-    if (window->windowType() == Qt::Popup || !window->isModal()) {
-      continue;  // a pop-up menu, a drop-down list or a window beside the main one just closes
-    }
-    if (const auto* dialog = qobject_cast<AccountDialog*>(window)) {
-      if (dialog->hasTypedChanges()) {
-        hold = LockHold::TypedChanges;
-      }
-      continue;
-    }
-    if (qobject_cast<MoveDialog*>(window) != nullptr || qobject_cast<AboutWindow*>(window) != nullptr) {
-      continue;
-    }
-    return LockHold::RunningCommand;
-  }
-  return hold;
-}
-
-void OpenWindows::closeAll() const {
-  for (QWidget* window : countedWindows(mainWindow_)) {
-    if (auto* dialog = qobject_cast<QDialog*>(window)) {
+    if (auto* account = qobject_cast<AccountDialog*>(window); account != nullptr && account->hasTypedChanges()) {
+      account->park();
+      parked_.push_back(account);
+    } else if (auto* dialog = qobject_cast<QDialog*>(window)) {
       dialog->reject();
     } else {
       window->close();
@@ -52,6 +35,29 @@ void OpenWindows::closeAll() const {
   }
 }
 
-bool OpenWindows::accountDialogsRemain() const {
-  return !mainWindow_.findChildren<AccountDialog*>().isEmpty();
+void OpenWindows::bringBack() {
+  const QList<QPointer<AccountDialog>> parked = std::exchange(parked_, {});
+  for (const QPointer<AccountDialog>& dialog : parked) {
+    if (dialog != nullptr) {
+      dialog->unpark();
+    }
+  }
+}
+
+void OpenWindows::dropParked() {
+  const QList<QPointer<AccountDialog>> parked = std::exchange(parked_, {});
+  for (const QPointer<AccountDialog>& dialog : parked) {
+    if (dialog != nullptr) {
+      dialog->reject();
+    }
+  }
+}
+
+bool OpenWindows::closedDialogsRemain() const {
+  for (const AccountDialog* dialog : mainWindow_.findChildren<AccountDialog*>()) {
+    if (!dialog->isParked()) {
+      return true;
+    }
+  }
+  return false;
 }

@@ -21,8 +21,9 @@ class ScreenSaverWatch : public QObject {
   // The screen saver has come on.
   void activated();
 
- private slots:
-  // Called by the bus: ActiveChanged(active).
+ public slots:
+  // Called by the bus: ActiveChanged(active). Public so that the screen saver can come on without a
+  // bus.
   void activeChanged(bool active);
 
  private:

@@ -30,7 +30,9 @@ class ShownRows {
   virtual void focusAccountList() = 0;
 
   virtual View view() const = 0;
-  // Empties both lists, choosing nothing and writing nothing.
+  // Empties both lists, choosing nothing and writing nothing, and keeps them empty until
+  // refillLists: a refill asked for meanwhile (by a command whose window the lock closed) does
+  // nothing.
   virtual void clearLists() = 0;
   // Reads every group again, then shows `view` as far as its rows still exist (row 0's group
   // when its group row is gone or was none).

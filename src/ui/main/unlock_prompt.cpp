@@ -33,7 +33,7 @@ void UnlockPrompt::askSoon() {
 void UnlockPrompt::ask() {
   // An account dialog whose event loop has not yet returned still exists, with the texts it showed;
   // the box waits a few passes for it to go.
-  if (windows_.accountDialogsRemain() && ++waits_ < kMostWaits) {
+  if (windows_.closedDialogsRemain() && ++waits_ < kMostWaits) {
     QTimer::singleShot(0, this, &UnlockPrompt::ask);
     return;
   }

@@ -1,10 +1,15 @@
 #include "qt/scripted_prompter.h"
 
+#include "ui/dialogs/qt_prompter.h"
+
 PromptAnswer ScriptedPrompter::messageBox(const QString& text, const QString& caption, PromptIcon icon,
                                           PromptButtons buttons) {
   prompts_.push_back({RecordedPrompt::Kind::Message, text, caption, icon, buttons});
   if (onPrompt) {
     onPrompt(prompts_.back());
+  }
+  if (realMessageBoxes) {
+    return QtPrompter().messageBox(text, caption, icon, buttons);
   }
   if (buttons == PromptButtons::Ok) {
     if (!messageAnswers_.empty() && messageAnswers_.front() == PromptAnswer::Ok) {

@@ -32,6 +32,10 @@ class ScriptedPrompter : public Prompter {
   // Run while a prompt is open (after it is recorded, before it is answered); lets a test act while
   // a message box is "on screen", such as pressing the hotkey again.
   std::function<void(const RecordedPrompt&)> onPrompt;
+  // When set, each message box is recorded and then shown as the running program shows it
+  // (QtPrompter), modal, and answered by whatever closes it (a click, the lock); the scripted answers
+  // for message boxes go unused.
+  bool realMessageBoxes = false;
 
   const std::vector<RecordedPrompt>& prompts() const { return prompts_; }
   // Prompts that found no scripted answer.
