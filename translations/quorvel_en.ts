@@ -478,6 +478,18 @@ Texts with control characters XML cannot hold: %1. These characters were not exp
         <source>帐号超过了 %1 个的上限。</source>
         <translation>More accounts than the limit of %1.</translation>
     </message>
+    <message>
+        <source>读取已取消。</source>
+        <translation>The reading was cancelled.</translation>
+    </message>
+    <message>
+        <source>正在读取 %1 ……</source>
+        <translation>Reading %1 …</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
 </context>
 <context>
     <name>GroupPanel</name>

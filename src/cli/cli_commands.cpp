@@ -96,6 +96,8 @@ std::string problemText(const exchange::ReadFailure& failure) {
       return "more columns than the limit of " + std::to_string(exchange::maxImportColumns);
     case ReadProblem::TooManyRecords:
       return "more records than the limit of " + std::to_string(exchange::maxImportRecords);
+    case ReadProblem::Cancelled:
+      return "the reading was called off";
   }
   return failure.detail;
 }

@@ -41,6 +41,7 @@ int noBlank(unsigned char) {
 
 class CsvReader {
  public:
+  explicit CsvReader(const ReadCancel* cancel) : cancel_(cancel) {}
   ReadResult read(std::string_view bytes);
 
  private:
@@ -69,6 +70,7 @@ class CsvReader {
   std::map<std::string, std::size_t> pathIndex_;
   std::map<Text, std::size_t> nameIndex_;
   ReadResult result_;
+  const ReadCancel* cancel_;
 };
 
 void CsvReader::fail(long long line, ReadProblem problem, std::string detail) {
@@ -215,6 +217,10 @@ ReadResult CsvReader::read(std::string_view bytes) {
   // always known.
   std::size_t start = 0;
   while (start < bytes.size() && !result_.failure) {
+    if (cancel_ != nullptr && cancel_->load(std::memory_order_relaxed)) {
+      fail(line_, ReadProblem::Cancelled);
+      break;
+    }
     const std::size_t newline = bytes.find('\n', start);
     const std::size_t end = newline == std::string_view::npos ? bytes.size() : newline + 1;
     const std::size_t length = end - start;
@@ -251,8 +257,8 @@ ReadResult CsvReader::read(std::string_view bytes) {
 
 }  // namespace
 
-ReadResult readCsv(std::string_view bytes) {
-  return CsvReader().read(bytes);
+ReadResult readCsv(std::string_view bytes, const ReadCancel* cancel) {
+  return CsvReader(cancel).read(bytes);
 }
 
 }  // namespace exchange

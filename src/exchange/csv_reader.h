@@ -21,7 +21,7 @@
 
 namespace exchange {
 
-// The groups of the CSV file `bytes` (UTF-8), or the failure.
-ReadResult readCsv(std::string_view bytes);
+// The groups of the CSV file `bytes` (UTF-8), or the failure. `cancel`, when given, calls it off.
+ReadResult readCsv(std::string_view bytes, const ReadCancel* cancel = nullptr);
 
 }  // namespace exchange

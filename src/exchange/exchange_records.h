@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <atomic>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,7 +80,12 @@ enum class ReadProblem {
   TooManyGroups,     // more groups than maxImportGroups
   TooManyColumns,    // more columns than maxImportColumns
   TooManyRecords,    // more records than maxImportRecords
+  Cancelled,         // the reading was called off through its ReadCancel
 };
+
+// Set by another thread to call off a reading in progress: the reader stops at its next line or
+// entry with ReadProblem::Cancelled.
+using ReadCancel = std::atomic<bool>;
 
 // Limits no real export meets, which keep a hostile file from exhausting the machine: every import
 // stays within a small multiple of its file's size in memory and linear in its groups and records.

@@ -20,8 +20,8 @@ std::string exportBytes(Format format, const ExchangeGroups& groups, WriteTally&
   return format == Format::KeePassXml ? keePassXmlOf(groups, tally) : csvOf(groups);
 }
 
-ReadResult readExchangeFile(Format format, std::string_view bytes) {
-  return format == Format::KeePassXml ? readKeePassXml(bytes) : readCsv(bytes);
+ReadResult readExchangeFile(Format format, std::string_view bytes, const ReadCancel* cancel) {
+  return format == Format::KeePassXml ? readKeePassXml(bytes, cancel) : readCsv(bytes, cancel);
 }
 
 }  // namespace exchange

@@ -17,7 +17,8 @@ std::optional<Format> formatNamed(std::string_view name);
 // The UTF-8 bytes of the file holding `groups` in `format`.
 std::string exportBytes(Format format, const ExchangeGroups& groups, WriteTally& tally);
 
-// The groups of the file `bytes` in `format`, or the failure.
-ReadResult readExchangeFile(Format format, std::string_view bytes);
+// The groups of the file `bytes` in `format`, or the failure. `cancel`, when given, calls it off
+// from another thread (ReadProblem::Cancelled).
+ReadResult readExchangeFile(Format format, std::string_view bytes, const ReadCancel* cancel = nullptr);
 
 }  // namespace exchange

@@ -23,8 +23,8 @@ struct ReadGroup {
 
 class XmlReader {
  public:
-  explicit XmlReader(std::string_view bytes)
-      : xml_(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()))) {}
+  XmlReader(std::string_view bytes, const ReadCancel* cancel)
+      : xml_(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()))), cancel_(cancel) {}
 
   ReadResult read();
 
@@ -50,6 +50,7 @@ class XmlReader {
   bool binEnabled_ = true;
   bool sawRoot_ = false;
   int records_ = 0;
+  const ReadCancel* cancel_;
 };
 
 // The bytes of a group path once joined with "/".
@@ -187,6 +188,9 @@ bool XmlReader::readString(ForeignRecord& entry) {
 }
 
 bool XmlReader::readEntry(ForeignRecord& entry) {
+  if (cancel_ != nullptr && cancel_->load(std::memory_order_relaxed)) {
+    return fail(ReadProblem::Cancelled);
+  }
   std::string tags;
   while (xml_.readNextStartElement()) {
     const QStringView name = xml_.name();
@@ -212,6 +216,9 @@ bool XmlReader::readEntry(ForeignRecord& entry) {
 }
 
 bool XmlReader::readGroup(const std::vector<std::string>& parentPath, bool isRoot, int depth) {
+  if (cancel_ != nullptr && cancel_->load(std::memory_order_relaxed)) {
+    return fail(ReadProblem::Cancelled);
+  }
   if (depth > maxGroupDepth) {
     return fail(ReadProblem::GroupsTooDeep);
   }
@@ -336,13 +343,13 @@ ReadResult XmlReader::read() {
 
 }  // namespace
 
-ReadResult readKeePassXml(std::string_view bytes) {
+ReadResult readKeePassXml(std::string_view bytes, const ReadCancel* cancel) {
   if (std::optional<ReadFailure> unreadable = firstUnreadableByte(bytes)) {
     ReadResult refused;
     refused.failure = std::move(unreadable);
     return refused;
   }
-  return XmlReader(bytes).read();
+  return XmlReader(bytes, cancel).read();
 }
 
 }  // namespace exchange

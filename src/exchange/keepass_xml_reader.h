@@ -17,7 +17,7 @@
 
 namespace exchange {
 
-// The groups of the KeePass 2 XML file `bytes`, or the failure.
-ReadResult readKeePassXml(std::string_view bytes);
+// The groups of the KeePass 2 XML file `bytes`, or the failure. `cancel`, when given, calls it off.
+ReadResult readKeePassXml(std::string_view bytes, const ReadCancel* cancel = nullptr);
 
 }  // namespace exchange

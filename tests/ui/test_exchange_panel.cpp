@@ -12,6 +12,7 @@
 #include "exchange/keepass_xml_reader.h"
 #include "failing_operations.h"
 #include "folder_snapshot.h"
+#include "awkward_records.h"
 #include "commit_failure_test_support.h"
 #include "main_window_test_support.h"
 #include "malformed_import_files.h"
@@ -19,6 +20,8 @@
 #include "ui/main/exchange_panel.h"
 
 #include <QDir>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QStandardPaths>
 
 namespace {
@@ -134,6 +137,33 @@ TEST_F(ExchangePanelTest, AnExportIntoTheDataFolderIsRefusedAndTheDialogsStartOu
   prompter.answerMessages({PromptAnswer::Ok});
   trigger(MainCommand::ImportRecords);
   EXPECT_EQ(panel->startFolder(), QString::fromStdString(elsewhere));
+}
+
+TEST_F(ExchangePanelTest, AnImportCancelledWhileTheFileIsReadWritesNothingAndSaysNothing) {
+  const std::string path = folder.file("large.csv");
+  TempFolder::write(path, exchange::csvOf(awkward::groupsOf(2000, 20)));
+  chosen = ExchangeFileChoice{QString::fromStdString(path), exchange::Format::Csv};
+  const FolderSnapshot before = snapshotOf(data);
+  // The progress box is up as soon as the reading starts (shown only after a while): the user
+  // cancels it at once.
+  bool cancelled = false;
+  QTimer::singleShot(0, [&] {
+    auto* progress = window->findChild<QProgressDialog*>(QStringLiteral("导入进度"));
+    ASSERT_NE(progress, nullptr);
+    progress->cancel();
+    cancelled = true;
+  });
+  trigger(MainCommand::ImportRecords);
+  EXPECT_TRUE(cancelled);
+  EXPECT_TRUE(prompter.prompts().empty());
+  EXPECT_TRUE(snapshotOf(data) == before);
+  EXPECT_EQ(groupRows(), QStringList({"邮箱", "银行"}));
+
+  // Not cancelled, the same file comes in whole.
+  prompter.answerMessages({PromptAnswer::Ok});
+  trigger(MainCommand::ImportRecords);
+  ASSERT_EQ(prompter.prompts().size(), 1U);
+  EXPECT_EQ(prompter.prompts()[0].icon, PromptIcon::Information) << prompter.prompts()[0].text.toStdString();
 }
 
 TEST_F(ExchangePanelTest, ExportStopsAtNoOrWithoutAFileAndWritesNothing) {

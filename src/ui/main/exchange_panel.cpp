@@ -5,7 +5,13 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QEventLoop>
+#include <QProgressDialog>
 #include <QStandardPaths>
+#include <QTimer>
+
+#include <memory>
+#include <thread>
 #include <QStringList>
 
 #include "exchange/exchange_files.h"
@@ -134,6 +140,8 @@ QString problemText(const exchange::ReadFailure& failure) {
       return QCoreApplication::translate("ExchangePanel", "列数超过了 %1 列的上限。").arg(exchange::maxImportColumns);
     case ReadProblem::TooManyRecords:
       return QCoreApplication::translate("ExchangePanel", "帐号超过了 %1 个的上限。").arg(exchange::maxImportRecords);
+    case ReadProblem::Cancelled:
+      return QCoreApplication::translate("ExchangePanel", "读取已取消。");
   }
   return QString();
 }
@@ -212,6 +220,49 @@ void ExchangePanel::exportRecords() {
   prompter.messageBox(text, exportCaption(), PromptIcon::Information, PromptButtons::Ok);
 }
 
+std::optional<ExchangePanel::BackgroundRead> ExchangePanel::readInBackground(const ExchangeFileChoice& choice) {
+  // The worker owns nothing of the window: it reads the file and parses it into `state`, which the
+  // window takes only once the worker has ended.
+  auto state = std::make_shared<BackgroundState>();
+  std::thread worker([state, path = toFileName(choice.path), format = choice.format] {
+    std::string bytes;
+    state->result.got = exchange::readImportFile(path, bytes);
+    if (state->result.got) {
+      state->result.read = exchange::readExchangeFile(format, bytes, &state->cancel);
+    }
+    platform::wipe(bytes);
+    state->done.store(true);
+  });
+  QProgressDialog progress(tr("正在读取 %1 ……").arg(QFileInfo(choice.path).fileName()), tr("取消"), 0, 0,
+                           window_.dialogParent());
+  progress.setObjectName(QStringLiteral("导入进度"));
+  progress.setWindowTitle(importCaption());
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(500);
+  QEventLoop loop;
+  QTimer poll;
+  poll.setInterval(20);
+  connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (state->done.load()) {
+      loop.quit();
+    }
+  });
+  connect(&progress, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+  poll.start();
+  if (!state->done.load()) {
+    loop.exec();
+  }
+  // Closed by the user or by the lock, the dialog calls the import off even when the reading ended
+  // meanwhile; the reader stops at its next line or entry.
+  const bool calledOff = progress.wasCanceled();
+  state->cancel.store(calledOff);
+  worker.join();
+  if (calledOff) {
+    return std::nullopt;
+  }
+  return std::move(state->result);
+}
+
 void ExchangePanel::importRecords() {
   Prompter& prompter = window_.prompter();
   const std::optional<ExchangeFileChoice> choice = chooseFile(false);
@@ -220,15 +271,17 @@ void ExchangePanel::importRecords() {
   }
   // A file of the data folder may be imported, but the next dialog does not start there.
   static_cast<void>(chosen(*choice));
-  std::string bytes;
-  if (Outcome got = exchange::readImportFile(toFileName(choice->path), bytes); !got) {
+  std::optional<BackgroundRead> reading = readInBackground(*choice);
+  if (!reading) {
+    return;  // called off: nothing was written, and nothing needs saying
+  }
+  if (Outcome got = reading->got; !got) {
     got.what = "read " + got.what;
     prompter.messageBox(tr("记录没有导入，%1").arg(describe(got)), importCaption(), PromptIcon::Warning,
                         PromptButtons::Ok);
     return;
   }
-  const exchange::ReadResult read = exchange::readExchangeFile(choice->format, bytes);
-  platform::wipe(bytes);
+  const exchange::ReadResult& read = reading->read;
   if (!read.ok()) {
     prompter.messageBox(
         tr("记录没有导入，文件第 %1 行有误：\r\n%2").arg(read.failure->line).arg(problemText(*read.failure)),

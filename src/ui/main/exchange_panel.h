@@ -4,13 +4,17 @@
 // Export first warns that the file holds every password in clear and goes on only on Yes; a file in
 // the data folder (which is copied with the program) is refused before anything is read; the file is
 // then written whole or not at all, readable by its owner only. Both file dialogs open in the last
-// folder chosen outside the data folder, or the user's documents folder. Import reads the whole file first: a
-// malformed one is refused with its line and nothing is written; otherwise every record is added in
-// one all-or-nothing command, after the records of the groups of the same names (created when
-// missing), and the group list is rebuilt. Each ends with a box that says what was done and what was
-// left out, or why nothing was.
+// folder chosen outside the data folder, or the user's documents folder.
+//
+// Import reads and parses the whole file first, on a thread of its own behind a progress box that can
+// cancel (the lock cancels it too), so a large file never freezes the window; a cancelled import
+// writes nothing. A malformed file is refused with its line and nothing is written; otherwise every
+// record is added in one all-or-nothing command, after the records of the groups of the same names
+// (created when missing), and the group list is rebuilt. Each ends with a box that says what was done
+// and what was left out, or why nothing was.
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -18,6 +22,7 @@
 #include <QString>
 
 #include "exchange/exchange_records.h"
+#include "platform/outcome.h"
 
 class GroupListAccess;
 class PanelHost;
@@ -48,6 +53,20 @@ class ExchangePanel : public QObject {
   void importRecords();
 
  private:
+  // What the reading of an import file gave: the file's outcome, then the reader's.
+  struct BackgroundRead {
+    Outcome got;
+    exchange::ReadResult read;
+  };
+  struct BackgroundState {
+    BackgroundRead result;
+    exchange::ReadCancel cancel{false};
+    std::atomic<bool> done{false};
+  };
+  // Reads and parses the import file on a thread of its own while the window shows a progress box
+  // that can cancel (shown only when the reading takes a while); nothing when it was cancelled.
+  std::optional<BackgroundRead> readInBackground(const ExchangeFileChoice& choice);
+
   // Whether `choice` lies outside the data folder; its folder becomes the next start folder if so.
   bool chosen(const ExchangeFileChoice& choice);
 
