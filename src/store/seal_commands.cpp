@@ -47,18 +47,25 @@ Outcome sealFolder(DataFolder& folder, const Text& password) {
   if (password.empty()) {
     return Outcome::failure(EINVAL, "seal " + directory);
   }
-  if (Outcome session = checkSession(folder, "seal"); !session) {
-    return session;
-  }
   if (folder.isSealed()) {
     return Outcome::failure(EALREADY, "seal " + directory);
+  }
+  // A folder awaiting its first password holds no records (DataFolder::open refuses group files
+  // without a verifier): its verifier is the one file to write.
+  const bool first = folder.isWritable() && folder.firstPasswordNeeded();
+  if (!first) {
+    if (Outcome session = checkSession(folder, "seal"); !session) {
+      return session;
+    }
   }
   const SealCost cost = folder.sealCost();
   Text oldPassword = folder.vault().masterPassword();
   Outcome outcome = Outcome::success();
   {
     profile::FileTransaction transaction(directory);
-    if (password != oldPassword) {
+    if (first) {
+      outcome = folder.setFirstPassword(password);
+    } else if (password != oldPassword) {
       outcome = changePassword(folder.vault(), folder.store(), password);
     }
     std::vector<std::string> names;
@@ -88,7 +95,12 @@ Outcome sealFolder(DataFolder& folder, const Text& password) {
   }
   if (!outcome) {
     profile::setFolderCodec(directory, nullptr);
-    folder.vault().setPassword(oldPassword);
+    if (first) {
+      // The verifier never reached the disk: the folder still awaits its first password.
+      folder.lock();
+    } else {
+      folder.vault().setPassword(oldPassword);
+    }
   }
   platform::wipe(oldPassword);
   return outcome;

@@ -13,9 +13,12 @@ namespace store {
 // Seals the unlocked, unsealed, writable folder of `folder` under `password`: a key file with a
 // fresh data key and identity, and every group file and the verifier sealed in place of the old
 // ones. When `password` is not the folder's master password, the records are enciphered again under
-// it in the same transaction and it becomes the master password. Failures, nothing written: EINVAL
-// for the empty password; EPERM for a folder not unlocked or not writable; EALREADY for a sealed one;
-// the system's error or the commit's.
+// it in the same transaction and it becomes the master password. A writable folder that has no master
+// password yet (firstPasswordNeeded(), so no records either) may be sealed without being unlocked:
+// its first verifier, under `password`, is written sealed by the same commit, and the session is
+// unlocked under it afterwards. Failures, nothing written and the session as it was: EINVAL for the
+// empty password; EPERM for a folder not unlocked (nor awaiting its first password) or not writable;
+// EALREADY for a sealed one; the system's error or the commit's.
 Outcome sealFolder(DataFolder& folder, const Text& password);
 
 // Gives the unlocked, sealed, writable folder of `folder` back its old format: every file as the
