@@ -9,6 +9,7 @@
 #include "profile/file_transaction.h"
 #include "profile/file_operations.h"
 #include "profile/folder_codec.h"
+#include "store/folder_snapshot.h"
 #include "store/group_files.h"
 #include "store/rekey.h"
 #include "store/seal_key_file.h"
@@ -104,6 +105,15 @@ Outcome sealFolder(DataFolder& folder, const Text& password) {
   }
   platform::wipe(oldPassword);
   return outcome;
+}
+
+bool isNewFolder(DataFolder& folder) {
+  if (!folder.isWritable() || folder.isSealed() || !folder.vault().masterPassword().empty() ||
+      !(folder.isUnlocked() || folder.firstPasswordNeeded())) {
+    return false;
+  }
+  std::vector<Text> names;
+  return readGroupNames(folder.store(), names).ok() && names.empty();
 }
 
 Outcome unsealFolder(DataFolder& folder, const Text& password) {

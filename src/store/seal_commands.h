@@ -21,6 +21,13 @@ namespace store {
 // EALREADY for a sealed one; the system's error or the commit's.
 Outcome sealFolder(DataFolder& folder, const Text& password);
 
+// Whether `folder` is the kind a new user starts with, which is sealed by default when its master
+// password is first set: writable, not sealed, without a master password (none yet, or the empty
+// one, and then unlocked) and without any group, so sealFolder() may seal it. A folder with records
+// is sealed only when the user asks, since an older copy of the program may share it and would see
+// it empty once sealed. False when the groups cannot be read.
+bool isNewFolder(DataFolder& folder);
+
 // Gives the unlocked, sealed, writable folder of `folder` back its old format: every file as the
 // program writes it in that format, the key file gone. `password` must be the master password
 // (sealWrongPasswordError otherwise). Failures, nothing written: EPERM as above; EALREADY for a

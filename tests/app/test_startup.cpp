@@ -58,7 +58,7 @@ class StartupTest : public ::testing::Test {
   void useWizardToSet(const QString& password) {
     startup.openWizard = [this, password] {
       ++wizardOpenings;
-      ChangePasswordWizard wizard(vault, store, prompter);
+      ChangePasswordWizard wizard(session, prompter);
       wizard.show();
       wizard.findChild<QLineEdit*>(QStringLiteral("编辑框_密码1"))->setText(password);
       wizard.findChild<QLineEdit*>(QStringLiteral("编辑框_密码2"))->setText(password);
@@ -256,7 +256,7 @@ TEST_F(StartupTest, VerifierUnderTheEmptyPasswordOpensWithoutAnyBox) {
 TEST_F(StartupTest, ClearingThePasswordMeansTheNextStartAsksNothing) {
   prepareVerifier(QStringLiteral("old"));
   vault.setPassword("old");
-  ChangePasswordWizard wizard(vault, store, prompter);
+  ChangePasswordWizard wizard(session, prompter);
   wizard.show();
   prompter.answerMessages({PromptAnswer::Yes});  // removing a password that is set asks first
   wizard.findChild<QPushButton*>(QStringLiteral("按钮_next"))->click();
