@@ -15,6 +15,7 @@
 #include "app/message_loop.h"
 #include "app/process_objects.h"
 #include "app/startup.h"
+#include "cheap_seal_cost.h"
 #include "platform/instance_lock.h"
 #include "profile/data_folder_names.h"
 #include "qt/code_page_text.h"
@@ -41,7 +42,10 @@ const QString kRetryPrompt = QStringLiteral("密码错误！请重新输入。\r
 
 class StartupTest : public ::testing::Test {
  protected:
-  StartupTest() { widget_driver::application(); }
+  StartupTest() {
+    widget_driver::application();
+    session.setSealCosts(cheapCost, cheapCost);
+  }
 
   std::string dataFolder() const { return folder.file("data"); }
   std::string verifier() const { return profile::verifierPathOf(folder.path()); }
@@ -116,6 +120,7 @@ TEST_F(StartupTest, FirstRunYesWithANewPasswordAsksForItExactlyOnce) {
   EXPECT_EQ(prompter.unexpected(), 0);
   EXPECT_TRUE(windowOpen());
   EXPECT_EQ(vault.masterPassword(), gbk(QStringLiteral("秘密")));
+  EXPECT_TRUE(session.isSealed()) << "a new user's folder is sealed without asking";
 }
 
 // A wizard closed without setting a password leaves no verifier: the question comes again, as often as
