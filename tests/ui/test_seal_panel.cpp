@@ -2,12 +2,16 @@
 // sealing turns every file into ciphertext and unsealing gives back the old bytes, each through its
 // question and the master password; only the command that applies can be chosen; the empty, a wrong
 // or no password, a declined question and a folder without a master password change nothing; a
-// command that does not reach the disk says why and changes nothing; About tells the folder's form.
+// command that does not reach the disk says why and changes nothing; About tells the folder's form;
+// a new folder the wizard sealed can be unsealed only.
 #include <gtest/gtest.h>
 
 #include <optional>
 
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 
 #include "cheap_seal_cost.h"
 #include "commit_failure_test_support.h"
@@ -16,6 +20,7 @@
 #include "qt/prompt_check.h"
 #include "store/seal_commands.h"
 #include "ui/dialogs/about_window.h"
+#include "ui/main/seal_panel.h"
 
 namespace {
 
@@ -146,6 +151,69 @@ TEST_F(SealPanelTest, SealingMakesEveryFileCiphertextAndUnsealingGivesBackTheOld
   EXPECT_TRUE(enabled(MainCommand::SealFolder));
   EXPECT_FALSE(enabled(MainCommand::UnsealFolder));
   EXPECT_EQ(aboutSealedLine(), QStringLiteral("数据文件夹没有封存"));
+}
+
+// The command that does not apply is greyed and does nothing when triggered; carried out all the
+// same, it says why it does nothing.
+TEST_F(SealPanelTest, TheCommandThatDoesNotApplyIsGreyedAndSaysWhy) {
+  const struct {
+    const char* name;
+    bool sealed;  // the folder's form for the case: sealed (by the store) on the way
+    MainCommand greyed;
+    void (SealPanel::*carryOut)();
+    QString caption;
+    QString text;
+  } cases[] = {
+      {"unsealing a folder not sealed", false, MainCommand::UnsealFolder, &SealPanel::unsealFolder, kUnsealCaption,
+       QStringLiteral("数据文件夹没有封存。")},
+      {"sealing a sealed folder", true, MainCommand::SealFolder, &SealPanel::sealFolder, kSealCaption,
+       QStringLiteral("数据文件夹已经封存。")},
+  };
+  openOn();
+  auto* panel = window->findChild<SealPanel*>();
+  ASSERT_NE(panel, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.sealed && !session.isSealed()) {
+      ASSERT_TRUE(store::sealFolder(session, gbk(kMaster)));
+      panel->enableApplicable();
+    }
+    const FolderSnapshot before = dataFolderFiles();
+    prompter.clear();
+    EXPECT_FALSE(enabled(c.greyed));
+    trigger(c.greyed);
+    EXPECT_TRUE(prompter.prompts().empty());
+    (panel->*c.carryOut)();
+    ASSERT_EQ(prompter.prompts().size(), 1u);
+    EXPECT_TRUE(isMessageBox(prompter.prompts()[0], c.text, c.caption, PromptIcon::Information, PromptButtons::Ok));
+    EXPECT_EQ(dataFolderFiles(), before);
+  }
+}
+
+// A folder the window opened under the empty password and without a group is a new one: the wizard
+// seals it with its first password, and from then on only unsealing can be chosen.
+TEST_F(SealPanelTest, OnceTheWizardHasSealedANewFolderOnlyUnsealingCanBeChosen) {
+  vault.setPassword(Text());
+  ASSERT_TRUE(vault.writeVerifier());
+  session.setSealCosts(cheapCost, cheapCost);
+  ASSERT_TRUE(session.open(store::FolderAccess::Write));
+  ASSERT_TRUE(session.openWithoutPassword());
+  openWindow();
+  EXPECT_TRUE(enabled(MainCommand::SealFolder));
+  const bool opened = whileModal([&] { trigger(MainCommand::ChangePassword); },
+                                 [&](QWidget& wizard) {
+                                   ASSERT_NE(wizard.findChild<QCheckBox*>(QStringLiteral("选择框_封存")), nullptr);
+                                   for (const char* box : {"编辑框_密码1", "编辑框_密码2"}) {
+                                     widget_driver::control<QLineEdit>(wizard, box)->setText(kMaster);
+                                   }
+                                   widget_driver::control<QPushButton>(wizard, "按钮_next")->click();
+                                   widget_driver::control<QPushButton>(wizard, "按钮_next")->click();
+                                 });
+  ASSERT_TRUE(opened);
+  EXPECT_TRUE(session.isSealed());
+  EXPECT_FALSE(enabled(MainCommand::SealFolder));
+  EXPECT_TRUE(enabled(MainCommand::UnsealFolder));
+  EXPECT_EQ(aboutSealedLine(), QStringLiteral("数据文件夹已封存"));
 }
 
 // Each refusal: the prompts up to it, the last one exactly, and the folder as it was.
