@@ -255,10 +255,9 @@ void runCommand(benchmark::State& state, const Command& command) {
   AccountStore* sealed = nullptr;
   AccountStore* unsealed = nullptr;
   measureSealedBesideBaseline(
-      state,
-      {[&] { sealed = &cheaplySealedFolder().layUnlocked().store(); }, [&] { command.run(*sealed); }},
-      {[&] { unsealed = &unsealedFolder().layUnlocked().store(); }, [&] { command.run(*unsealed); }},
-      kCheapCost, {1.3, Derivation::Ignored});
+      state, {[&] { sealed = &cheaplySealedFolder().layUnlocked().store(); }, [&] { command.run(*sealed); }},
+      {[&] { unsealed = &unsealedFolder().layUnlocked().store(); }, [&] { command.run(*unsealed); }}, kCheapCost,
+      {1.3, Derivation::Ignored});
 }
 
 const bool kCommandsRegistered = [] {

@@ -210,11 +210,12 @@ TEST_F(SealedFolder, AFolderAwaitingItsFirstPasswordIsSealedWithItsVerifierOrNot
     std::sort(names.begin(), names.end());
     return names;
   };
+  // Each fails before the commit record is durable.
   const struct {
     const char* name;
     int error;
     const char* operation;
-  } failures[] = {  // each before the commit record is durable
+  } failures[] = {
       {"full disk", ENOSPC, "write"},
       {"input/output error on sync", EIO, "sync"},
       {"no permission", EACCES, "write"},

@@ -65,9 +65,7 @@ class WizardSealingTest : public ::testing::Test {
     return wizard;
   }
 
-  static QCheckBox* sealCheck(QWidget& wizard) {
-    return wizard.findChild<QCheckBox*>(QStringLiteral("选择框_封存"));
-  }
+  static QCheckBox* sealCheck(QWidget& wizard) { return wizard.findChild<QCheckBox*>(QStringLiteral("选择框_封存")); }
 
   // Both boxes filled with `password`, then Next.
   static void convert(QWidget& wizard, const QString& password) {
@@ -160,14 +158,30 @@ TEST_F(WizardSealingTest, ANewFolderIsSetUpSealedUnlessTheUserSaysOtherwise) {
     QString status;
     std::vector<std::string> files;
   } cases[] = {
-      {"a new folder", [](WizardSealingTest& t) { t.hold(); }, true, fresh,
-       QStringLiteral("数据转换完毕！数据文件夹已封存。"), {"bsFsSs.qvs", "quorvel.key"}},
-      {"the empty master password", [](WizardSealingTest& t) { t.holdUnder(QString()); }, true, fresh,
-       QStringLiteral("数据转换完毕！数据文件夹已封存。"), {"bsFsSs.qvs", "quorvel.key"}},
-      {"the box unchecked", [](WizardSealingTest& t) { t.hold(); }, false, fresh, QStringLiteral("数据转换完毕！"),
+      {"a new folder",
+       [](WizardSealingTest& t) { t.hold(); },
+       true,
+       fresh,
+       QStringLiteral("数据转换完毕！数据文件夹已封存。"),
+       {"bsFsSs.qvs", "quorvel.key"}},
+      {"the empty master password",
+       [](WizardSealingTest& t) { t.holdUnder(QString()); },
+       true,
+       fresh,
+       QStringLiteral("数据转换完毕！数据文件夹已封存。"),
+       {"bsFsSs.qvs", "quorvel.key"}},
+      {"the box unchecked",
+       [](WizardSealingTest& t) { t.hold(); },
+       false,
+       fresh,
+       QStringLiteral("数据转换完毕！"),
        {"bsFsSs.EDU"}},
-      {"the empty password, which cannot seal", [](WizardSealingTest& t) { t.hold(); }, true, QString(),
-       QStringLiteral("数据转换完毕！"), {"bsFsSs.EDU"}},
+      {"the empty password, which cannot seal",
+       [](WizardSealingTest& t) { t.hold(); },
+       true,
+       QString(),
+       QStringLiteral("数据转换完毕！"),
+       {"bsFsSs.EDU"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

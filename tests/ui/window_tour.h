@@ -260,16 +260,16 @@ inline void tourWindows(ProgramSetting& setting, const WindowVisit& visit) {
   ProgramSetting fresh(QString(), false);
   fresh.holdSession(QString());
   fresh.open();
-  const bool offered = ProgramSetting::whileModal(
-      [&] { fresh.trigger(MainCommand::ChangePassword); },
-      [&](QWidget& wizard) {
-        visit(QStringLiteral("change-password wizard, a new folder"), wizard);
-        ProgramSetting::setText(wizard, "编辑框_密码1", QStringLiteral("new"));
-        ProgramSetting::setText(wizard, "编辑框_密码2", QStringLiteral("new"));
-        ProgramSetting::click(wizard, "按钮_next");
-        visit(QStringLiteral("change-password wizard, a new folder sealed"), wizard);
-        ProgramSetting::click(wizard, "按钮_next");
-      });
+  const bool offered =
+      ProgramSetting::whileModal([&] { fresh.trigger(MainCommand::ChangePassword); },
+                                 [&](QWidget& wizard) {
+                                   visit(QStringLiteral("change-password wizard, a new folder"), wizard);
+                                   ProgramSetting::setText(wizard, "编辑框_密码1", QStringLiteral("new"));
+                                   ProgramSetting::setText(wizard, "编辑框_密码2", QStringLiteral("new"));
+                                   ProgramSetting::click(wizard, "按钮_next");
+                                   visit(QStringLiteral("change-password wizard, a new folder sealed"), wizard);
+                                   ProgramSetting::click(wizard, "按钮_next");
+                                 });
   EXPECT_TRUE(offered) << "the wizard on a new folder";
   EXPECT_TRUE(fresh.session.isSealed()) << "the new folder sealed by the wizard";
 }

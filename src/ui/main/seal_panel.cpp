@@ -59,9 +59,9 @@ SealPanel::Answer SealPanel::askMasterPassword(const QString& caption, const QSt
     return Answer::Cancelled;
   }
   Text password = takeTypedSecret(*typed);
-  const Answer answer = password.empty()                                 ? Answer::Empty
+  const Answer answer = password.empty()                               ? Answer::Empty
                         : password == folder_.vault().masterPassword() ? Answer::Right
-                                                                         : Answer::Wrong;
+                                                                       : Answer::Wrong;
   platform::wipe(password);
   return answer;
 }
@@ -93,8 +93,7 @@ void SealPanel::sealFolder() {
                           PromptButtons::Ok);
       return;
     case Answer::Wrong:
-      prompter.messageBox(tr("密码错误，数据文件夹没有封存。"), sealCaption(), PromptIcon::Warning,
-                          PromptButtons::Ok);
+      prompter.messageBox(tr("密码错误，数据文件夹没有封存。"), sealCaption(), PromptIcon::Warning, PromptButtons::Ok);
       return;
     case Answer::Right:
       break;
