@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "bench_data_folder.h"
+#include "exchange/exchange_files.h"
 #include "exchange/formats.h"
 #include "exchange/store_exchange.h"
 #include "profile/profile_document.h"
+#include "store/records_import.h"
 
 namespace {
 
@@ -51,9 +53,9 @@ void exportRecords(benchmark::State& state) {
   bench::measureBesideFloor(
       state, [&] { folder.lay(files); },
       [&] {
-        exchange::WriteTally tally;
-        const std::string bytes = exchange::exportBytes(format, exchange::readAllGroups(folder.store), tally);
-        if (!exchange::writeExportFile(output, bytes)) {
+        exchange::ExportedFolder exported;
+        if (!exchange::exportFolder(folder.store, format, exported) ||
+            !exchange::writeExportFile(output, exported.bytes, folder.data)) {
           state.SkipWithError("the export was not written");
         }
       },
@@ -92,14 +94,18 @@ void importRecords(benchmark::State& state) {
   folder.vault.setPassword("master");
   // The file to import: the records an export of the same accounts writes.
   folder.lay(groupFiles(accounts, folder.vault));
-  exchange::WriteTally ignored;
-  const std::string file = exchange::exportBytes(format, exchange::readAllGroups(folder.store), ignored);
+  exchange::ExportedFolder exported;
+  if (!exchange::exportFolder(folder.store, format, exported)) {
+    state.SkipWithError("the file to import was not made");
+    return;
+  }
+  const std::string file = exported.bytes;
 
   bench::measureBesideFloor(
       state, [&] { folder.lay({}); },
       [&] {
         const exchange::ReadResult read = exchange::readExchangeFile(format, file);
-        if (!read.ok() || read.tally.records != accounts || !exchange::importGroups(folder.store, read.groups)) {
+        if (!read.ok() || read.tally.records != accounts || !store::addGroupsOfRecords(folder.store, read.groups)) {
           state.SkipWithError("the import was not committed");
         }
       },

@@ -390,6 +390,106 @@ Texts with control characters XML cannot hold: %1. These characters were not exp
         <source>记录没有导入，%1</source>
         <translation>The records were not imported. %1</translation>
     </message>
+    <message>
+        <source>记录没有导出：导出的文件不能放在数据文件夹中。复制程序的人会连同数据文件夹一起复制，文件中所有的密码都是明文。请选择别的文件夹。<byte value="xd"/>
+%1</source>
+        <translation>The records were not exported: an export file cannot go into the data folder. Whoever copies the program copies the data folder with it, and the file holds every password in clear. Please choose another folder.<byte value="xd"/>
+%1</translation>
+    </message>
+    <message>
+        <source>记录没有导出，无法读取文件：%1<byte value="xd"/>
+%2</source>
+        <translation>The records were not exported, a file cannot be read: %1<byte value="xd"/>
+%2</translation>
+    </message>
+    <message>
+        <source>有 %1 个分组没有名称，其中的记录已放入“Imported”分组。</source>
+        <translation>Groups without a name: %1. Their records went to the group “Imported”.</translation>
+    </message>
+    <message>
+        <source>文件是空的：第一行应当写出各列的名称。</source>
+        <translation>The file is empty: the first row must name the columns.</translation>
+    </message>
+    <message>
+        <source>第一行应当写出各列的名称（&quot;Group&quot;,&quot;Title&quot;,&quot;Username&quot;,&quot;Password&quot;,&quot;URL&quot;,&quot;Notes&quot;……），其中没有 &quot;Title&quot;。</source>
+        <translation>The first row must name the columns (&quot;Group&quot;,&quot;Title&quot;,&quot;Username&quot;,&quot;Password&quot;,&quot;URL&quot;,&quot;Notes&quot;, …) and holds no &quot;Title&quot;.</translation>
+    </message>
+    <message>
+        <source>这一行有 %1 个字段，而第一行写出了 %2 列。</source>
+        <translation>The row has %1 fields where the first row names %2 columns.</translation>
+    </message>
+    <message>
+        <source>引号的位置不对：含有引号、逗号或换行的字段必须整个放在引号中，其中的引号要写两遍。</source>
+        <translation>A quote out of place: a field holding a quote, comma or line break must be quoted whole, its quotes doubled.</translation>
+    </message>
+    <message>
+        <source>一个带引号的字段直到文件末尾都没有结束。</source>
+        <translation>A quoted field is not closed before the end of the file.</translation>
+    </message>
+    <message>
+        <source>CSV 解析器无法继续（内存不足）。</source>
+        <translation>The CSV parser cannot go on (out of memory).</translation>
+    </message>
+    <message>
+        <source>文件不是格式正确的 XML。</source>
+        <translation>The file is not well-formed XML.</translation>
+    </message>
+    <message>
+        <source>XML 文件没有结束就中断了。</source>
+        <translation>The XML file ends before its elements are closed.</translation>
+    </message>
+    <message>
+        <source>第一个元素是 &lt;%1&gt;，不是 &lt;KeePassFile&gt;：这不是 KeePass 2 XML 文件。</source>
+        <translation>The first element is &lt;%1&gt;, not &lt;KeePassFile&gt;: not a KeePass 2 XML file.</translation>
+    </message>
+    <message>
+        <source>&lt;KeePassFile&gt; 中没有 &lt;Root&gt;。</source>
+        <translation>&lt;KeePassFile&gt; holds no &lt;Root&gt;.</translation>
+    </message>
+    <message>
+        <source>&lt;String&gt; 中没有 &lt;Key&gt;。</source>
+        <translation>&lt;String&gt; without &lt;Key&gt;.</translation>
+    </message>
+    <message>
+        <source>&lt;Value Protected=&quot;True&quot;&gt; 中是加密的值；请把数据库导出为不加密的 XML（keepassxc-cli export --format xml）。</source>
+        <translation>&lt;Value Protected=&quot;True&quot;&gt; holds an enciphered value; export the database as plain XML (keepassxc-cli export --format xml).</translation>
+    </message>
+    <message>
+        <source>&lt;Group&gt; 嵌套超过 %1 层。</source>
+        <translation>&lt;Group&gt; nested more than %1 deep.</translation>
+    </message>
+    <message>
+        <source>文件含有文档类型声明（&lt;!DOCTYPE …&gt;）；KeePass 导出的文件没有这种声明。</source>
+        <translation>The file holds a document type declaration (&lt;!DOCTYPE …&gt;); a KeePass export has none.</translation>
+    </message>
+    <message>
+        <source>文件不是 UTF-8 编码（例如电子表格以 GBK 保存的文件就不是）；请另存为 UTF-8 再导入。</source>
+        <translation>The file is not UTF-8 (a file a spreadsheet saved in GBK is not); save it as UTF-8 and import it again.</translation>
+    </message>
+    <message>
+        <source>文件中有 NUL 字节，任何字段都不能含有它。</source>
+        <translation>The file holds a NUL byte, which no field can hold.</translation>
+    </message>
+    <message>
+        <source>一个值超过了 %1 字节的上限。</source>
+        <translation>A value is longer than the limit of %1 bytes.</translation>
+    </message>
+    <message>
+        <source>一个分组的名称（连同上级分组）超过了 %1 字节的上限。</source>
+        <translation>A group&apos;s name (with its parent groups) is longer than the limit of %1 bytes.</translation>
+    </message>
+    <message>
+        <source>分组超过了 %1 个的上限。</source>
+        <translation>More groups than the limit of %1.</translation>
+    </message>
+    <message>
+        <source>列数超过了 %1 列的上限。</source>
+        <translation>More columns than the limit of %1.</translation>
+    </message>
+    <message>
+        <source>帐号超过了 %1 个的上限。</source>
+        <translation>More accounts than the limit of %1.</translation>
+    </message>
 </context>
 <context>
     <name>GroupPanel</name>
@@ -909,6 +1009,14 @@ If you close this box without entering it, the program ends.</translation>
     <message>
         <source>Quorvel已经在运行，同一份数据不能同时由两个Quorvel打开。</source>
         <translation>Quorvel is already running; the same data cannot be open in two Quorvels at once.</translation>
+    </message>
+    <message>
+        <source>数据文件夹所在的文件系统（例如 FAT、exFAT 格式的U盘）不记录文件的所有者和权限，无法确认别人没有改动过其中的文件。</source>
+        <translation>The data folder lies on a file system (such as a FAT or exFAT USB stick) that keeps no owners or permissions of files: nobody can tell whether someone else changed its files.</translation>
+    </message>
+    <message>
+        <source>Quorvel正以 root 身份运行，而主文件夹（HOME）属于用户 %1：在那里写入的文件将属于 root。</source>
+        <translation>Quorvel is running as root while the home folder (HOME) belongs to the user %1: files written there will belong to root.</translation>
     </message>
     <message>
         <source>看样子，您是首次运行Quorvel。<byte value="xd"/>

@@ -52,6 +52,7 @@ void Startup::run() {
     }
     return;
   }
+  tellAboutTrust();
   // The folder was just proved usable: should it vanish now, the next read or write says so.
   static_cast<void>(platform::setCurrentDirectory(platform::withoutTrailingSlash(folder_.dataDirectory())));
   if (folder_.firstPasswordNeeded() && !askFirstRunQuestion()) {
@@ -71,6 +72,19 @@ void Startup::reportUnusableDataFolder(const Outcome& failure) {
       Outcome::failure(failure.error, "use " + platform::withoutTrailingSlash(folder_.dataDirectory()));
   prompter_.messageBox(tr("%1\r\n\r\n程序将会结束。").arg(describe(unusable)), QStringLiteral("Quorvel"),
                        PromptIcon::Warning, PromptButtons::Ok);
+}
+
+void Startup::tellAboutTrust() {
+  if (folder_.ownershipUnchecked()) {
+    prompter_.messageBox(tr("数据文件夹所在的文件系统（例如 FAT、exFAT 格式的U盘）不记录文件的所有者和权限，"
+                            "无法确认别人没有改动过其中的文件。"),
+                         QStringLiteral("Quorvel"), PromptIcon::Information, PromptButtons::Ok);
+  }
+  if (const Text owner = store::foreignHomeOwner(); !owner.empty()) {
+    prompter_.messageBox(tr("Quorvel正以 root 身份运行，而主文件夹（HOME）属于用户 %1：在那里写入的文件将属于 root。")
+                             .arg(QString::fromStdString(owner)),
+                         QStringLiteral("Quorvel"), PromptIcon::Warning, PromptButtons::Ok);
+  }
 }
 
 bool Startup::askFirstRunQuestion() {

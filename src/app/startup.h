@@ -12,7 +12,9 @@
 // A data folder that cannot be created or written, whose interrupted command cannot be recovered, or
 // where the first run's verifier cannot be written, ends the start-up after one warning that names
 // the folder and the system's reason; another program holding the folder ends it after one warning
-// that Quorvel is running already. Neither asks anything or writes anything.
+// that Quorvel is running already. Neither asks anything or writes anything. A folder on a file system
+// that keeps no owners (a FAT stick), or a run as root with a HOME of another user, is told in one
+// box each, after which the start-up goes on.
 //
 // The wizard it opens and the panels of the main window are replaceable, so tests can script them; by
 // default they are the real ChangePasswordWizard (modal) and the group and account panels. The main
@@ -58,6 +60,7 @@ class Startup {
 
  private:
   void reportUnusableDataFolder(const Outcome& failure);
+  void tellAboutTrust();
   // Asked again for as long as the wizard closes without setting a password. False when the
   // start-up must end: the empty password's verifier could not be written.
   bool askFirstRunQuestion();

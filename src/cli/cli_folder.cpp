@@ -59,6 +59,19 @@ std::optional<std::string> setFirstPassword(store::DataFolder& folder, CliIo& io
   return problem;
 }
 
+// What the front-end tells once per command: a folder whose owners cannot be checked, and files
+// that would belong to root in another user's home.
+void warnAboutTrust(const store::DataFolder& folder, CliIo& io) {
+  if (folder.ownershipUnchecked()) {
+    io.err << "quorvel-cli: warning: the data folder lies on a file system that keeps no owners or modes (FAT, "
+              "exFAT, NTFS): whether someone else changed its files cannot be checked\n";
+  }
+  if (const Text owner = store::foreignHomeOwner(); !owner.empty()) {
+    io.err << "quorvel-cli: warning: running as root with a HOME that belongs to " << owner
+           << ": what is written there will belong to root\n";
+  }
+}
+
 }  // namespace
 
 std::optional<std::string> readNewMasterPassword(CliIo& io, const std::string& missing, Text& password) {
@@ -125,6 +138,7 @@ std::optional<std::string> openFolder(store::DataFolder& folder, FolderUse use, 
     }
     return describe(opened);
   }
+  warnAboutTrust(folder, io);
   if (folder.passwordNeeded()) {
     return unlockTyped(folder, io);
   }

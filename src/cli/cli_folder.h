@@ -40,7 +40,8 @@ enum class FolderUse {
 };
 
 // Opens `folder` for `use` and unlocks it, reading the passwords through io.readSecret. The
-// problem, in UTF-8, when the command cannot go on; nothing is written then.
+// problem, in UTF-8, when the command cannot go on; nothing is written then. A folder on a file
+// system without owners, or a run as root with another user's HOME, is told on io.err and goes on.
 std::optional<std::string> openFolder(store::DataFolder& folder, FolderUse use, CliIo& io);
 
 // Makes `password` the master password of `folder` (open for writing, unlocked or without a master

@@ -216,7 +216,11 @@ std::string helpText() {
          "                                twice (empty for none; removing one asks first unless --yes)\n"
          "  export --format xml|csv [-o FILE]\n"
          "                                write every record as KeePass 2 XML or KeePassXC CSV (standard\n"
-         "                                output by default); the file holds every password in clear\n"
+         "                                output by default); the file holds every password in clear.\n"
+         "                                FILE is replaced whole, readable by you only; a link to a regular\n"
+         "                                file replaces the file it points to; a FIFO or a terminal is\n"
+         "                                written directly; any other special file is refused, and so is a\n"
+         "                                FILE in the data folder\n"
          "  import --format xml|csv FILE  add the records of FILE (keepassxc-cli export writes both formats)\n"
          "  generate [--length N]         print a random password of letters and digits, " +
          std::to_string(PasswordRules::minimumLength) + " to " + std::to_string(PasswordRules::maximumLength) +

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,7 +50,7 @@ class CsvReader {
   void rowRead();
   bool takeHeader();
   void takeRecord();
-  void fail(long long line, std::string problem);
+  void fail(long long line, ReadProblem problem, std::string detail = {});
 
   std::vector<std::string> row_;
   long long line_ = 1;     // the line the parser is in
@@ -59,6 +60,7 @@ class CsvReader {
   long long boundaryLine_ = 0;
   bool boundaryEndedRow_ = true;
   bool headerTaken_ = false;
+  int records_ = 0;
   std::vector<Column> columns_;
   std::vector<std::string> headers_;
   std::vector<ExchangeGroup> groups_;
@@ -69,9 +71,9 @@ class CsvReader {
   ReadResult result_;
 };
 
-void CsvReader::fail(long long line, std::string problem) {
+void CsvReader::fail(long long line, ReadProblem problem, std::string detail) {
   if (!result_.failure) {
-    result_.failure = ReadFailure{line, std::move(problem)};
+    result_.failure = ReadFailure{problem, line, std::move(detail)};
   }
 }
 
@@ -88,6 +90,17 @@ void CsvReader::fieldRead(std::string field) {
     // The field ends on the current line; the row began as many lines up as the field holds breaks.
     rowLine_ = line_ - static_cast<long long>(std::count(field.begin(), field.end(), '\n'));
   }
+  if (result_.failure) {
+    return;
+  }
+  if (field.size() > maxValueBytes) {
+    fail(rowLine_, ReadProblem::ValueTooLong);
+    return;
+  }
+  if (row_.size() >= static_cast<std::size_t>(maxImportColumns)) {
+    fail(rowLine_, ReadProblem::TooManyColumns);
+    return;
+  }
   row_.push_back(std::move(field));
   boundaryLine_ = line_;
   boundaryEndedRow_ = false;
@@ -100,8 +113,11 @@ void CsvReader::rowRead() {
     if (!headerTaken_) {
       headerTaken_ = takeHeader();
     } else if (row_.size() != columns_.size()) {
-      fail(rowLine_, "the row has " + std::to_string(row_.size()) + " fields where the first row names " +
-                         std::to_string(columns_.size()) + " columns");
+      fail(rowLine_, ReadProblem::WrongFieldCount);
+      result_.failure->fields = static_cast<int>(row_.size());
+      result_.failure->columns = static_cast<int>(columns_.size());
+    } else if (++records_ > maxImportRecords) {
+      fail(rowLine_, ReadProblem::TooManyRecords);
     } else {
       takeRecord();
     }
@@ -121,9 +137,7 @@ bool CsvReader::takeHeader() {
     columns_.push_back(repeated ? Column::extra : column);
   }
   if (!hasTitle) {
-    fail(rowLine_,
-         "the first row must name the columns (\"Group\",\"Title\",\"Username\",\"Password\",\"URL\","
-         "\"Notes\", …) and holds no \"Title\"");
+    fail(rowLine_, ReadProblem::NoTitleColumn);
   }
   return hasTitle;
 }
@@ -163,8 +177,16 @@ void CsvReader::takeRecord() {
   std::string name = path.empty()                 ? std::string(ungroupedName)
                      : slash == std::string::npos ? path
                                                   : path.substr(slash + 1);
+  if (name.size() > maxGroupNameBytes) {
+    fail(rowLine_, ReadProblem::GroupNameTooLong);
+    return;
+  }
   auto known = pathIndex_.find(name);
   if (known == pathIndex_.end()) {
+    if (groups_.size() >= static_cast<std::size_t>(maxImportGroups)) {
+      fail(rowLine_, ReadProblem::TooManyGroups);
+      return;
+    }
     Text stored = storedGroupNameOf(name, result_.tally);
     const auto [named, added] = nameIndex_.emplace(stored, groups_.size());
     if (added) {
@@ -179,9 +201,13 @@ ReadResult CsvReader::read(std::string_view bytes) {
   if (bytes.starts_with("\xEF\xBB\xBF")) {
     bytes.remove_prefix(3);
   }
+  if (std::optional<ReadFailure> unreadable = firstUnreadableByte(bytes)) {
+    result_.failure = std::move(unreadable);
+    return std::move(result_);
+  }
   csv_parser parser{};
   if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) {
-    fail(0, "the CSV parser could not be set up");
+    fail(0, ReadProblem::CsvParserFailed, "the CSV parser could not be set up");
     return std::move(result_);
   }
   csv_set_space_func(&parser, noBlank);
@@ -193,9 +219,11 @@ ReadResult CsvReader::read(std::string_view bytes) {
     const std::size_t end = newline == std::string_view::npos ? bytes.size() : newline + 1;
     const std::size_t length = end - start;
     if (csv_parse(&parser, bytes.data() + start, length, onField, onRowEnd, this) != length) {
-      fail(line_, csv_error(&parser) == CSV_EPARSE ? "a quote out of place: a field holding a quote, comma or line "
-                                                     "break must be quoted whole, its quotes doubled"
-                                                   : csv_strerror(csv_error(&parser)));
+      if (csv_error(&parser) == CSV_EPARSE) {
+        fail(line_, ReadProblem::QuoteOutOfPlace);
+      } else {
+        fail(line_, ReadProblem::CsvParserFailed, csv_strerror(csv_error(&parser)));
+      }
     }
     start = end;
     if (newline != std::string_view::npos) {
@@ -203,11 +231,11 @@ ReadResult CsvReader::read(std::string_view bytes) {
     }
   }
   if (!result_.failure && csv_fini(&parser, onField, onRowEnd, this) != 0) {
-    fail(boundaryLine_ + (boundaryEndedRow_ ? 1 : 0), "a quoted field is not closed before the end of the file");
+    fail(boundaryLine_ + (boundaryEndedRow_ ? 1 : 0), ReadProblem::UnclosedQuote);
   }
   csv_free(&parser);
   if (!result_.failure && !headerTaken_) {
-    fail(1, "the file is empty: the first row must name the columns");
+    fail(1, ReadProblem::EmptyFile);
   }
   if (result_.failure) {
     result_.groups.clear();

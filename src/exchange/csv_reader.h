@@ -8,10 +8,11 @@
 // "Created" and "Email" (or "E-mail"); a "Title" column is required. The Group column holds the
 // path with the root first ("Root/Internet/Mail"): the record goes to the group named by the path
 // without the root ("Internet/Mail"), or named as the root when the path has no "/", or to
-// "Imported" when there is no Group column or the field is empty. URL, TOTP and columns of other
-// names, when not empty, are added to the notes as a line "Column: value"; Icon and the two times
-// are left out. A row with another number of fields than the first, or a quote out of place, gives a
-// failure naming the line.
+// "Imported" (ungroupedName) when there is no Group column, the field is empty or the name blank.
+// URL, TOTP and columns of other names, when not empty, are added to the notes as a line "Column:
+// value"; Icon and the two times are left out. A row with another number of fields than the first,
+// or a quote out of place, gives a failure naming the line and the kind of problem
+// (exchange_records.h).
 #pragma once
 
 #include <string_view>
@@ -19,9 +20,6 @@
 #include "exchange/exchange_records.h"
 
 namespace exchange {
-
-// The group of records whose Group field is missing or empty.
-inline constexpr const char* ungroupedName = "Imported";
 
 // The groups of the CSV file `bytes` (UTF-8), or the failure.
 ReadResult readCsv(std::string_view bytes);

@@ -14,9 +14,6 @@ namespace exchange {
 
 namespace {
 
-// Deeper nesting is taken for a hostile file: the reader recurses once per level.
-constexpr int maxGroupDepth = 256;
-
 // A group as read: its path below the root (the root's name alone for the root's own entries) and
 // its entries.
 struct ReadGroup {
@@ -32,7 +29,9 @@ class XmlReader {
   ReadResult read();
 
  private:
-  bool fail(const QString& problem);
+  bool fail(ReadProblem problem, const QString& detail = {});
+  // Fails with the XML parser's own error.
+  bool failAsParsed();
   bool expectKeePassFile();
   bool readMeta();
   bool readRoot();
@@ -50,31 +49,59 @@ class XmlReader {
   QString recycleBin_;
   bool binEnabled_ = true;
   bool sawRoot_ = false;
+  int records_ = 0;
 };
 
-bool XmlReader::fail(const QString& problem) {
+// The bytes of a group path once joined with "/".
+std::size_t pathBytes(const std::vector<std::string>& path) {
+  std::size_t bytes = 0;
+  for (const std::string& part : path) {
+    bytes += part.size() + 1;
+  }
+  return bytes;
+}
+
+bool XmlReader::fail(ReadProblem problem, const QString& detail) {
   if (!result_.failure) {
-    // Qt's own messages end with a full stop; the callers go on after the problem.
-    QString text = problem;
-    if (text.endsWith(QLatin1Char('.'))) {
-      text.chop(1);
-    }
-    result_.failure = ReadFailure{xml_.lineNumber(), text.toStdString()};
+    result_.failure = ReadFailure{problem, xml_.lineNumber(), detail.toStdString()};
   }
   return false;
 }
 
+bool XmlReader::failAsParsed() {
+  // Qt's own messages end with a full stop; the front ends go on after the detail.
+  QString words = xml_.errorString();
+  if (words.endsWith(QLatin1Char('.'))) {
+    words.chop(1);
+  }
+  return fail(xml_.error() == QXmlStreamReader::PrematureEndOfDocumentError ? ReadProblem::XmlEndsEarly
+                                                                            : ReadProblem::NotWellFormedXml,
+              words);
+}
+
 std::string XmlReader::elementText() {
-  return xml_.readElementText(QXmlStreamReader::IncludeChildElements).toStdString();
+  std::string text = xml_.readElementText(QXmlStreamReader::IncludeChildElements).toStdString();
+  if (text.size() > maxValueBytes) {
+    fail(ReadProblem::ValueTooLong);
+    text.clear();
+  }
+  return text;
 }
 
 bool XmlReader::expectKeePassFile() {
-  if (!xml_.readNextStartElement()) {
-    return fail(xml_.hasError() ? xml_.errorString() : QStringLiteral("the file holds no XML element"));
+  // Up to the document element by hand: a document type declaration is refused before its entities
+  // are ever expanded.
+  while (!xml_.atEnd() && !xml_.isStartElement()) {
+    if (xml_.readNext() == QXmlStreamReader::DTD) {
+      return fail(ReadProblem::DocumentType);
+    }
+  }
+  if (!xml_.isStartElement()) {
+    return xml_.hasError() ? failAsParsed()
+                           : fail(ReadProblem::NotWellFormedXml, QStringLiteral("the file holds no XML element"));
   }
   if (xml_.name() != QLatin1String("KeePassFile")) {
-    return fail(QStringLiteral("the first element is <%1>, not <KeePassFile>: not a KeePass 2 XML file")
-                    .arg(xml_.name().toString()));
+    return fail(ReadProblem::NotKeePassXml, xml_.name().toString());
   }
   return true;
 }
@@ -130,9 +157,7 @@ bool XmlReader::readString(ForeignRecord& entry) {
     } else if (xml_.name() == QLatin1String("Value")) {
       if (xml_.attributes().value(QLatin1String("Protected")).compare(QLatin1String("True"), Qt::CaseInsensitive) ==
           0) {
-        return fail(
-            QStringLiteral("<Value Protected=\"True\"> holds an enciphered value; export the database "
-                           "as plain XML (keepassxc-cli export --format xml)"));
+        return fail(ReadProblem::EncipheredValue);
       }
       value = elementText();
     } else {
@@ -143,7 +168,7 @@ bool XmlReader::readString(ForeignRecord& entry) {
     return false;
   }
   if (!hasKey) {
-    return fail(QStringLiteral("<String> without <Key>"));
+    return fail(ReadProblem::StringWithoutKey);
   }
   if (key == QLatin1String("Title")) {
     entry.title = std::move(value);
@@ -188,7 +213,10 @@ bool XmlReader::readEntry(ForeignRecord& entry) {
 
 bool XmlReader::readGroup(const std::vector<std::string>& parentPath, bool isRoot, int depth) {
   if (depth > maxGroupDepth) {
-    return fail(QStringLiteral("<Group> nested more than %1 deep").arg(maxGroupDepth));
+    return fail(ReadProblem::GroupsTooDeep);
+  }
+  if (groups_.size() >= static_cast<std::size_t>(maxImportGroups)) {
+    return fail(ReadProblem::TooManyGroups);
   }
   // A group's name and UUID come before its entries and subgroups in every KeePass file; they are
   // still taken wherever they stand, and the entries kept until the group ends.
@@ -201,9 +229,16 @@ bool XmlReader::readGroup(const std::vector<std::string>& parentPath, bool isRoo
     const QStringView element = xml_.name();
     if (element == QLatin1String("Name")) {
       name = elementText();
+      // The path is copied into every subgroup: bounded, it stays small however deep the groups go.
+      if (pathBytes(parentPath) + name.size() > maxGroupNameBytes) {
+        return fail(ReadProblem::GroupNameTooLong);
+      }
     } else if (element == QLatin1String("UUID")) {
       uuid = xml_.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
     } else if (element == QLatin1String("Entry")) {
+      if (++records_ > maxImportRecords) {
+        return fail(ReadProblem::TooManyRecords);
+      }
       if (!readEntry(entries.emplace_back())) {
         return false;
       }
@@ -255,6 +290,7 @@ bool XmlReader::readGroup(const std::vector<std::string>& parentPath, bool isRoo
 
 ReadResult XmlReader::read() {
   if (!expectKeePassFile()) {
+    result_.groups.clear();
     return std::move(result_);
   }
   while (xml_.readNextStartElement()) {
@@ -267,7 +303,7 @@ ReadResult XmlReader::read() {
     }
   }
   if (!result_.failure && !xml_.hasError() && !sawRoot_) {
-    fail(QStringLiteral("<KeePassFile> holds no <Root>"));
+    fail(ReadProblem::NoRoot);
   }
   if (!result_.failure && !xml_.hasError()) {
     // Whatever follows the document element must still be well-formed.
@@ -276,7 +312,7 @@ ReadResult XmlReader::read() {
     }
   }
   if (!result_.failure && xml_.hasError()) {
-    fail(xml_.errorString());
+    failAsParsed();
   }
   if (result_.failure) {
     result_.groups.clear();
@@ -301,6 +337,11 @@ ReadResult XmlReader::read() {
 }  // namespace
 
 ReadResult readKeePassXml(std::string_view bytes) {
+  if (std::optional<ReadFailure> unreadable = firstUnreadableByte(bytes)) {
+    ReadResult refused;
+    refused.failure = std::move(unreadable);
+    return refused;
+  }
   return XmlReader(bytes).read();
 }
 

@@ -7,7 +7,8 @@
 // fields, tags) is added to the notes as a line "Key: value". Bookkeeping (UUIDs, icons, times,
 // auto-type, colours) is left out; history, attachments and the recycle bin's entries are skipped and
 // counted. The file is read with QXmlStreamReader; a malformed file, or one whose values are still
-// enciphered (Protected="True"), gives a failure naming the line and the element at fault.
+// enciphered (Protected="True"), gives a failure naming the line and the kind of problem
+// (exchange_records.h), with the element at fault where there is one.
 #pragma once
 
 #include <string_view>

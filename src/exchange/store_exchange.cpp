@@ -1,85 +1,65 @@
 #include "exchange/store_exchange.h"
 
-#include <cerrno>
-#include <map>
+#include <utility>
 
-#include "platform/file_io.h"
-#include "platform/paths.h"
-#include "profile/data_folder_names.h"
-#include "store/account_commands.h"
+#include "exchange/formats.h"
+#include "platform/memory_privacy.h"
+#include "store/folder_snapshot.h"
 
 namespace exchange {
 
-ExchangeGroups readAllGroups(AccountStore& store) {
+namespace {
+
+// The path of the file a failed read of the folder names: its `what` is "read " and the path.
+Text unreadableFile(const Outcome& read) {
+  const Text prefix = "read ";
+  return read.what.starts_with(prefix) ? read.what.substr(prefix.size()) : read.what;
+}
+
+void wipeGroups(ExchangeGroups& groups) {
+  for (ExchangeGroup& group : groups) {
+    platform::wipe(group.name);
+    for (AccountRecord& record : group.records) {
+      for (Text* field : {&record.name, &record.id, &record.password, &record.email, &record.info}) {
+        platform::wipe(*field);
+      }
+    }
+  }
+  groups.clear();
+}
+
+}  // namespace
+
+ExportedFolder::~ExportedFolder() {
+  platform::wipe(bytes);
+}
+
+Outcome exportFolder(const AccountStore& store, Format format, ExportedFolder& exported) {
+  platform::wipe(exported.bytes);
+  exported.groups = 0;
+  exported.records = 0;
+  exported.tally = WriteTally();
+  store::FolderSnapshot snapshot;
+  if (const Outcome read = store::readFolder(store, store::RecordFields::All, snapshot); !read) {
+    return Outcome::failure(read.error, unreadableFile(read));
+  }
+  // The records move out of the snapshot, which wipes what they leave behind; these copies are
+  // wiped once the file is formatted.
   ExchangeGroups groups;
-  const int count = store.groupCount();
-  groups.reserve(static_cast<std::size_t>(count));
-  for (int n = 1; n <= count; ++n) {
+  groups.reserve(snapshot.groups.size());
+  for (store::GroupSnapshot& read : snapshot.groups) {
     ExchangeGroup& group = groups.emplace_back();
-    group.name = store.groupName(n);
-    const int accounts = store.presentAccountCount();
-    group.records.reserve(static_cast<std::size_t>(accounts));
-    for (int k = 1; k <= accounts; ++k) {
-      store.setCurrentAccount(k);
-      // A number the count covers but no section holds is a gap of a damaged file, not a record.
-      if (store.accountExists()) {
-        group.records.push_back(store.readAccount());
-      }
+    group.name = std::move(read.name);
+    group.records.reserve(read.records.size());
+    for (store::RecordEntry& entry : read.records) {
+      group.records.push_back(std::move(entry.record));
     }
+    exported.records += static_cast<int>(group.records.size());
   }
-  return groups;
-}
-
-Outcome importGroups(AccountStore& store, const ExchangeGroups& groups, ImportCount* count) {
-  ImportCount added;
-  Outcome outcome = store::runAsOneTransaction(store.dataDirectory(), "import", [&] {
-    int groupCount = store.groupCount();
-    std::map<Text, int> numbers;
-    for (int n = groupCount; n >= 1; --n) {
-      numbers[store.readGroupName(n)] = n;  // the lowest number of each name wins
-    }
-    for (const ExchangeGroup& group : groups) {
-      auto found = numbers.find(group.name);
-      if (found == numbers.end()) {
-        store.addGroup(group.name);
-        ++groupCount;
-        // A name the files cannot hold is refused by the write and shows here.
-        if (store.groupCount() != groupCount || store.readGroupName(groupCount) != group.name) {
-          return Outcome::failure(EINVAL, "group name");
-        }
-        found = numbers.emplace(group.name, groupCount).first;
-        ++added.createdGroups;
-      }
-      store.selectGroup(found->second);
-      for (const AccountRecord& record : group.records) {
-        store.addAccount(record);
-        // The name is the one field stored as it is given: read back, a name the files cannot hold
-        // (or a write that failed) shows before the commit. The other fields are stored as value
-        // texts, which hold any bytes.
-        store.setCurrentAccount(store.accountCount());
-        if (store.accountName() != record.name) {
-          return Outcome::failure(EINVAL, "account name");
-        }
-        ++added.addedRecords;
-      }
-    }
-    return Outcome::success();
-  });
-  if (outcome && count != nullptr) {
-    *count = added;
-  }
-  return outcome;
-}
-
-Outcome writeExportFile(const Text& path, const std::string& bytes) {
-  if (path.empty()) {
-    return Outcome::failure(ENOENT, "export file");
-  }
-  Outcome written = platform::replaceFile(platform::normalizePath(path), bytes, profile::temporaryFileNames);
-  if (!written) {
-    written.what = "write " + path;
-  }
-  return written;
+  exported.groups = static_cast<int>(groups.size());
+  exported.bytes = exportBytes(format, groups, exported.tally);
+  wipeGroups(groups);
+  return Outcome::success();
 }
 
 }  // namespace exchange

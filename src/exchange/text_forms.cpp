@@ -3,28 +3,12 @@
 #include <utility>
 
 #include "platform/code_page.h"
+#include "store/line_breaks.h"
+#include "store/record_rules.h"
 
 namespace exchange {
 
 namespace {
-
-// `text` with every line break CRLF: an LF gets a CR before it, and the CRs already there are taken
-// for part of the line break (any number of them), so that reading the text back after an export,
-// which writes each CRLF as LF, gives the same text.
-std::string withCrlf(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 16);
-  for (const char c : text) {
-    if (c == '\n') {
-      while (!out.empty() && out.back() == '\r') {
-        out.pop_back();
-      }
-      out.push_back('\r');
-    }
-    out.push_back(c);
-  }
-  return out;
-}
 
 // `text` with every CR and LF made a blank (a CRLF pair becomes one blank).
 std::string flattened(std::string_view text, bool& changed) {
@@ -44,8 +28,6 @@ std::string flattened(std::string_view text, bool& changed) {
   return out;
 }
 
-// The line breaks are dealt with after the conversion: bytes that are no UTF-8 are dropped by it, and
-// could otherwise stand between a CR and its LF. In GB18030 a CR or LF byte is always that character.
 Text counted(Text text, ImportTally& tally) {
   if (holdsBeyondGbk(text)) {
     ++tally.beyondGbk;
@@ -72,20 +54,15 @@ std::string utf8Of(const Text& text) {
   return platform::toUtf8(text);
 }
 
+// The line breaks are dealt with after the conversion, either way: bytes that the other code page
+// cannot carry are dropped by it, and could otherwise stand between a CR and its LF. In GB18030 and in
+// UTF-8 a CR or LF byte is always that character.
 std::string utf8NotesOf(const Text& notes) {
-  std::string out;
-  out.reserve(notes.size());
-  for (std::size_t i = 0; i < notes.size(); ++i) {
-    if (notes[i] == '\r' && i + 1 < notes.size() && notes[i + 1] == '\n') {
-      continue;
-    }
-    out.push_back(notes[i]);
-  }
-  return platform::toUtf8(out);
+  return store::withLfBreaks(platform::toUtf8(notes));
 }
 
 Text storedNotesOf(std::string_view utf8) {
-  return withCrlf(platform::fromUtf8(std::string(utf8)));
+  return store::withCrlfBreaks(platform::fromUtf8(std::string(utf8)));
 }
 
 bool holdsBeyondGbk(const Text& text) {
@@ -114,7 +91,12 @@ AccountRecord storedRecordOf(const ForeignRecord& entry, ImportTally& tally) {
 }
 
 Text storedGroupNameOf(std::string_view utf8, ImportTally& tally) {
-  return storedName(utf8, tally);
+  Text name = storedName(utf8, tally);
+  if (store::isBlankName(name)) {
+    ++tally.unnamedGroups;
+    return ungroupedName;
+  }
+  return name;
 }
 
 }  // namespace exchange

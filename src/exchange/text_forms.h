@@ -27,11 +27,11 @@ struct ForeignRecord {
 
 // The UTF-8 of a stored text.
 std::string utf8Of(const Text& text);
-// The UTF-8 of stored notes, CRLF turned into LF (a CR or LF standing alone is kept).
+// The UTF-8 of stored notes, every line break LF (store/line_breaks.h: the CRs right before an LF
+// are part of the break; a CR no LF follows is kept).
 std::string utf8NotesOf(const Text& notes);
 
-// The stored form of UTF-8 notes: every line break CRLF, whether written LF or CRLF; CRs right before
-// an LF count as part of the line break.
+// The stored form of UTF-8 notes: every line break CRLF, whether written LF or CRLF (line_breaks.h).
 Text storedNotesOf(std::string_view utf8);
 
 // True when `text` (GB18030) holds a character that GBK cannot hold, so that a program reading the
@@ -42,7 +42,9 @@ bool holdsBeyondGbk(const Text& text);
 // as a line "Name: value"; notes' line breaks become CRLF; a name's line breaks become blanks. The
 // tally counts the extras moved, the names flattened and the texts beyond GBK.
 AccountRecord storedRecordOf(const ForeignRecord& entry, ImportTally& tally);
-// The stored form of a group's name read from a KeePass file, counted in the tally as above.
+// The stored form of a group's name read from a KeePass file, counted in the tally as above. A name
+// that is blank once stored (empty, or nothing but blanks, line breaks included) is ungroupedName,
+// counted as an unnamed group: the store refuses a blank name, and the records still come in.
 Text storedGroupNameOf(std::string_view utf8, ImportTally& tally);
 
 }  // namespace exchange

@@ -115,7 +115,11 @@ Outcome writeRegular(const std::string& path, std::string_view bytes, const Temp
       return written;
     }
     // Synced before it has a name: whoever finds the name finds the whole content.
-    if (Outcome synced = ::fsync(unnamed) == 0 ? Outcome::success() : failed(errno, path); !synced) {
+    Outcome synced = announce("sync", path);
+    if (synced && ::fsync(unnamed) != 0) {
+      synced = failed(errno, path);
+    }
+    if (!synced) {
       ::close(unnamed);
       return synced;
     }

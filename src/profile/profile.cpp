@@ -6,6 +6,8 @@
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/file_io.h"
 #include "platform/paths.h"
@@ -223,7 +225,35 @@ Outcome renameSectionNow(const Text& path, const Text& from, const Text& to) {
   return taken ? Outcome::failure(EEXIST, "write " + *file) : done;
 }
 
+Outcome renumberSectionsNow(const Text& path, int count, const std::vector<Text>& keys, std::vector<int>& renamed) {
+  const std::optional<std::string> file = filePath(path);
+  std::vector<std::string_view> keyNames;
+  for (const Text& key : keys) {
+    const std::optional<std::string_view> keyName = storableName(key, '=');
+    if (!keyName) {
+      return Outcome::failure(EINVAL, "write " + path);
+    }
+    keyNames.push_back(*keyName);
+  }
+  if (!file) {
+    return Outcome::failure(EINVAL, "write " + path);
+  }
+  return changeDocument(*file, false, [&](ProfileDocument& document) {
+    renamed = document.renumberSections(count, keyNames);
+    return !renamed.empty();
+  });
+}
+
 }  // namespace
+
+Outcome renumberSections(const Text& path, int count, const std::vector<Text>& keys, std::vector<int>* renamed) {
+  std::vector<int> numbers;
+  Outcome done = detail::noteOutcome(renumberSectionsNow(path, count, keys, numbers));
+  if (renamed != nullptr) {
+    *renamed = done ? std::move(numbers) : std::vector<int>();
+  }
+  return done;
+}
 
 Outcome renameSection(const Text& path, const Text& from, const Text& to) {
   return detail::noteOutcome(renameSectionNow(path, from, to));

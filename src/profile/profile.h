@@ -1,6 +1,6 @@
-// The profile-file engine: reading a value, writing a value, deleting and renaming a section of a
-// profile file. Every persistent value of the program goes through these functions; the file format
-// itself is described in profile_document.h.
+// The profile-file engine: reading a value, writing a value, deleting, renaming and renumbering
+// sections of a profile file. Every persistent value of the program goes through these functions;
+// the file format itself is described in profile_document.h.
 //
 // Names: leading bytes of value 32 or less and trailing blanks of the path, section and key given do
 // not count. A write refuses (fails with EINVAL, changing nothing) any input that would break the
@@ -45,6 +45,17 @@ Text readValue(const Text& path, const Text& section, const Text& key);
 // Renames `from` to `to` with every key and value it holds. A missing `from` or file changes nothing
 // and succeeds; fails, changing nothing, when `to` is present already (EEXIST) or not a valid name.
 [[nodiscard]] Outcome renameSection(const Text& path, const Text& from, const Text& to);
+
+// Renumbers the sections of the file at `path` named by numbers (numberedSections below): the first
+// `count` of them, in ascending order, are named 1 … count where they stand, every key and byte
+// going with them, as renameSection would rename each (a section is never written over), and each
+// one renamed is given every key of `keys` it lacks, with the empty value. The sections beyond the
+// first `count` keep their names. One look at the file for all of them: the compaction of a group
+// of thousands of records. `renamed` (when given) receives the new numbers of the renamed
+// sections, ascending. A missing file changes nothing and succeeds; fails, changing nothing, when a
+// key is not a valid name (EINVAL) or the file cannot be written.
+[[nodiscard]] Outcome renumberSections(const Text& path, int count, const std::vector<Text>& keys,
+                                       std::vector<int>* renamed = nullptr);
 
 // Whether the file at `path` holds `section` (looked up as a read looks it up), with or without
 // keys. Never creates a file.

@@ -182,7 +182,14 @@ bool ProfileDocument::setValue(std::string_view section, std::string_view key, s
     existing->span = keySpan(existing->text);
     return true;
   }
+  addKey(holder, key, value);
+  return true;
+}
 
+void ProfileDocument::addKey(Section& holder, std::string_view key, std::string_view value) {
+  Line line;
+  line.text = keyLine(key, value);
+  line.span = keySpan(line.text);
   size_t at = holder.lines.size();
   while (at > 0 && isBlankLine(holder.lines[at - 1].text)) {
     --at;
@@ -193,7 +200,6 @@ bool ProfileDocument::setValue(std::string_view section, std::string_view key, s
     holder.keyIndex.emplace(foldName(key), static_cast<std::uint32_t>(at));
   }
   holder.lines.insert(holder.lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
-  return true;
 }
 
 void ProfileDocument::dropSection(std::uint32_t index) {
@@ -250,6 +256,42 @@ bool ProfileDocument::renameSection(std::string_view from, std::string_view to) 
   firstSection_.emplace(renamed.foldedName, index);
   popRemovedSections();
   return true;
+}
+
+std::vector<int> ProfileDocument::renumberSections(int count, const std::vector<std::string_view>& keys) {
+  std::vector<int> renamed;
+  const std::vector<int> numbers = numberedSections();
+  int next = 0;
+  for (const int number : numbers) {
+    if (next >= count) {
+      break;
+    }
+    ++next;
+    if (number == next) {
+      continue;
+    }
+    // A section name that stands for a number is its digits, folded or not.
+    const std::string from = std::to_string(number);
+    auto found = firstSection_.find(from);
+    const std::uint32_t index = found->second;
+    firstSection_.erase(found);
+    dropLaterOccurrences(from);
+    Section& section = sections_[index];
+    section.foldedName = std::to_string(next);
+    section.header.text = headerLine(section.foldedName);
+    firstSection_.emplace(section.foldedName, index);
+    for (const std::string_view key : keys) {
+      if (findKey(section, key) == nullptr) {
+        addKey(section, key, {});
+      }
+    }
+    renamed.push_back(next);
+  }
+  if (!renamed.empty()) {
+    numbered_.reset();
+    popRemovedSections();
+  }
+  return renamed;
 }
 
 template <typename Visit>

@@ -44,6 +44,12 @@ class ProfileDocument {
   // (which must not be present), and removes any later occurrence of `from`; false when `from` is
   // not there.
   bool renameSection(std::string_view from, std::string_view to);
+  // Gives the first `count` numbered sections (numberedSections(), ascending) the names 1 … count,
+  // each as renameSection would, and each one renamed every key of `keys` it lacks, with the empty
+  // value, as setValue would add it. A name given is never that of a section still there: the
+  // sections below a renamed one already hold the numbers below its new one. The numbers given to
+  // renamed sections, ascending.
+  std::vector<int> renumberSections(int count, const std::vector<std::string_view>& keys);
 
   // The whole file.
   std::string bytes() const;
@@ -81,6 +87,8 @@ class ProfileDocument {
   };
 
   void addLine(std::string_view text, Ending ending);
+  // Adds the line `key`=`value` to `holder`, which lacks the key, after its last non-blank line.
+  static void addKey(Section& holder, std::string_view key, std::string_view value);
   const Line* findKey(const Section& section, std::string_view key) const;
   Line* findKey(Section& section, std::string_view key);
   static void indexKeys(const Section& section);

@@ -8,6 +8,7 @@
 #include "profile/file_transaction.h"
 #include "profile/profile.h"
 #include "store/decimal_text.h"
+#include "store/group_file_keys.h"
 #include "store/record_rules.h"
 
 namespace store {
@@ -93,27 +94,30 @@ Outcome runAsOneTransaction(const Text& dataDirectory, const Text& what, const s
 }
 
 Outcome compactAccounts(AccountStore& store, int expected) {
-  // Every move rewrites the group file several times: gathered in one transaction (joining the
-  // caller's, if one is open) the file is written once, and a stop half-way leaves no record twice.
+  // Gathered in one transaction (joining the caller's, if one is open) the file is written once, and
+  // a stop half-way leaves no record twice.
   return runAsOneTransaction(store.dataDirectory(), "compact " + store.groupFile(), [&] {
     if (expected <= 0) {
       store.setAccountCount(0);
       return Outcome::success();
     }
-    // The walk goes over the account sections present when it begins, in ascending order: each
-    // moves down by the gaps below it. It thus ends at the highest of them, however high the count
-    // or a section's number, and a section is never written over.
-    int found = 0;
-    for (const int account : profile::numberedSections(store.groupFile())) {
-      if (found >= expected) {
-        break;
-      }
-      ++found;
-      if (account != found) {
-        store.setCurrentAccount(account);
-        store.moveAccount(found);
+    // The walk goes over the account sections present when it begins, in ascending order: each is
+    // renamed down by the gaps below it, where it stands, every key and byte going with it, and a
+    // record moved holds all five keys, as if it had been written afresh (one it lacks is added
+    // empty). It thus ends at the highest of them, however high the count or a section's number,
+    // and a section is never written over. The profile engine does the walk in one look at the file.
+    std::vector<int> moved;
+    if (!store.groupFile().empty()) {
+      if (Outcome renumbered = profile::renumberSections(store.groupFile(), expected,
+                                                         {nameKey, idKey, passwordKey, emailKey, infoKey}, &moved);
+          !renumbered) {
+        return renumbered;
       }
     }
+    if (!moved.empty()) {
+      store.setCurrentAccount(moved.back());
+    }
+    // Setting the count also tells AccountStore::writeCount() that the group file changed.
     store.setAccountCount(expected);
     return Outcome::success();
   });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <utility>
 #include <vector>
 
@@ -19,9 +20,10 @@ namespace {
 std::atomic<std::uint64_t> g_writes{0};
 
 // Every change the cursor makes to a group file passes through here, and is counted. Outside a file
-// transaction nobody would learn that it failed, and a crash could leave it half made: the program
-// makes none (the commands open one); some tests still build their fixtures that way.
+// transaction nobody would learn that it failed, and a crash could leave it half made: it is a
+// programming error, caught here in debug builds.
 void countWrite() {
+  assert(profile::inFileTransaction() && "a cursor write outside a file transaction");
   g_writes.fetch_add(1, std::memory_order_relaxed);
 }
 
@@ -90,7 +92,11 @@ Text AccountStore::readGroupName(int n) const {
 }
 
 void AccountStore::addGroup(const Text& name) {
-  selectGroup(groupCount() + 1);
+  addGroup(name, groupCount());
+}
+
+void AccountStore::addGroup(const Text& name, int count) {
+  selectGroup(count + 1);
   recordedByTransaction(profile::writeValue(groupFile_, store::infoSection, store::groupNameKey, name));
 }
 

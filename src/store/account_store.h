@@ -36,6 +36,9 @@ class AccountStore {
   // not move it).
   Text groupName(int n);
   void addGroup(const Text& name);
+  // addGroup for a caller that knows the number of groups already, `count`: an import adding
+  // thousands of groups would otherwise count the folder's files once for each.
+  void addGroup(const Text& name, int count);
   void renameGroup(const Text& name);
   void deleteGroup(int n);
   int accountCount() const;

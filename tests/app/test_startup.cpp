@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/prctl.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -105,6 +108,30 @@ TEST_F(StartupTest, FirstRunNoWritesTheEmptyVerifierAndOpensTheMainWindow) {
   EXPECT_TRUE(fs::exists(verifier()));
   EXPECT_TRUE(windowOpen());
   EXPECT_EQ(vault.masterPassword(), "");
+}
+
+// Run as root (sudo without -H) with the HOME of another user, the start-up says so once and goes on.
+TEST_F(StartupTest, RootWithTheHomeOfAnotherUserIsToldOnceAndGoesOn) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "needs root: the HOME is given to another user";
+  }
+  const std::string home = folder.file("home-of-nobody");
+  fs::create_directory(home);
+  ASSERT_EQ(chown(home.c_str(), 65534, 65534), 0);
+  const char* previous = std::getenv("HOME");
+  const std::string restore = previous != nullptr ? previous : "";
+  setenv("HOME", home.c_str(), 1);
+  prepareVerifier(QString());
+  prompter.answerMessages({PromptAnswer::Ok});
+  startup.run();
+  setenv("HOME", restore.c_str(), 1);
+
+  ASSERT_EQ(prompter.prompts().size(), 1u);
+  EXPECT_EQ(prompt(0).icon, PromptIcon::Warning);
+  EXPECT_TRUE(prompt(0).text.startsWith(QStringLiteral("Quorvel正以 root 身份运行，而主文件夹（HOME）属于用户 ")))
+      << prompt(0).text.toStdString();
+  EXPECT_EQ(prompter.unexpected(), 0);
+  EXPECT_TRUE(windowOpen());
 }
 
 TEST_F(StartupTest, FirstRunYesWithANewPasswordAsksForItExactlyOnce) {

@@ -11,8 +11,10 @@
 
 #include "awkward_records.h"
 #include "cli/cli_app.h"
-#include "exchange/store_exchange.h"
+#include "exchange/exchange_records.h"
+#include "folder_records.h"
 #include "store/account_store.h"
+#include "store/records_import.h"
 #include "temp_folder.h"
 #include "vault/password_vault.h"
 
@@ -58,13 +60,13 @@ class CliFixture : public testing::Test {
     if (!password.empty() || verifier) {
       ASSERT_TRUE(vault.writeVerifier());
     }
-    ASSERT_TRUE(exchange::importGroups(store, groups));
+    ASSERT_TRUE(store::addGroupsOfRecords(store, groups));
   }
 
   // Every group and record of the data folder, read under `password` (UTF-8).
   exchange::ExchangeGroups contents(const std::string& password = "") {
     vault.setPassword(awkward::gb(password));
-    return exchange::readAllGroups(store);
+    return recordsOfFolder(store);
   }
 
   TempFolder folder;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -55,6 +56,25 @@ TEST_F(CliFolder, AFolderWithoutPasswordAsksForNone) {
   std::filesystem::remove_all(data);
   lay(sample);
   EXPECT_EQ(run({"ls", "Bank"}).out, "ICBC\t6222\n");
+}
+
+// Run as root (sudo without -H) with the HOME of another user, a command says so and goes on.
+TEST_F(CliFolder, RootWithTheHomeOfAnotherUserIsWarnedAndGoesOn) {
+  if (geteuid() != 0) {
+    GTEST_SKIP() << "needs root: the HOME is given to another user";
+  }
+  const std::string home = folder.file("home-of-nobody");
+  std::filesystem::create_directory(home);
+  ASSERT_EQ(chown(home.c_str(), 65534, 65534), 0);
+  const char* previous = std::getenv("HOME");
+  const std::string restore = previous != nullptr ? previous : "";
+  setenv("HOME", home.c_str(), 1);
+  const Run r = run({"ls"}, withMaster());
+  setenv("HOME", restore.c_str(), 1);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(r.err.starts_with("quorvel-cli: warning: running as root with a HOME that belongs to ")) << r.err;
+  EXPECT_TRUE(r.err.ends_with(": what is written there will belong to root\n")) << r.err;
+  EXPECT_FALSE(r.out.empty());
 }
 
 TEST_F(CliFolder, AnImportIntoAFolderNotYetMadeMakesIt) {

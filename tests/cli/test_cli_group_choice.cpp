@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "committed_writes.h"
 #include "cli_fixture.h"
 #include "folder_snapshot.h"
 
@@ -22,8 +23,10 @@ class CliGroupChoice : public CliFixture {
   // never asked for.
   CliGroupChoice() {
     lay({{"Mail", {{"a", "id-a", "pw-a", "", ""}}}, {"Bank", {{"b", "id-b", "pw-b", "", ""}}}}, "", true);
-    store.addGroup("Mail");
-    store.addAccount("c", "id-c", "pw-c", "", "");
+    committed(store, [&] {
+      store.addGroup("Mail");
+      store.addAccount("c", "id-c", "pw-c", "", "");
+    });
   }
 };
 

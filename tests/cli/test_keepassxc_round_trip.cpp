@@ -44,7 +44,7 @@ class KeePassXcRoundTrip : public CliFixture {
     PasswordVault reader(path + "/bsFsSs.EDU");
     reader.setPassword(awkward::gb(master));
     AccountStore readerStore(path + "/", reader);
-    return exchange::readAllGroups(readerStore);
+    return recordsOfFolder(readerStore);
   }
 
   const std::string master = "主密码 pw";

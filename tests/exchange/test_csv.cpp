@@ -7,6 +7,7 @@
 #include "awkward_records.h"
 #include "exchange/csv_reader.h"
 #include "exchange/csv_writer.h"
+#include "malformed_import_files.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ TEST(CsvReader, TakesTheRecordsOfAKeePassXcExport) {
       "\"Passwords\",\"root entry\",\"\",\"\",\"\",\"\",\"otpauth://totp/x\",\"0\",\"\",\"\"\r\n"
       "\"Passwords/Internet/Mail\",\"second\",\"\",\"\",\"\",\"\",\"\",\"12\",\"\",\"\"";
   const exchange::ReadResult read = exchange::readCsv(file);
-  ASSERT_TRUE(read.ok()) << read.failure->line << ": " << read.failure->problem;
+  ASSERT_TRUE(read.ok()) << "line " << read.failure->line;
   ASSERT_EQ(read.groups.size(), 2U);
   EXPECT_EQ(read.groups[0].name, "Internet/Mail");
   EXPECT_EQ(read.groups[1].name, "Passwords");
@@ -50,17 +51,35 @@ TEST(CsvReader, MapsColumnsByNameInAnyOrderAndKeepsBlanks) {
       "notes,E-MAIL,title,user name,Colour,PASSWORD\n"
       "  spaced  , a@b.cn ,name,id,blue,pw\n"
       "\"\",,x,,,\n");
-  ASSERT_TRUE(read.ok()) << read.failure->problem;
+  ASSERT_TRUE(read.ok()) << "line " << read.failure->line;
   ASSERT_EQ(read.groups.size(), 1U);
   EXPECT_EQ(read.groups[0].name, exchange::ungroupedName);
   EXPECT_EQ(read.groups[0].records[0], (AccountRecord{"name", "id", "pw", " a@b.cn ", "  spaced  \r\nColour: blue"}));
   EXPECT_EQ(read.groups[0].records[1], (AccountRecord{"x", "", "", "", ""}));
 }
 
+TEST(CsvReader, AGroupWithABlankNameGivesItsRecordsToImported) {
+  const exchange::ReadResult read = exchange::readCsv(
+      "Group,Title\n"
+      "Root/,empty name\n"
+      "\"Root/ \t\",blanks\n"
+      ",no group\n"
+      "Root/Mail,mail\n");
+  ASSERT_TRUE(read.ok());
+  ASSERT_EQ(read.groups.size(), 2U);
+  EXPECT_EQ(read.groups[0],
+            (exchange::ExchangeGroup{
+                exchange::ungroupedName,
+                {{"empty name", "", "", "", ""}, {"blanks", "", "", "", ""}, {"no group", "", "", "", ""}}}));
+  EXPECT_EQ(read.groups[1].name, "Mail");
+  // Only the names given blank are counted; an empty field names no group at all.
+  EXPECT_EQ(read.tally.unnamedGroups, 2);
+}
+
 TEST(Csv, EveryAwkwardRecordComesBackByteForByte) {
   const ExchangeGroups groups = awkward::groupsOf(120, 7);
   const exchange::ReadResult read = exchange::readCsv(exchange::csvOf(groups));
-  ASSERT_TRUE(read.ok()) << read.failure->line << ": " << read.failure->problem;
+  ASSERT_TRUE(read.ok()) << "line " << read.failure->line;
   EXPECT_EQ(read.groups, groups);
   EXPECT_EQ(read.tally.movedToNotes, 0);
 }
@@ -72,42 +91,27 @@ TEST(Csv, ControlCharactersAndLoneCarriageReturnsSurvive) {
   EXPECT_EQ(read.groups, groups);
 }
 
-struct MalformedCsv {
-  const char* what;
-  std::string file;
-  long long line;
-  std::string problemHolds;
-};
+class CsvMalformed : public testing::TestWithParam<MalformedImportFile> {};
 
-class CsvMalformed : public testing::TestWithParam<MalformedCsv> {};
-
-TEST_P(CsvMalformed, NamesTheLineAndGivesNoRecords) {
+TEST_P(CsvMalformed, NamesTheLineAndTheProblemAndGivesNoRecords) {
   const exchange::ReadResult read = exchange::readCsv(GetParam().file);
   ASSERT_FALSE(read.ok());
   EXPECT_TRUE(read.groups.empty());
-  EXPECT_EQ(read.failure->line, GetParam().line) << read.failure->problem;
-  EXPECT_NE(read.failure->problem.find(GetParam().problemHolds), std::string::npos) << read.failure->problem;
+  EXPECT_EQ(read.failure->line, GetParam().line);
+  EXPECT_EQ(read.failure->problem, GetParam().problem);
 }
 
-const std::string header = "\"Group\",\"Title\",\"Username\"\n";
-const std::string twoLines = "\"G/a\",\"multi\nline\",\"x\"\n";
+INSTANTIATE_TEST_SUITE_P(Cases, CsvMalformed, testing::ValuesIn(malformedImportFiles(exchange::Format::Csv)),
+                         [](const testing::TestParamInfo<MalformedImportFile>& info) {
+                           return caseName(info.param.what);
+                         });
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CsvMalformed,
-    testing::Values(MalformedCsv{"empty", "", 1, "empty"}, MalformedCsv{"only a mark", "\xEF\xBB\xBF", 1, "empty"},
-                    MalformedCsv{"no title column", "Group,Name\nG,x\n", 1, "Title"},
-                    MalformedCsv{"a quote inside a bare field", header + twoLines + "G,ab\"c,d\n", 4, "quote"},
-                    MalformedCsv{"text after a closing quote", header + "\"G\",\"a\"b,c\n", 2, "quote"},
-                    MalformedCsv{"a quote never closed", header + twoLines + "\"G\",\"open\n\n", 4, "not closed"},
-                    MalformedCsv{"a short row after a multi-line one", header + twoLines + "\"G\",\"x\n\"\n", 4,
-                                 "2 fields"},
-                    MalformedCsv{"a long row", header + "a,b,c,d\n", 2, "4 fields"}),
-    [](const testing::TestParamInfo<MalformedCsv>& info) {
-      std::string name = info.param.what;
-      for (char& c : name) {
-        c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-      }
-      return name;
-    });
+TEST(CsvReader, ARowOfAnotherLengthTellsBothCounts) {
+  const exchange::ReadResult read = exchange::readCsv("Title,Notes\na,b\nc\n");
+  ASSERT_FALSE(read.ok());
+  EXPECT_EQ(read.failure->problem, exchange::ReadProblem::WrongFieldCount);
+  EXPECT_EQ(read.failure->fields, 1);
+  EXPECT_EQ(read.failure->columns, 2);
+}
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "awkward_records.h"
 #include "exchange/keepass_xml_reader.h"
 #include "exchange/keepass_xml_writer.h"
+#include "malformed_import_files.h"
 
 namespace {
 
@@ -80,7 +81,7 @@ line2</Value></String>
 
 TEST(KeePassXmlReader, TakesTheRecordsOfAKeePassXcExport) {
   const exchange::ReadResult read = exchange::readKeePassXml(keePassXcFile);
-  ASSERT_TRUE(read.ok()) << read.failure->line << ": " << read.failure->problem;
+  ASSERT_TRUE(read.ok()) << "line " << read.failure->line << ": " << read.failure->detail;
 
   // Groups by their path without the root; the root's own entries in a group named as the root;
   // groups without entries kept; the recycle bin and everything in it left out.
@@ -138,6 +139,23 @@ TEST(KeePassXmlReader, NamesKeepNoLineBreakAndCharactersBeyondGbkAreCounted) {
   EXPECT_EQ(read.tally.beyondGbk, 2);
 }
 
+TEST(KeePassXmlReader, GroupsWithABlankNameGiveTheirEntriesToImported) {
+  // The store refuses a blank group name; the entries of such groups, and of a root without a name,
+  // come in all the same.
+  const exchange::ReadResult read = exchange::readKeePassXml(
+      "<KeePassFile><Root><Group><Name></Name><Entry><String><Key>Title</Key><Value>in the root</Value></String>"
+      "</Entry><Group><Name> \t</Name><Entry><String><Key>Title</Key><Value>blank</Value></String></Entry></Group>"
+      "<Group><Name>\u3000</Name><Group><Name>below</Name></Group></Group>"
+      "</Group></Root></KeePassFile>");
+  ASSERT_TRUE(read.ok());
+  ASSERT_EQ(read.groups.size(), 4U);
+  EXPECT_EQ(read.groups[0], (exchange::ExchangeGroup{"Imported", {{"in the root", "", "", "", ""}}}));
+  EXPECT_EQ(read.groups[1], (exchange::ExchangeGroup{"Imported", {{"blank", "", "", "", ""}}}));
+  EXPECT_EQ(read.groups[2].name, "Imported");
+  EXPECT_EQ(read.groups[3].name, gb("\u3000/below")) << "a path below a blank name is no blank name";
+  EXPECT_EQ(read.tally.unnamedGroups, 3);
+}
+
 TEST(KeePassXmlWriter, WritesWhatKeePassReads) {
   ExchangeGroups groups{{gb("网站"), {{gb("名"), "id", "pw", "e@x.cn", "a\r\nb"}}}};
   exchange::WriteTally tally;
@@ -170,7 +188,7 @@ TEST(KeePassXml, EveryAwkwardRecordComesBackByteForByte) {
   const ExchangeGroups groups = awkward::groupsOf(120, 7);
   exchange::WriteTally tally;
   const exchange::ReadResult read = exchange::readKeePassXml(exchange::keePassXmlOf(groups, tally));
-  ASSERT_TRUE(read.ok()) << read.failure->line << ": " << read.failure->problem;
+  ASSERT_TRUE(read.ok()) << "line " << read.failure->line << ": " << read.failure->detail;
   EXPECT_EQ(read.groups, groups);
   EXPECT_EQ(read.tally.records, 120);
   EXPECT_EQ(read.tally.movedToNotes, 0);
@@ -178,57 +196,29 @@ TEST(KeePassXml, EveryAwkwardRecordComesBackByteForByte) {
   EXPECT_GT(read.tally.beyondGbk, 0);
 }
 
-struct MalformedXml {
-  const char* what;
-  std::string file;
-  long long line;
-  std::string problemHolds;
-};
+class KeePassXmlMalformed : public testing::TestWithParam<MalformedImportFile> {};
 
-class KeePassXmlMalformed : public testing::TestWithParam<MalformedXml> {};
-
-TEST_P(KeePassXmlMalformed, NamesTheLineAndGivesNoRecords) {
+TEST_P(KeePassXmlMalformed, NamesTheLineAndTheProblemAndGivesNoRecords) {
   const exchange::ReadResult read = exchange::readKeePassXml(GetParam().file);
   ASSERT_FALSE(read.ok());
   EXPECT_TRUE(read.groups.empty());
-  EXPECT_EQ(read.failure->line, GetParam().line) << read.failure->problem;
-  EXPECT_NE(read.failure->problem.find(GetParam().problemHolds), std::string::npos) << read.failure->problem;
+  EXPECT_EQ(read.failure->line, GetParam().line) << read.failure->detail;
+  EXPECT_EQ(read.failure->problem, GetParam().problem) << read.failure->detail;
 }
 
-const std::string entryStart = "<KeePassFile>\n<Root>\n<Group><Name>R</Name>\n<Entry>\n";
-const std::string entryEnd = "</Entry>\n</Group>\n</Root>\n</KeePassFile>\n";
+INSTANTIATE_TEST_SUITE_P(Cases, KeePassXmlMalformed,
+                         testing::ValuesIn(malformedImportFiles(exchange::Format::KeePassXml)),
+                         [](const testing::TestParamInfo<MalformedImportFile>& info) {
+                           return caseName(info.param.what);
+                         });
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, KeePassXmlMalformed,
-    testing::Values(
-        MalformedXml{"empty", "", 1, "end of document"}, MalformedXml{"not XML", "Group,Title\n", 1, ""},
-        MalformedXml{"another document", "<?xml version=\"1.0\"?>\n<html><body/></html>", 2, "<html>"},
-        MalformedXml{"no root", "<KeePassFile>\n<Meta/>\n</KeePassFile>\n", 3, "<Root>"},
-        MalformedXml{"cut off", entryStart + "<String><Key>Title</Key><Value>x", 5, ""},
-        MalformedXml{"crossed tags", entryStart + "<String><Key>Title</Value></Key>\n" + entryEnd, 5, ""},
-        MalformedXml{"a string without its key", entryStart + "\n<String><Value>x</Value></String>\n" + entryEnd, 6,
-                     "<String> without <Key>"},
-        MalformedXml{
-            "an enciphered value",
-            entryStart + "<String><Key>Password</Key><Value Protected=\"True\">AAEC</Value></String>\n" + entryEnd, 5,
-            "Protected"},
-        MalformedXml{"junk after the document", entryStart + entryEnd + "<KeePassFile>", 9, ""}),
-    [](const testing::TestParamInfo<MalformedXml>& info) {
-      std::string name = info.param.what;
-      for (char& c : name) {
-        c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-      }
-      return name;
-    });
-
-TEST(KeePassXmlReader, RefusesGroupsNestedBeyondReason) {
-  std::string file = "<KeePassFile><Root>";
-  for (int depth = 0; depth < 2000; ++depth) {
-    file += "<Group><Name>g</Name>";
-  }
-  const exchange::ReadResult read = exchange::readKeePassXml(file);
-  ASSERT_FALSE(read.ok());
-  EXPECT_NE(read.failure->problem.find("nested"), std::string::npos) << read.failure->problem;
+TEST(KeePassXmlReader, NamesTheElementAndGivesTheParsersOwnWords) {
+  const exchange::ReadResult other = exchange::readKeePassXml("<html><body/></html>");
+  ASSERT_FALSE(other.ok());
+  EXPECT_EQ(other.failure->detail, "html");
+  const exchange::ReadResult crossed = exchange::readKeePassXml("<KeePassFile><Root></KeePassFile></Root>");
+  ASSERT_FALSE(crossed.ok());
+  EXPECT_EQ(crossed.failure->detail, "Opening and ending tag mismatch") << "without Qt's full stop";
 }
 
 }  // namespace

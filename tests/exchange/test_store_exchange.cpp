@@ -1,7 +1,6 @@
-// The data folder's side of an exchange: every record read out, an import added as one
-// all-or-nothing command after what is there, and the export file written whole and private.
+// The data folder's side of an export: every record read out through one snapshot, or nothing, and
+// the file named, when a group file cannot be read.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -9,10 +8,11 @@
 
 #include "../store/store_fixture.h"
 #include "awkward_records.h"
+#include "exchange/csv_reader.h"
+#include "exchange/csv_writer.h"
+#include "exchange/keepass_xml_reader.h"
 #include "exchange/store_exchange.h"
-#include "failing_operations.h"
-#include "folder_snapshot.h"
-#include "profile/file_transaction.h"
+#include "folder_records.h"
 #include "profile/profile.h"
 #include "store/account_commands.h"
 
@@ -36,108 +36,50 @@ class StoreExchange : public StoreFixture {
   }
 };
 
-TEST_F(StoreExchange, ReadsEveryGroupAndRecordInOrder) {
+TEST_F(StoreExchange, ExportsEveryGroupAndRecordInOrder) {
   const ExchangeGroups groups = awkward::groupsOf(40, 4);
   lay(groups);
   ASSERT_TRUE(store::addGroup(store, "empty"));
   ExchangeGroups expected = groups;
   expected.push_back({"empty", {}});
-  EXPECT_EQ(exchange::readAllGroups(store), expected);
+
+  exchange::ExportedFolder csv;
+  ASSERT_TRUE(exchange::exportFolder(store, exchange::Format::Csv, csv));
+  EXPECT_EQ(csv.bytes, exchange::csvOf(expected));
+  EXPECT_EQ(csv.groups, 5);
+  EXPECT_EQ(csv.records, 40);
+  exchange::ExportedFolder xml;
+  ASSERT_TRUE(exchange::exportFolder(store, exchange::Format::KeePassXml, xml));
+  EXPECT_EQ(exchange::readKeePassXml(xml.bytes).groups, expected);
+  EXPECT_EQ(recordsOfFolder(store), expected);
 }
 
-TEST_F(StoreExchange, ReadingPassesOverTheGapsOfADamagedFile) {
+TEST_F(StoreExchange, TheExportPassesOverTheGapsOfADamagedFile) {
   lay({{"g", {{"one", "", "", "", ""}, {"two", "", "", "", ""}, {"three", "", "", "", ""}}}});
   ASSERT_TRUE(profile::deleteSection(groupFile(1), "2"));  // the count still says 3
-  const ExchangeGroups read = exchange::readAllGroups(store);
+  exchange::ExportedFolder exported;
+  ASSERT_TRUE(exchange::exportFolder(store, exchange::Format::Csv, exported));
+  const ExchangeGroups read = exchange::readCsv(exported.bytes).groups;
   ASSERT_EQ(read.size(), 1U);
   ASSERT_EQ(read[0].records.size(), 2U);
   EXPECT_EQ(read[0].records[1].name, "three");
+  EXPECT_EQ(exported.records, 2);
 }
 
-TEST_F(StoreExchange, ImportAddsAfterTheRecordsOfGroupsOfTheSameNameAndCreatesTheOthers) {
-  const AccountRecord old{"old", "id", "pw", "", ""};
-  lay({{"Mail", {old}}, {"Bank", {}}, {"Mail", {}}});
-  const AccountRecord a{"a", "1", "", "", ""}, b{"b", "2", "", "", ""}, c{"c", "3", "", "", ""};
-  exchange::ImportCount count;
-  ASSERT_TRUE(exchange::importGroups(store, {{"Mail", {a}}, {gb("新组"), {b}}, {"Mail", {c}}, {"Empty", {}}}, &count));
-  EXPECT_EQ(count.createdGroups, 2);
-  EXPECT_EQ(count.addedRecords, 3);
-  // The first group of a name takes the records, after its own; the second "Mail" is untouched.
-  EXPECT_EQ(exchange::readAllGroups(store),
-            (ExchangeGroups{{"Mail", {old, a, c}}, {"Bank", {}}, {"Mail", {}}, {gb("新组"), {b}}, {"Empty", {}}}));
-}
-
-TEST_F(StoreExchange, ImportedRecordsReadBackUnderTheMasterPassword) {
-  const ExchangeGroups groups = awkward::groupsOf(60, 3);
-  ASSERT_TRUE(exchange::importGroups(store, groups));
-  PasswordVault other(data + "bsFsSs.EDU");
-  other.setPassword(gb("主密码"));
-  AccountStore reader(data, other);
-  EXPECT_EQ(exchange::readAllGroups(reader), groups);
-}
-
-TEST_F(StoreExchange, AnImportTheFilesCannotHoldWritesNothing) {
-  lay({{"Mail", {{"old", "", "", "", ""}}}});
-  const FolderSnapshot before = snapshotOf(folder.path() + "/data");
-  // A name with a line break cannot be stored (the readers never give one; a caller might).
-  const ExchangeGroups refused[] = {
-      {{"Mail", {{"fine", "", "", "", ""}}}, {"new", {{"bad\r\nname", "", "", "", ""}}}},
-      {{"Mail", {{"fine", "", "", "", ""}}}, {"bad\ngroup", {}}},
-  };
-  for (const ExchangeGroups& groups : refused) {
-    const Outcome outcome = exchange::importGroups(store, groups);
+TEST_F(StoreExchange, AGroupFileThatCannotBeReadFailsTheExportNamingIt) {
+  lay({{"Mail", {{"one", "", "", "", ""}}}, {"Bank", {{"two", "", "", "", ""}}}});
+  // A group file that is a link to a folder exists, counts as a group, and cannot be read.
+  std::filesystem::create_directory(data + "elsewhere");
+  std::filesystem::remove(groupFile(2));
+  std::filesystem::create_directory_symlink(data + "elsewhere", groupFile(2));
+  for (const exchange::Format format : {exchange::Format::Csv, exchange::Format::KeePassXml}) {
+    exchange::ExportedFolder exported;
+    const Outcome outcome = exchange::exportFolder(store, format, exported);
     EXPECT_FALSE(outcome);
-    EXPECT_EQ(outcome.error, EINVAL);
-    EXPECT_EQ(snapshotOf(folder.path() + "/data"), before);
+    EXPECT_EQ(outcome.error, EISDIR);
+    EXPECT_EQ(outcome.what, groupFile(2));
+    EXPECT_TRUE(exported.bytes.empty());
   }
-}
-
-TEST_F(StoreExchange, AnImportWhoseCommitFailsIsWrittenWholeOrNotAtAll) {
-  const ExchangeGroups old{{"Mail", {{"old", "", "", "", ""}}}};
-  lay(old);
-  const FolderSnapshot before = snapshotOf(folder.path() + "/data");
-  const ExchangeGroups imported = awkward::groupsOf(30, 3);
-  ExchangeGroups whole = old;
-  whole.insert(whole.end(), imported.begin(), imported.end());
-  for (const char* operation : {"write", "sync", "rename"}) {
-    {
-      FailingOperations failing(ENOSPC, operation, 2);
-      const Outcome outcome = exchange::importGroups(store, imported);
-      EXPECT_FALSE(outcome) << operation;
-      EXPECT_EQ(outcome.error, ENOSPC) << operation;
-    }
-    profile::forgetParsedProfiles();
-    // The next start finishes the import (when its commit record was written) or throws it away.
-    ASSERT_TRUE(profile::recoverFileTransactions(folder.path() + "/data"));
-    const ExchangeGroups after = exchange::readAllGroups(store);
-    EXPECT_TRUE(after == old || after == whole) << operation;
-    if (std::string(operation) != "rename") {
-      EXPECT_TRUE(snapshotOf(folder.path() + "/data") == before) << operation;
-    }
-    restoreSnapshot(folder.path() + "/data", before);
-    profile::forgetParsedProfiles();
-  }
-}
-
-TEST(ExportFile, IsWrittenWholeAndReadableByItsOwnerOnly) {
-  TempFolder folder;
-  const std::string path = folder.file("out.xml");
-  TempFolder::write(path, "old content");
-  ASSERT_EQ(chmod(path.c_str(), 0644), 0);
-  ASSERT_TRUE(exchange::writeExportFile(path, "new content"));
-  EXPECT_EQ(TempFolder::read(path), "new content");
-  struct stat status {};
-  ASSERT_EQ(stat(path.c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 0777, 0600U);
-
-  for (const char* operation : {"write", "sync", "rename"}) {
-    FailingOperations failing(ENOSPC, operation);
-    const Outcome outcome = exchange::writeExportFile(path, "newer content");
-    EXPECT_EQ(outcome.error, ENOSPC) << operation;
-    EXPECT_EQ(TempFolder::read(path), "new content") << operation;
-  }
-  // No temporary file is left beside it.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
 }  // namespace

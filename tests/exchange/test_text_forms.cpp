@@ -5,6 +5,7 @@
 
 #include "awkward_records.h"
 #include "exchange/text_forms.h"
+#include "line_break_cases.h"
 
 namespace {
 
@@ -39,6 +40,12 @@ TEST(TextForms, NotesTurnCrlfIntoLfAndBack) {
   EXPECT_EQ(exchange::storedNotesOf("a\r\r\nb\r"), "a\r\nb\r");
   EXPECT_EQ(exchange::storedNotesOf(exchange::utf8NotesOf("a\r\nb\r")), "a\r\nb\r");
   EXPECT_EQ(exchange::utf8NotesOf("a\rb\n"), "a\rb\n");
+  // The table every conversion of line breaks shares.
+  for (const LineBreakCase& c : lineBreakCases()) {
+    EXPECT_EQ(exchange::utf8NotesOf(c.stored), c.withLf) << c.what;
+    EXPECT_EQ(exchange::storedNotesOf(c.withLf), c.storedAgain) << c.what;
+    EXPECT_EQ(exchange::storedNotesOf(c.stored), c.storedAgain) << c.what;
+  }
 }
 
 TEST(TextForms, ValuesWithoutAFieldFollowTheNotesAsLines) {

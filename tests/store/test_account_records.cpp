@@ -156,4 +156,12 @@ TEST_F(AccountRecords, NamesThatAProfileReaderWouldTrimComeBack) {
   }
 }
 
+// A write of the cursor outside a file transaction could fail unnoticed or be cut half-way by a
+// crash; the program never makes one, and a debug build stops at the first.
+TEST_F(AccountRecords, AWriteOutsideAFileTransactionStopsADebugBuild) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEBUG_DEATH(store.addAccount("mail", "alice", "s3cret", "", ""), "outside a file transaction");
+  EXPECT_DEBUG_DEATH(store.renameGroup("renamed"), "outside a file transaction");
+}
+
 }  // namespace

@@ -55,7 +55,7 @@ struct Folder {
 
 TEST_F(AccountSearchTest, MatchesAnyPartOfTheFourFieldsAsWholeCharacters) {
   using namespace search_cases;
-  store.addGroup("g");
+  committed(store, [&] { store.addGroup("g"); });
   for (const SearchCase& c : kSearchCases) {
     std::string fields[5] = {"-", "-", "-", "-", "-"};
     fields[c.field] = c.stored;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "committed_writes.h"
 #include "folder_snapshot.h"
 #include "store/account_commands.h"
 #include "store/record_rules.h"
@@ -92,9 +93,11 @@ TEST_F(RecordRulesCommands, TheCommandsRefuseWhatTheRulesRefuseAndWriteNothing) 
 
 TEST_F(RecordRulesCommands, ARenameToTheNameOfAnotherGroupIsRefusedAndWritesNothing) {
   // Mail and Bank, and a second Mail as older copies could leave it.
-  store.addGroup("Mail");
-  store.addGroup("Bank");
-  store.addGroup("Mail");
+  committed(store, [&] {
+    store.addGroup("Mail");
+    store.addGroup("Bank");
+    store.addGroup("Mail");
+  });
   const struct {
     const char* what;
     int group;

@@ -14,6 +14,7 @@
 #include <map>
 #include <vector>
 
+#include "committed_writes.h"
 #include "store/data_folder.h"
 #include "store/file_seal.h"
 #include "store/seal_commands.h"
@@ -140,12 +141,15 @@ TEST_F(SealedReader, OpensAWholeFolderTheProgramSealedIntoItsOldFiles) {
     session.setSealCosts(minimumSealCost, minimumSealCost);
     ASSERT_TRUE(session.open(store::FolderAccess::Write));
     ASSERT_TRUE(session.setFirstPassword(password));
-    for (const char* group : {"home", "\xb9\xa4\xd7\xf7", "bank"}) {
-      session.store().addGroup(group);
-      for (const char* name : {"one", "\xd2\xf8\xd0\xd0", "three"}) {
-        session.store().addAccount(std::string(name) + group, "id", "pw-" + std::string(name), "e@x", "info\r\nline");
+    committed(session.store(), [&] {
+      for (const char* group : {"home", "\xb9\xa4\xd7\xf7", "bank"}) {
+        session.store().addGroup(group);
+        for (const char* name : {"one", "\xd2\xf8\xd0\xd0", "three"}) {
+          session.store().addAccount(std::string(name) + group, "id", "pw-" + std::string(name), "e@x",
+                                     "info\r\nline");
+        }
       }
-    }
+    });
     records = recordsIn(data, password);
     before = filesOf(data);
     ASSERT_TRUE(store::sealFolder(session, password));

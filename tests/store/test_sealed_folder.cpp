@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "committed_writes.h"
 #include "failing_operations.h"
 #include "platform/code_page.h"
 #include "profile/file_transaction.h"
@@ -35,13 +36,15 @@ class SealedFolder : public ::testing::Test {
     store::DataFolder folder(data);
     EXPECT_TRUE(folder.open(store::FolderAccess::Write));
     EXPECT_TRUE(folder.setFirstPassword("master"));
-    for (const auto& group : layout) {
-      folder.store().addGroup(group[0]);
-      for (size_t k = 1; k < group.size(); ++k) {
-        folder.store().addAccount(group[k], "id-" + group[k], "secret-" + group[k], group[k] + "@example.com",
-                                  "info-" + group[k]);
+    committed(folder.store(), [&] {
+      for (const auto& group : layout) {
+        folder.store().addGroup(group[0]);
+        for (size_t k = 1; k < group.size(); ++k) {
+          folder.store().addAccount(group[k], "id-" + group[k], "secret-" + group[k], group[k] + "@example.com",
+                                    "info-" + group[k]);
+        }
       }
-    }
+    });
     plainFiles = files();
   }
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "exchange/exchange_records.h"
 #include "platform/code_page.h"
 #include "platform/text.h"
 #include "store/account_record.h"
+#include "store/records_import.h"
 
 namespace awkward {
 
@@ -82,8 +82,8 @@ inline AccountRecord recordOf(int k) {
 }
 
 // `count` records spread over `groups` groups named with awkward pieces too ("组 1 a,b,c" …).
-inline exchange::ExchangeGroups groupsOf(int count, int groups) {
-  exchange::ExchangeGroups all(static_cast<std::size_t>(groups));
+inline std::vector<store::GroupOfRecords> groupsOf(int count, int groups) {
+  std::vector<store::GroupOfRecords> all(static_cast<std::size_t>(groups));
   for (int g = 0; g < groups; ++g) {
     all[static_cast<std::size_t>(g)].name =
         gb("组 " + std::to_string(g + 1) + " " + pieces()[static_cast<std::size_t>(g * 3) % pieces().size()]);

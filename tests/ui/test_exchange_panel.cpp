@@ -4,15 +4,22 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <map>
+#include <string>
 
 #include "exchange/csv_writer.h"
+#include "exchange/exchange_files.h"
 #include "exchange/keepass_xml_reader.h"
 #include "failing_operations.h"
 #include "folder_snapshot.h"
 #include "commit_failure_test_support.h"
 #include "main_window_test_support.h"
+#include "malformed_import_files.h"
 #include "ui/dialogs/command_failure.h"
 #include "ui/main/exchange_panel.h"
+
+#include <QDir>
+#include <QStandardPaths>
 
 namespace {
 
@@ -96,6 +103,39 @@ TEST_F(ExchangePanelTest, AFileInAFolderWithAChineseNameIsWrittenAndReadThere) {
   EXPECT_EQ(recordsOf(1).size(), 4U);
 }
 
+TEST_F(ExchangePanelTest, AnExportIntoTheDataFolderIsRefusedAndTheDialogsStartOutsideIt) {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  EXPECT_EQ(panel->startFolder(), !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath());
+
+  const FolderSnapshot before = snapshotOf(data);
+  const QString inside = QString::fromStdString(data + "quorvel.xml");
+  chosen = ExchangeFileChoice{inside, exchange::Format::KeePassXml};
+  prompter.answerMessages({PromptAnswer::Yes, PromptAnswer::Ok});
+  trigger(MainCommand::ExportRecords);
+  ASSERT_EQ(prompter.prompts().size(), 2U);
+  expectPrompt(1,
+               QStringLiteral("记录没有导出：导出的文件不能放在数据文件夹中。复制程序的人会连同数据文件夹一起复制，"
+                              "文件中所有的密码都是明文。请选择别的文件夹。\r\n") +
+                   inside,
+               QStringLiteral("导出"), PromptIcon::Warning, PromptButtons::Ok);
+  EXPECT_TRUE(snapshotOf(data) == before) << "nothing written in the data folder";
+  EXPECT_NE(panel->startFolder(), QString::fromStdString(folder.file("data")));
+
+  // A file chosen elsewhere makes its folder the next start; one in the data folder does not.
+  const std::string elsewhere = folder.file("backups");
+  std::filesystem::create_directory(elsewhere);
+  chosen = ExchangeFileChoice{QString::fromStdString(elsewhere + "/out.csv"), exchange::Format::Csv};
+  prompter.clear();
+  prompter.answerMessages({PromptAnswer::Yes, PromptAnswer::Ok});
+  trigger(MainCommand::ExportRecords);
+  EXPECT_EQ(panel->startFolder(), QString::fromStdString(elsewhere));
+  chosen = ExchangeFileChoice{QString::fromStdString(data + "data1.db"), exchange::Format::Csv};
+  prompter.clear();
+  prompter.answerMessages({PromptAnswer::Ok});
+  trigger(MainCommand::ImportRecords);
+  EXPECT_EQ(panel->startFolder(), QString::fromStdString(elsewhere));
+}
+
 TEST_F(ExchangePanelTest, ExportStopsAtNoOrWithoutAFileAndWritesNothing) {
   prompter.answerMessages({PromptAnswer::No});
   trigger(MainCommand::ExportRecords);
@@ -127,6 +167,26 @@ TEST_F(ExchangePanelTest, AnExportThatCannotBeWrittenSaysWhy) {
   EXPECT_EQ(TempFolder::read(path), "earlier export");
 }
 
+TEST_F(ExchangePanelTest, AnExportWithAGroupFileThatCannotBeReadWritesNothingAndNamesTheFile) {
+  // data2.db a link to a folder: it exists, counts as a group, and cannot be read.
+  const std::string unreadable = data + "data2.db";
+  std::filesystem::create_directory(folder.file("elsewhere"));
+  std::filesystem::remove(unreadable);
+  std::filesystem::create_directory_symlink(folder.file("elsewhere"), unreadable);
+  for (const exchange::Format format : {exchange::Format::Csv, exchange::Format::KeePassXml}) {
+    const std::string path = folder.file("out");
+    chosen = ExchangeFileChoice{QString::fromStdString(path), format};
+    prompter.clear();
+    prompter.answerMessages({PromptAnswer::Yes, PromptAnswer::Ok});
+    trigger(MainCommand::ExportRecords);
+    expectPrompt(1,
+                 QStringLiteral("记录没有导出，无法读取文件：%1\r\n%2")
+                     .arg(QString::fromStdString(unreadable), systemErrorText(EISDIR)),
+                 QStringLiteral("导出"), PromptIcon::Warning, PromptButtons::Ok);
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
+}
+
 TEST_F(ExchangePanelTest, ImportAddsAfterWhatIsThereAndRebuildsTheLists) {
   const std::string path = folder.file("in.csv");
   TempFolder::write(path,
@@ -153,16 +213,22 @@ TEST_F(ExchangePanelTest, AFileThatCannotBeImportedChangesNothing) {
   const FolderSnapshot before = snapshotOf(data);
   const std::string bad = folder.file("bad.xml");
   TempFolder::write(bad, "<KeePassFile>\n<Root>\n<Group>\n</Root>\n");
+  const std::string large = folder.file("large.xml");
+  TempFolder::write(large, "");
+  std::filesystem::resize_file(large, exchange::maxImportFileBytes + 1);  // sparse: no disk taken
   const struct {
     std::string path;
     exchange::Format format;
     QString says;
   } cases[] = {
       {bad, exchange::Format::KeePassXml,
-       QStringLiteral("记录没有导入，文件第 4 行有误：\r\nOpening and ending tag mismatch")},
+       QStringLiteral("记录没有导入，文件第 4 行有误：\r\n文件不是格式正确的 XML。")},
       {folder.file("none.csv"), exchange::Format::Csv,
        QStringLiteral("记录没有导入，无法读取文件：%1\r\n%2")
            .arg(QString::fromStdString(folder.file("none.csv")), systemErrorText(ENOENT))},
+      {large, exchange::Format::KeePassXml,
+       QStringLiteral("记录没有导入，无法读取文件：%1\r\n%2")
+           .arg(QString::fromStdString(large), systemErrorText(EFBIG))},
   };
   for (const auto& c : cases) {
     prompter.clear();
@@ -190,6 +256,54 @@ TEST_F(ExchangePanelTest, AFileThatCannotBeImportedChangesNothing) {
                PromptButtons::Ok);
   EXPECT_TRUE(snapshotOf(data) == before);
   EXPECT_EQ(groupRows(), QStringList({"邮箱", "银行"}));
+}
+
+TEST_F(ExchangePanelTest, AMalformedFileIsRefusedInTheWindowsLanguageNamingTheLine) {
+  using exchange::ReadProblem;
+  const std::map<ReadProblem, QString> said = {
+      {ReadProblem::EmptyFile, QStringLiteral("文件是空的：第一行应当写出各列的名称。")},
+      {ReadProblem::NoTitleColumn,
+       QStringLiteral("第一行应当写出各列的名称（\"Group\",\"Title\",\"Username\",\"Password\",\"URL\",\"Notes\"……），"
+                      "其中没有 \"Title\"。")},
+      {ReadProblem::QuoteOutOfPlace,
+       QStringLiteral("引号的位置不对：含有引号、逗号或换行的字段必须整个放在引号中，其中的引号要写两遍。")},
+      {ReadProblem::UnclosedQuote, QStringLiteral("一个带引号的字段直到文件末尾都没有结束。")},
+      {ReadProblem::NotWellFormedXml, QStringLiteral("文件不是格式正确的 XML。")},
+      {ReadProblem::XmlEndsEarly, QStringLiteral("XML 文件没有结束就中断了。")},
+      {ReadProblem::NoRoot, QStringLiteral("<KeePassFile> 中没有 <Root>。")},
+      {ReadProblem::StringWithoutKey, QStringLiteral("<String> 中没有 <Key>。")},
+      {ReadProblem::EncipheredValue,
+       QStringLiteral("<Value Protected=\"True\"> 中是加密的值；请把数据库导出为不加密的 XML"
+                      "（keepassxc-cli export --format xml）。")},
+      {ReadProblem::GroupsTooDeep, QStringLiteral("<Group> 嵌套超过 256 层。")},
+      {ReadProblem::DocumentType, QStringLiteral("文件含有文档类型声明（<!DOCTYPE …>）；KeePass 导出的文件没有这种声明。")},
+      {ReadProblem::NotUtf8,
+       QStringLiteral("文件不是 UTF-8 编码（例如电子表格以 GBK 保存的文件就不是）；请另存为 UTF-8 再导入。")},
+      {ReadProblem::NulByte, QStringLiteral("文件中有 NUL 字节，任何字段都不能含有它。")},
+      {ReadProblem::ValueTooLong, QStringLiteral("一个值超过了 1048576 字节的上限。")},
+      {ReadProblem::GroupNameTooLong, QStringLiteral("一个分组的名称（连同上级分组）超过了 1024 字节的上限。")},
+      {ReadProblem::TooManyGroups, QStringLiteral("分组超过了 10000 个的上限。")},
+      {ReadProblem::TooManyColumns, QStringLiteral("列数超过了 100 列的上限。")},
+  };
+  const std::map<std::string, QString> byCase = {
+      {"a short row after a multi-line one", QStringLiteral("这一行有 2 个字段，而第一行写出了 3 列。")},
+      {"a long row", QStringLiteral("这一行有 4 个字段，而第一行写出了 3 列。")},
+      {"another document", QStringLiteral("第一个元素是 <html>，不是 <KeePassFile>：这不是 KeePass 2 XML 文件。")},
+  };
+  const FolderSnapshot before = snapshotOf(data);
+  for (const MalformedImportFile& c : malformedImportFiles()) {
+    const std::string path = folder.file("bad");
+    TempFolder::write(path, c.file);
+    chosen = ExchangeFileChoice{QString::fromStdString(path), c.format};
+    prompter.clear();
+    prompter.answerMessages({PromptAnswer::Ok});
+    trigger(MainCommand::ImportRecords);
+    const auto named = byCase.find(c.what);
+    const QString problem = named != byCase.end() ? named->second : said.at(c.problem);
+    expectPrompt(0, QStringLiteral("记录没有导入，文件第 %1 行有误：\r\n%2").arg(c.line).arg(problem),
+                 QStringLiteral("导入"), PromptIcon::Warning, PromptButtons::Ok);
+    EXPECT_TRUE(snapshotOf(data) == before) << c.what;
+  }
 }
 
 TEST(ExchangeFileName, TellsTheFormatByItsEnding) {

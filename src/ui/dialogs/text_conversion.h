@@ -3,9 +3,10 @@
 // File and folder names are the exception: they are bytes as the file system spells them (UTF-8),
 // never code-page text, and cross the edge through their own two functions.
 //
-// Beside them, the user interface's conversion of line breaks: the data files and the program's
-// messages break lines with "\r\n", while Qt's widgets work with bare "\n". (The exchange files have
-// their own, in exchange/text_forms.h.)
+// Beside them, the way of line breaks across the edge: the data files and the program's messages
+// break lines with "\r\n", while Qt's widgets work with bare "\n". Both directions are the store's
+// one conversion (store/line_breaks.h), run on the UTF-8 of the QString, in which a CR or LF byte is
+// always that character.
 #pragma once
 
 #include <QFile>
@@ -13,6 +14,7 @@
 
 #include "platform/code_page.h"
 #include "platform/text.h"
+#include "store/line_breaks.h"
 
 inline QString toQString(const Text& text) {
   return QString::fromStdString(platform::toUtf8(text));
@@ -32,12 +34,14 @@ inline Text toFileName(const QString& name) {
   return QFile::encodeName(name).toStdString();
 }
 
-// `text` with every "\r\n" made "\n", as a widget shows it. A lone "\r" stays as it is.
-inline QString withLineFeeds(QString text) {
-  return text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+// `text` with every line break a bare "\n", as a widget shows it: store/line_breaks.h's conversion,
+// the one the exports use ("\r\n", and the "\r"s right before a "\n", make one break; a "\r" no "\n"
+// follows stays as it is).
+inline QString withLineFeeds(const QString& text) {
+  return QString::fromStdString(store::withLfBreaks(text.toStdString()));
 }
 
-// `text` with every "\n" made "\r\n", as the data files hold it.
-inline QString withCrLf(QString text) {
-  return text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+// `text` with every line break "\r\n", as the data files hold it (store/line_breaks.h).
+inline QString withCrLf(const QString& text) {
+  return QString::fromStdString(store::withCrlfBreaks(text.toStdString()));
 }

@@ -2,15 +2,17 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QStringList>
 
-#include <cerrno>
-
+#include "exchange/exchange_files.h"
 #include "exchange/formats.h"
 #include "exchange/store_exchange.h"
-#include "platform/file_io.h"
-#include "platform/file_system.h"
+#include "platform/memory_privacy.h"
+#include "store/records_import.h"
 #include "ui/dialogs/command_failure.h"
 #include "ui/dialogs/group_list_access.h"
 #include "ui/dialogs/prompter.h"
@@ -30,11 +32,12 @@ QString importCaption() {
 const QString kXmlFilter = QStringLiteral("KeePass 2 XML (*.xml)");
 const QString kCsvFilter = QStringLiteral("CSV (*.csv)");
 
-std::optional<ExchangeFileChoice> askForFile(QWidget* parent, bool forExport) {
+std::optional<ExchangeFileChoice> askForFile(QWidget* parent, bool forExport, const QString& folder) {
   QString filter;
-  const QString path = forExport ? QFileDialog::getSaveFileName(parent, exportCaption(), QStringLiteral("quorvel.xml"),
+  const QString path = forExport ? QFileDialog::getSaveFileName(parent, exportCaption(),
+                                                                QDir(folder).filePath(QStringLiteral("quorvel.xml")),
                                                                 kXmlFilter + QStringLiteral(";;") + kCsvFilter, &filter)
-                                 : QFileDialog::getOpenFileName(parent, importCaption(), QString(),
+                                 : QFileDialog::getOpenFileName(parent, importCaption(), folder,
                                                                 QStringLiteral("KeePass 2 XML, CSV (*.xml *.csv);;") +
                                                                     kXmlFilter + QStringLiteral(";;") + kCsvFilter,
                                                                 &filter);
@@ -63,10 +66,76 @@ QStringList importNotes(const exchange::ImportTally& tally) {
        QCoreApplication::translate("ExchangePanel",
                                    "有 %1 项内容没有对应的字段（网址、TOTP、自定义字段），已添加到备注中。"));
   note(tally.flattenedNames, QCoreApplication::translate("ExchangePanel", "有 %1 个名称中的换行已换成空格。"));
+  note(tally.unnamedGroups,
+       QCoreApplication::translate("ExchangePanel", "有 %1 个分组没有名称，其中的记录已放入“Imported”分组。"));
   note(tally.beyondGbk, QCoreApplication::translate("ExchangePanel",
                                                     "有 %1 段文字含有 GBK 无法表示的字符，已按 GB18030 保存；"
                                                     "旧版本的程序会把这些字符显示错。"));
   return lines;
+}
+
+// Why a file could not be imported, in the user's language.
+QString problemText(const exchange::ReadFailure& failure) {
+  using exchange::ReadProblem;
+  switch (failure.problem) {
+    case ReadProblem::EmptyFile:
+      return QCoreApplication::translate("ExchangePanel", "文件是空的：第一行应当写出各列的名称。");
+    case ReadProblem::NoTitleColumn:
+      return QCoreApplication::translate(
+          "ExchangePanel",
+          "第一行应当写出各列的名称（\"Group\",\"Title\",\"Username\",\"Password\",\"URL\",\"Notes\"……），"
+          "其中没有 \"Title\"。");
+    case ReadProblem::WrongFieldCount:
+      return QCoreApplication::translate("ExchangePanel", "这一行有 %1 个字段，而第一行写出了 %2 列。")
+          .arg(failure.fields)
+          .arg(failure.columns);
+    case ReadProblem::QuoteOutOfPlace:
+      return QCoreApplication::translate(
+          "ExchangePanel", "引号的位置不对：含有引号、逗号或换行的字段必须整个放在引号中，其中的引号要写两遍。");
+    case ReadProblem::UnclosedQuote:
+      return QCoreApplication::translate("ExchangePanel", "一个带引号的字段直到文件末尾都没有结束。");
+    case ReadProblem::CsvParserFailed:
+      return QCoreApplication::translate("ExchangePanel", "CSV 解析器无法继续（内存不足）。");
+    case ReadProblem::NotWellFormedXml:
+      return QCoreApplication::translate("ExchangePanel", "文件不是格式正确的 XML。");
+    case ReadProblem::XmlEndsEarly:
+      return QCoreApplication::translate("ExchangePanel", "XML 文件没有结束就中断了。");
+    case ReadProblem::NotKeePassXml:
+      return QCoreApplication::translate("ExchangePanel",
+                                         "第一个元素是 <%1>，不是 <KeePassFile>：这不是 KeePass 2 XML 文件。")
+          .arg(QString::fromStdString(failure.detail));
+    case ReadProblem::NoRoot:
+      return QCoreApplication::translate("ExchangePanel", "<KeePassFile> 中没有 <Root>。");
+    case ReadProblem::StringWithoutKey:
+      return QCoreApplication::translate("ExchangePanel", "<String> 中没有 <Key>。");
+    case ReadProblem::EncipheredValue:
+      return QCoreApplication::translate("ExchangePanel",
+                                         "<Value Protected=\"True\"> 中是加密的值；请把数据库导出为不加密的 XML"
+                                         "（keepassxc-cli export --format xml）。");
+    case ReadProblem::GroupsTooDeep:
+      return QCoreApplication::translate("ExchangePanel", "<Group> 嵌套超过 %1 层。").arg(exchange::maxGroupDepth);
+    case ReadProblem::DocumentType:
+      return QCoreApplication::translate("ExchangePanel",
+                                         "文件含有文档类型声明（<!DOCTYPE …>）；KeePass 导出的文件没有这种声明。");
+    case ReadProblem::NotUtf8:
+      return QCoreApplication::translate(
+          "ExchangePanel", "文件不是 UTF-8 编码（例如电子表格以 GBK 保存的文件就不是）；请另存为 UTF-8 再导入。");
+    case ReadProblem::NulByte:
+      return QCoreApplication::translate("ExchangePanel", "文件中有 NUL 字节，任何字段都不能含有它。");
+    case ReadProblem::ValueTooLong:
+      return QCoreApplication::translate("ExchangePanel", "一个值超过了 %1 字节的上限。")
+          .arg(static_cast<qulonglong>(exchange::maxValueBytes));
+    case ReadProblem::GroupNameTooLong:
+      return QCoreApplication::translate("ExchangePanel", "一个分组的名称（连同上级分组）超过了 %1 字节的上限。")
+          .arg(static_cast<qulonglong>(exchange::maxGroupNameBytes));
+    case ReadProblem::TooManyGroups:
+      return QCoreApplication::translate("ExchangePanel", "分组超过了 %1 个的上限。").arg(exchange::maxImportGroups);
+    case ReadProblem::TooManyColumns:
+      return QCoreApplication::translate("ExchangePanel", "列数超过了 %1 列的上限。").arg(exchange::maxImportColumns);
+    case ReadProblem::TooManyRecords:
+      return QCoreApplication::translate("ExchangePanel", "帐号超过了 %1 个的上限。").arg(exchange::maxImportRecords);
+  }
+  return QString();
 }
 
 }  // namespace
@@ -79,12 +148,28 @@ exchange::Format formatOfFileName(const QString& path) {
 ExchangePanel::ExchangePanel(PanelHost& window, GroupListAccess& groups)
     : QObject(window.dialogParent()), window_(window), groups_(groups) {
   setObjectName(QStringLiteral("ExchangePanel"));
-  chooseFile = [this](bool forExport) { return askForFile(window_.dialogParent(), forExport); };
+  chooseFile = [this](bool forExport) { return askForFile(window_.dialogParent(), forExport, startFolder()); };
   connect(window.command(MainCommand::ExportRecords), &QAction::triggered, this, &ExchangePanel::exportRecords);
   connect(window.command(MainCommand::ImportRecords), &QAction::triggered, this, &ExchangePanel::importRecords);
 }
 
 ExchangePanel::~ExchangePanel() = default;
+
+QString ExchangePanel::startFolder() const {
+  if (!lastFolder_.isEmpty() && QDir(lastFolder_).exists()) {
+    return lastFolder_;
+  }
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
+}
+
+bool ExchangePanel::chosen(const ExchangeFileChoice& choice) {
+  if (exchange::liesInDataFolder(toFileName(choice.path), window_.store().dataDirectory())) {
+    return false;
+  }
+  lastFolder_ = QFileInfo(choice.path).absolutePath();
+  return true;
+}
 
 void ExchangePanel::exportRecords() {
   Prompter& prompter = window_.prompter();
@@ -99,21 +184,30 @@ void ExchangePanel::exportRecords() {
   if (!choice) {
     return;
   }
-  const exchange::ExchangeGroups groups = exchange::readAllGroups(window_.store());
-  exchange::WriteTally tally;
-  const std::string bytes = exchange::exportBytes(choice->format, groups, tally);
-  if (const Outcome written = exchange::writeExportFile(toFileName(choice->path), bytes); !written) {
+  if (!chosen(*choice)) {
+    prompter.messageBox(tr("记录没有导出：导出的文件不能放在数据文件夹中。复制程序的人会连同数据文件夹一起复制，"
+                           "文件中所有的密码都是明文。请选择别的文件夹。\r\n%1")
+                            .arg(choice->path),
+                        exportCaption(), PromptIcon::Warning, PromptButtons::Ok);
+    return;
+  }
+  exchange::ExportedFolder exported;
+  if (const Outcome read = exchange::exportFolder(window_.store(), choice->format, exported); !read) {
+    prompter.messageBox(
+        tr("记录没有导出，无法读取文件：%1\r\n%2").arg(fileNameToQString(read.what), systemErrorText(read.error)),
+        exportCaption(), PromptIcon::Warning, PromptButtons::Ok);
+    return;
+  }
+  if (const Outcome written = exchange::writeExportFile(toFileName(choice->path), exported.bytes,
+                                                           window_.store().dataDirectory()); !written) {
     showCommandFailure(prompter, tr("记录没有导出"), exportCaption(), written);
     return;
   }
-  int records = 0;
-  for (const exchange::ExchangeGroup& group : groups) {
-    records += static_cast<int>(group.records.size());
-  }
-  QString text = tr("已导出 %1 个分组的 %2 条记录：\r\n%3").arg(groups.size()).arg(records).arg(choice->path);
-  if (tally.controlCharacterTexts > 0) {
+  QString text =
+      tr("已导出 %1 个分组的 %2 条记录：\r\n%3").arg(exported.groups).arg(exported.records).arg(choice->path);
+  if (exported.tally.controlCharacterTexts > 0) {
     text += tr("\r\n\r\n有 %1 段文字含有 XML 不能保存的控制字符，这些字符没有导出（CSV 格式可以保存它们）。")
-                .arg(tally.controlCharacterTexts);
+                .arg(exported.tally.controlCharacterTexts);
   }
   prompter.messageBox(text, exportCaption(), PromptIcon::Information, PromptButtons::Ok);
 }
@@ -124,28 +218,25 @@ void ExchangePanel::importRecords() {
   if (!choice) {
     return;
   }
+  // A file of the data folder may be imported, but the next dialog does not start there.
+  static_cast<void>(chosen(*choice));
   std::string bytes;
-  platform::FileStamp stamp;
-  bool racy = false;
-  if (Outcome got = platform::readWholeFile(toFileName(choice->path), bytes, stamp, racy); !got) {
-    if (platform::isMissingFile(got)) {
-      got.error = ENOENT;
-    }
-    got.what = "read " + toFileName(choice->path);
+  if (Outcome got = exchange::readImportFile(toFileName(choice->path), bytes); !got) {
+    got.what = "read " + got.what;
     prompter.messageBox(tr("记录没有导入，%1").arg(describe(got)), importCaption(), PromptIcon::Warning,
                         PromptButtons::Ok);
     return;
   }
   const exchange::ReadResult read = exchange::readExchangeFile(choice->format, bytes);
+  platform::wipe(bytes);
   if (!read.ok()) {
-    prompter.messageBox(tr("记录没有导入，文件第 %1 行有误：\r\n%2")
-                            .arg(read.failure->line)
-                            .arg(QString::fromStdString(read.failure->problem)),
-                        importCaption(), PromptIcon::Warning, PromptButtons::Ok);
+    prompter.messageBox(
+        tr("记录没有导入，文件第 %1 行有误：\r\n%2").arg(read.failure->line).arg(problemText(*read.failure)),
+        importCaption(), PromptIcon::Warning, PromptButtons::Ok);
     return;
   }
-  exchange::ImportCount count;
-  const Outcome imported = exchange::importGroups(window_.store(), read.groups, &count);
+  store::AddedRecords count;
+  const Outcome imported = store::addGroupsOfRecords(window_.store(), read.groups, &count);
   // The lists show the data folder as it is now, whether the import reached the disk or not.
   groups_.refillGroupList();
   if (!imported) {
@@ -155,7 +246,7 @@ void ExchangePanel::importRecords() {
   QStringList lines;
   lines << tr("已导入 %1 条记录，放入 %2 个分组（其中 %3 个是新建的）。")
                .arg(count.addedRecords)
-               .arg(read.tally.groups)
+               .arg(count.groups)
                .arg(count.createdGroups);
   lines << importNotes(read.tally);
   prompter.messageBox(lines.join(QStringLiteral("\r\n")), importCaption(), PromptIcon::Information, PromptButtons::Ok);

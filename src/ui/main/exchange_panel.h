@@ -1,8 +1,10 @@
 // ExchangePanel: "程序 › 导出…" and "程序 › 导入…", the records of the data folder moved out to a
 // KeePass 2 XML or CSV file that KeePassXC reads, and in from one.
 //
-// Export first warns that the file holds every password in clear and goes on only on Yes; the file is
-// then written whole or not at all, readable by its owner only. Import reads the whole file first: a
+// Export first warns that the file holds every password in clear and goes on only on Yes; a file in
+// the data folder (which is copied with the program) is refused before anything is read; the file is
+// then written whole or not at all, readable by its owner only. Both file dialogs open in the last
+// folder chosen outside the data folder, or the user's documents folder. Import reads the whole file first: a
 // malformed one is refused with its line and nothing is written; otherwise every record is added in
 // one all-or-nothing command, after the records of the groups of the same names (created when
 // missing), and the group list is rebuilt. Each ends with a box that says what was done and what was
@@ -34,16 +36,24 @@ class ExchangePanel : public QObject {
   ExchangePanel(PanelHost& window, GroupListAccess& groups);
   ~ExchangePanel() override;
 
-  // Asks for the file: a save dialog for an export, an open dialog for an import. Nothing when the
-  // user cancels. Replaceable, so tests can choose the file.
+  // Asks for the file: a save dialog for an export, an open dialog for an import, opening in
+  // startFolder(). Nothing when the user cancels. Replaceable, so tests can choose the file.
   std::function<std::optional<ExchangeFileChoice>(bool forExport)> chooseFile;
+
+  // Where the file dialogs open: the folder of the last file chosen outside the data folder while the
+  // program runs, or else the user's documents folder (the home folder when there is none).
+  QString startFolder() const;
 
   void exportRecords();
   void importRecords();
 
  private:
+  // Whether `choice` lies outside the data folder; its folder becomes the next start folder if so.
+  bool chosen(const ExchangeFileChoice& choice);
+
   PanelHost& window_;
   GroupListAccess& groups_;
+  QString lastFolder_;
 };
 
 // The format a file of that name holds: CSV for a name ending in ".csv" (in any letter case), KeePass
