@@ -9,11 +9,12 @@
 //               / baseline, bound 1.3. Twice: with a key file of the least cost the program writes,
 //               and with one of the tests' cheap cost, whose derivation takes microseconds, so that
 //               the part the bound is about is measured without the noise of the derivation's.
-//   command/…   one command of the window on a session unlocked beforehand (not timed): add, edit and
-//               delete an account, move one to another group, rename a group, and the first search
-//               (which reads and deciphers every group); baseline: the same command on the unsealed
-//               folder. ratio = sealed / baseline, bound 1.3. The key file is of the cheap cost: the
-//               cost changes only the unlock, and a derivation of 64 MiB just before would leave the
+//   command/…   one command of the window on a session unlocked and listed beforehand as the window
+//               lists it (not timed): add, edit and delete an account, move one to another group,
+//               rename a group (which reads every group's name), and the first search (which builds
+//               its index from every group); baseline: the same command on the unsealed folder.
+//               ratio = sealed / baseline, bound 1.3. The key file is of the cheap cost: the cost
+//               changes only the unlock, and a derivation of 64 MiB just before would leave the
 //               caches to the sealed side alone.
 //   seal, unseal  the whole folder changed in one transaction, with a key file of the least cost;
 //               floor: every file of the folder read once and written once durably, plus the
@@ -195,15 +196,20 @@ void measureSealedBesideBaseline(benchmark::State& state, const Side& sealed, co
   state.counters["bound"] = bound.times;
 }
 
-// From the password to the listed group: open, unlock, the group names, the first group's rows. The
-// session is kept, so that its end (which wipes the key and all that was read) is not timed.
-std::unique_ptr<store::DataFolder> openToGroup(BenchFolder& folder) {
-  auto session = unlockedSession(folder.data(), folder.cost());
+// What the window reads once the folder is unlocked: the group names and the first group's rows.
+void listFirstGroup(const AccountStore& store) {
   std::vector<Text> names;
   store::GroupSnapshot group;
-  check(store::readGroupNames(session->store(), names));
-  check(store::readGroup(session->store(), 1, store::RecordFields::NameAndId, group));
+  check(store::readGroupNames(store, names));
+  check(store::readGroup(store, 1, store::RecordFields::NameAndId, group));
   benchmark::DoNotOptimize(group.records.size());
+}
+
+// From the password to the listed group: open, unlock, list. The session is kept, so that its end
+// (which wipes the key and all that was read) is not timed.
+std::unique_ptr<store::DataFolder> openToGroup(BenchFolder& folder) {
+  auto session = unlockedSession(folder.data(), folder.cost());
+  listFirstGroup(session->store());
   return session;
 }
 
@@ -251,12 +257,19 @@ const Command kCommands[] = {
      }},
 };
 
+// The store of `folder` laid afresh, unlocked and listed as the window lists it when it opens.
+AccountStore& openAsTheWindowDoes(BenchFolder& folder) {
+  AccountStore& store = folder.layUnlocked().store();
+  listFirstGroup(store);
+  return store;
+}
+
 void runCommand(benchmark::State& state, const Command& command) {
   AccountStore* sealed = nullptr;
   AccountStore* unsealed = nullptr;
   measureSealedBesideBaseline(
-      state, {[&] { sealed = &cheaplySealedFolder().layUnlocked().store(); }, [&] { command.run(*sealed); }},
-      {[&] { unsealed = &unsealedFolder().layUnlocked().store(); }, [&] { command.run(*unsealed); }}, kCheapCost,
+      state, {[&] { sealed = &openAsTheWindowDoes(cheaplySealedFolder()); }, [&] { command.run(*sealed); }},
+      {[&] { unsealed = &openAsTheWindowDoes(unsealedFolder()); }, [&] { command.run(*unsealed); }}, kCheapCost,
       {1.3, Derivation::Ignored});
 }
 
