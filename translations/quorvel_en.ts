@@ -35,6 +35,14 @@
         <source>帮助：quorvel --help，man quorvel</source>
         <translation>Help: quorvel --help, man quorvel</translation>
     </message>
+    <message>
+        <source>数据文件夹已封存</source>
+        <translation>The data folder is sealed</translation>
+    </message>
+    <message>
+        <source>数据文件夹没有封存</source>
+        <translation>The data folder is not sealed</translation>
+    </message>
 </context>
 <context>
     <name>AccountDialog</name>
@@ -271,6 +279,22 @@ Quorvel will then open without a password, and anyone who can use this computer 
     <message>
         <source>清除密码</source>
         <translation>Remove Password</translation>
+    </message>
+    <message>
+        <source>封存数据文件夹（推荐）</source>
+        <translation>Seal the data folder (recommended)</translation>
+    </message>
+    <message>
+        <source>封存的数据文件夹必须有密码，密码不能清除。<byte value="xd"/>
+<byte value="xd"/>
+要清除密码，请先用“程序 › 解除封存…”解除封存。</source>
+        <translation>A sealed data folder must have a password: it cannot be removed.<byte value="xd"/>
+<byte value="xd"/>
+To remove the password, unseal the folder first with Program › Unseal Data….</translation>
+    </message>
+    <message>
+        <source>数据转换完毕！数据文件夹已封存。</source>
+        <translation>The data has been converted, and the data folder is sealed!</translation>
     </message>
 </context>
 <context>
@@ -738,6 +762,14 @@ Set one first with “Change Password”.</translation>
         <source>删除帐号(&amp;D)</source>
         <translation>&amp;Delete Accounts</translation>
     </message>
+    <message>
+        <source>封存数据(&amp;S)…</source>
+        <translation>&amp;Seal Data…</translation>
+    </message>
+    <message>
+        <source>解除封存(&amp;U)…</source>
+        <translation>&amp;Unseal Data…</translation>
+    </message>
 </context>
 <context>
     <name>MoveDialog</name>
@@ -857,6 +889,89 @@ If you close this box without entering it, the program ends.</translation>
     <message>
         <source>否(&amp;N)</source>
         <translation>&amp;No</translation>
+    </message>
+</context>
+<context>
+    <name>SealPanel</name>
+    <message>
+        <source>封存数据</source>
+        <translation>Seal Data</translation>
+    </message>
+    <message>
+        <source>解除封存</source>
+        <translation>Unseal Data</translation>
+    </message>
+    <message>
+        <source>数据文件夹已经封存。</source>
+        <translation>The data folder is sealed already.</translation>
+    </message>
+    <message>
+        <source>数据文件夹还没有密码，不能封存：封存的数据文件夹必须有密码。<byte value="xd"/>
+<byte value="xd"/>
+请先用“程序 › 修改密码”设置密码。</source>
+        <translation>The data folder has no password yet and cannot be sealed: a sealed data folder must have one.<byte value="xd"/>
+<byte value="xd"/>
+Set a password first with Program › Change Password.</translation>
+    </message>
+    <message>
+        <source>封存后，数据文件夹里的每个文件都以主密码加密保存：没有主密码读不出任何内容，连分组和帐号的名称也读不出。旧版本的Quorvel不能读取封存的数据文件夹。<byte value="xd"/>
+<byte value="xd"/>
+是否封存？</source>
+        <translation>Once sealed, every file of the data folder is enciphered under the master password: without it nothing can be read, not even the names of the groups and accounts. Older copies of Quorvel cannot read a sealed data folder.<byte value="xd"/>
+<byte value="xd"/>
+Seal the data folder?</translation>
+    </message>
+    <message>
+        <source>请输入主密码，以封存数据文件夹。</source>
+        <translation>Enter the master password to seal the data folder.</translation>
+    </message>
+    <message>
+        <source>空密码不能封存数据文件夹，数据文件夹没有封存。</source>
+        <translation>The empty password cannot seal the data folder; it was not sealed.</translation>
+    </message>
+    <message>
+        <source>密码错误，数据文件夹没有封存。</source>
+        <translation>Wrong password; the data folder was not sealed.</translation>
+    </message>
+    <message>
+        <source>数据文件夹没有封存</source>
+        <translation>The data folder was not sealed</translation>
+    </message>
+    <message>
+        <source>数据文件夹已封存。<byte value="xd"/>
+<byte value="xd"/>
+从现在起，没有主密码读不出其中的任何内容。</source>
+        <translation>The data folder is sealed.<byte value="xd"/>
+<byte value="xd"/>
+From now on nothing in it can be read without the master password.</translation>
+    </message>
+    <message>
+        <source>数据文件夹没有封存。</source>
+        <translation>The data folder is not sealed.</translation>
+    </message>
+    <message>
+        <source>解除封存后，帐号重新以旧的、较弱的格式保存：拿到数据文件夹的人不用密码就能看到分组和帐号的名称，其余内容也只有简单的加密。<byte value="xd"/>
+<byte value="xd"/>
+是否解除封存？</source>
+        <translation>Once unsealed, the accounts are stored in the old, weaker format again: anyone who gets the data folder can read the names of the groups and accounts without the password, and the rest is only lightly enciphered.<byte value="xd"/>
+<byte value="xd"/>
+Unseal the data folder?</translation>
+    </message>
+    <message>
+        <source>请输入主密码，以解除封存。</source>
+        <translation>Enter the master password to unseal the data folder.</translation>
+    </message>
+    <message>
+        <source>密码错误，数据文件夹仍然封存。</source>
+        <translation>Wrong password; the data folder stays sealed.</translation>
+    </message>
+    <message>
+        <source>数据文件夹仍然封存</source>
+        <translation>The data folder stays sealed</translation>
+    </message>
+    <message>
+        <source>已解除封存：数据文件夹恢复为旧的格式。</source>
+        <translation>The data folder is unsealed and back in the old format.</translation>
     </message>
 </context>
 <context>

@@ -31,7 +31,7 @@ QString firstPrompt() {
 Startup::Startup(Text runDirectory, store::DataFolder& folder, Prompter& prompter)
     : runDirectory_(std::move(runDirectory)), folder_(folder), prompter_(prompter) {
   openWizard = [this] {
-    ChangePasswordWizard wizard(folder_.vault(), folder_.store(), prompter_);
+    ChangePasswordWizard wizard(folder_, prompter_);
     wizard.exec();
   };
   installPanels = installMainPanels;

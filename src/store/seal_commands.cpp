@@ -6,9 +6,10 @@
 #include "platform/file_system.h"
 #include "platform/memory_privacy.h"
 #include "platform/paths.h"
-#include "profile/file_transaction.h"
 #include "profile/file_operations.h"
+#include "profile/file_transaction.h"
 #include "profile/folder_codec.h"
+#include "store/folder_snapshot.h"
 #include "store/group_files.h"
 #include "store/rekey.h"
 #include "store/seal_key_file.h"
@@ -47,18 +48,25 @@ Outcome sealFolder(DataFolder& folder, const Text& password) {
   if (password.empty()) {
     return Outcome::failure(EINVAL, "seal " + directory);
   }
-  if (Outcome session = checkSession(folder, "seal"); !session) {
-    return session;
-  }
   if (folder.isSealed()) {
     return Outcome::failure(EALREADY, "seal " + directory);
+  }
+  // A folder awaiting its first password holds no records (DataFolder::open refuses group files
+  // without a verifier): its verifier is the one file to write.
+  const bool first = folder.isWritable() && folder.firstPasswordNeeded();
+  if (!first) {
+    if (Outcome session = checkSession(folder, "seal"); !session) {
+      return session;
+    }
   }
   const SealCost cost = folder.sealCost();
   Text oldPassword = folder.vault().masterPassword();
   Outcome outcome = Outcome::success();
   {
     profile::FileTransaction transaction(directory);
-    if (password != oldPassword) {
+    if (first) {
+      outcome = folder.setFirstPassword(password);
+    } else if (password != oldPassword) {
       outcome = changePassword(folder.vault(), folder.store(), password);
     }
     std::vector<std::string> names;
@@ -88,10 +96,24 @@ Outcome sealFolder(DataFolder& folder, const Text& password) {
   }
   if (!outcome) {
     profile::setFolderCodec(directory, nullptr);
-    folder.vault().setPassword(oldPassword);
+    if (first) {
+      // The verifier never reached the disk: the folder still awaits its first password.
+      folder.lock();
+    } else {
+      folder.vault().setPassword(oldPassword);
+    }
   }
   platform::wipe(oldPassword);
   return outcome;
+}
+
+bool isNewFolder(DataFolder& folder) {
+  if (!folder.isWritable() || folder.isSealed() || !folder.vault().masterPassword().empty() ||
+      !(folder.isUnlocked() || folder.firstPasswordNeeded())) {
+    return false;
+  }
+  std::vector<Text> names;
+  return readGroupNames(folder.store(), names).ok() && names.empty();
 }
 
 Outcome unsealFolder(DataFolder& folder, const Text& password) {

@@ -18,6 +18,7 @@
 #include "app/message_loop.h"
 #include "app/process_objects.h"
 #include "app/startup.h"
+#include "cheap_seal_cost.h"
 #include "platform/instance_lock.h"
 #include "profile/data_folder_names.h"
 #include "qt/code_page_text.h"
@@ -44,7 +45,10 @@ const QString kRetryPrompt = QStringLiteral("密码错误！请重新输入。\r
 
 class StartupTest : public ::testing::Test {
  protected:
-  StartupTest() { widget_driver::application(); }
+  StartupTest() {
+    widget_driver::application();
+    session.setSealCosts(cheapCost, cheapCost);
+  }
 
   std::string dataFolder() const { return folder.file("data"); }
   std::string verifier() const { return profile::verifierPathOf(folder.path()); }
@@ -61,7 +65,7 @@ class StartupTest : public ::testing::Test {
   void useWizardToSet(const QString& password) {
     startup.openWizard = [this, password] {
       ++wizardOpenings;
-      ChangePasswordWizard wizard(vault, store, prompter);
+      ChangePasswordWizard wizard(session, prompter);
       wizard.show();
       wizard.findChild<QLineEdit*>(QStringLiteral("编辑框_密码1"))->setText(password);
       wizard.findChild<QLineEdit*>(QStringLiteral("编辑框_密码2"))->setText(password);
@@ -143,6 +147,7 @@ TEST_F(StartupTest, FirstRunYesWithANewPasswordAsksForItExactlyOnce) {
   EXPECT_EQ(prompter.unexpected(), 0);
   EXPECT_TRUE(windowOpen());
   EXPECT_EQ(vault.masterPassword(), gbk(QStringLiteral("秘密")));
+  EXPECT_TRUE(session.isSealed()) << "a new user's folder is sealed without asking";
 }
 
 // A wizard closed without setting a password leaves no verifier: the question comes again, as often as
@@ -283,7 +288,7 @@ TEST_F(StartupTest, VerifierUnderTheEmptyPasswordOpensWithoutAnyBox) {
 TEST_F(StartupTest, ClearingThePasswordMeansTheNextStartAsksNothing) {
   prepareVerifier(QStringLiteral("old"));
   vault.setPassword("old");
-  ChangePasswordWizard wizard(vault, store, prompter);
+  ChangePasswordWizard wizard(session, prompter);
   wizard.show();
   prompter.answerMessages({PromptAnswer::Yes});  // removing a password that is set asks first
   wizard.findChild<QPushButton*>(QStringLiteral("按钮_next"))->click();

@@ -1,4 +1,4 @@
-// What the tests of the sealed format share: the cheap cost they seal with (never the program's), a
+// What the tests of the sealed format share: the cheap cost they seal with (cheap_seal_cost.h), a
 // folder's keys made under it, and a look at a key's bytes.
 #pragma once
 
@@ -6,12 +6,9 @@
 
 #include <string>
 
+#include "cheap_seal_cost.h"
 #include "store/seal_key_file.h"
 #include "store/secret_key.h"
-
-// Tests only: one pass over 8 KiB, so that a derivation takes microseconds. Passed as the `floor` of
-// the key file's functions, which is the only way a cost this cheap is written or accepted.
-inline constexpr store::SealCost cheapCost{1, 8 * 1024};
 
 // A sealed folder's keys, made under `password` at the cheap cost.
 struct SealedKeys {

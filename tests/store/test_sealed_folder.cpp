@@ -3,13 +3,17 @@
 // with nothing written, and an attacker's look at every file finding no record's text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "committed_writes.h"
+#include "failing_operations.h"
 #include "platform/code_page.h"
+#include "profile/file_transaction.h"
 #include "profile/profile.h"
 #include "seal_fixture.h"
 #include "store/account_commands.h"
@@ -193,6 +197,61 @@ TEST_F(SealedFolder, ANewPasswordGetsANewKeyThatTheOldKeyFileDoesNotOpen) {
   Outcome unlocked;
   auto folder = session(unlocked, "master");
   EXPECT_EQ(unlocked.error, store::sealDamagedError) << unlocked.what;
+}
+
+// A new user's folder: no master password yet, so no records; sealing it writes the first verifier,
+// sealed, in the same commit, or nothing at all.
+TEST_F(SealedFolder, AFolderAwaitingItsFirstPasswordIsSealedWithItsVerifierOrNotAtAll) {
+  const std::string fresh = temp.path() + "/fresh/";
+  const auto freshFiles = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(fresh)) {
+      if (entry.path().filename() != "quorvel.lock") {
+        names.push_back(entry.path().filename().string());
+      }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  // Each fails before the commit record is durable.
+  const struct {
+    const char* name;
+    int error;
+    const char* operation;
+  } failures[] = {
+      {"full disk", ENOSPC, "write"},
+      {"input/output error on sync", EIO, "sync"},
+      {"no permission", EACCES, "write"},
+  };
+  store::DataFolder folder(fresh);
+  folder.setSealCosts(cheapCost, cheapCost);
+  ASSERT_TRUE(folder.open(store::FolderAccess::Write));
+  for (const auto& failure : failures) {
+    SCOPED_TRACE(failure.name);
+    {
+      FailingOperations failing(failure.error, failure.operation);
+      EXPECT_EQ(store::sealFolder(folder, "first").error, failure.error);
+    }
+    ASSERT_TRUE(profile::recoverFileTransactions(fresh));
+    EXPECT_TRUE(freshFiles().empty());
+    EXPECT_TRUE(folder.firstPasswordNeeded());
+    EXPECT_FALSE(folder.isUnlocked());
+    EXPECT_EQ(folder.vault().masterPassword(), "");
+  }
+  ASSERT_TRUE(store::sealFolder(folder, "first"));
+  EXPECT_TRUE(folder.isUnlocked());
+  EXPECT_EQ(freshFiles(), (std::vector<std::string>{"bsFsSs.qvs", "quorvel.key"}));
+
+  // The first records go in sealed, and the folder opens under that password only.
+  ASSERT_TRUE(store::addGroup(folder.store(), "home"));
+  EXPECT_EQ(freshFiles(), (std::vector<std::string>{"bsFsSs.qvs", "data1.qvs", "quorvel.key"}));
+  folder.lock();
+  EXPECT_TRUE(folder.passwordNeeded());
+  Text wrong = "";
+  EXPECT_EQ(folder.unlockFolder(wrong).error, store::sealWrongPasswordError);
+  Text right = "first";
+  ASSERT_TRUE(folder.unlockFolder(right));
+  EXPECT_EQ(folder.store().groupName(1), "home");
 }
 
 // ---- Tampering: each refused, naming the file, with nothing written ----

@@ -91,4 +91,42 @@ TEST_F(AboutWindowTest, NamesTheDataFolderInsideTheWindowWithoutMovingTheTextBox
   EXPECT_TRUE(withoutFolder.findChild<QLabel*>(QStringLiteral("标签_数据文件夹"))->text().isEmpty());
 }
 
+// Whether the folder in use is sealed, on the fixed text's other empty line: under its last line of
+// text, over the folder's line, inside the window.
+TEST_F(AboutWindowTest, SaysWhetherTheDataFolderIsSealed) {
+  const struct {
+    const char* name;
+    QString folder;
+    bool sealed;
+    QString line;
+  } cases[] = {
+      {"sealed", QStringLiteral("/q/data"), true, QStringLiteral("数据文件夹已封存")},
+      {"not sealed", QStringLiteral("/q/data"), false, QStringLiteral("数据文件夹没有封存")},
+      {"no folder named", QString(), false, QString()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AboutWindow about(c.folder, c.sealed);
+    ASSERT_TRUE(widget_driver::showActive(about));
+    auto* label = about.findChild<QLabel*>(QStringLiteral("标签_封存"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), c.line);
+    if (c.line.isEmpty()) {
+      continue;
+    }
+    EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width());
+    EXPECT_TRUE(about.rect().contains(label->geometry()));
+    const QRect folderLine = about.findChild<QLabel*>(QStringLiteral("标签_数据文件夹"))->geometry();
+    EXPECT_LE(label->geometry().bottom(), folderLine.top() - 1) << "over the folder's line";
+    // The fixed text's last line that holds text ends above it.
+    QPlainTextEdit& box = textBox(about);
+    const QStringList lines = AboutWindow::fixedText().split('\n');
+    const int lastTextLine = static_cast<int>(lines.size()) - 3;
+    ASSERT_FALSE(lines[lastTextLine].isEmpty());
+    const int textBottom = box.y() + (lastTextLine + 1) * box.fontMetrics().lineSpacing();
+    EXPECT_LE(textBottom, label->y() + 1) << "the text's last line ends at " << textBottom;
+    EXPECT_EQ(box.geometry(), QRect(8, 8, 272, 135));
+  }
+}
+
 }  // namespace

@@ -156,6 +156,54 @@ TEST(EnglishPrompts, EveryPromptOfTheWindowsSpeaksEnglish) {
                                       wizard.close();
                                     });
        }},
+      {"sealing and unsealing the data folder", kTourPassword, true,
+       [](ProgramSetting& s) {
+         s.holdSession(kTourPassword);
+         s.prompter.answerMessages({PromptAnswer::Yes, PromptAnswer::Yes});
+         s.prompter.answerPasswords({kTourPassword, kTourPassword});
+         s.trigger(MainCommand::SealFolder);
+         s.trigger(MainCommand::UnsealFolder);
+       }},
+      {"sealing under the empty password, and under a wrong one", kTourPassword, true,
+       [](ProgramSetting& s) {
+         s.holdSession(kTourPassword);
+         s.prompter.answerMessages({PromptAnswer::Yes, PromptAnswer::Yes});
+         s.prompter.answerPasswords({QString(), QStringLiteral("wrong")});
+         s.trigger(MainCommand::SealFolder);
+         s.trigger(MainCommand::SealFolder);
+       }},
+      {"sealing a folder without a master password", QString(), true,
+       [](ProgramSetting& s) { s.trigger(MainCommand::SealFolder); }},
+      {"sealing not committed for a full disk", kTourPassword, true,
+       [](ProgramSetting& s) {
+         s.holdSession(kTourPassword);
+         s.prompter.answerMessages({PromptAnswer::Yes});
+         s.prompter.answerPasswords({kTourPassword});
+         const FailingOperations failing(ENOSPC, "write");
+         s.trigger(MainCommand::SealFolder);
+       }},
+      {"unsealing under a wrong password, and not committed for a full disk", kTourPassword, true,
+       [](ProgramSetting& s) {
+         s.holdSession(kTourPassword);
+         s.prompter.answerMessages({PromptAnswer::Yes, PromptAnswer::Yes, PromptAnswer::Yes});
+         s.prompter.answerPasswords({kTourPassword, QStringLiteral("wrong"), kTourPassword});
+         s.trigger(MainCommand::SealFolder);
+         s.trigger(MainCommand::UnsealFolder);
+         const FailingOperations failing(ENOSPC, "write");
+         s.trigger(MainCommand::UnsealFolder);
+       }},
+      {"clearing a sealed folder's password in the wizard", kTourPassword, true,
+       [](ProgramSetting& s) {
+         s.holdSession(kTourPassword);
+         s.prompter.answerMessages({PromptAnswer::Yes});
+         s.prompter.answerPasswords({kTourPassword});
+         s.trigger(MainCommand::SealFolder);
+         ProgramSetting::whileModal([&] { s.trigger(MainCommand::ChangePassword); },
+                                    [](QWidget& wizard) {
+                                      ProgramSetting::click(wizard, "按钮_next");
+                                      wizard.close();
+                                    });
+       }},
       {"the warning before an export, declined", kTourPassword, true,
        [](ProgramSetting& s) {
          s.prompter.answerMessages({PromptAnswer::No});

@@ -415,7 +415,7 @@ TEST(EnglishWindows, TheFieldsOfARecordAndTheWizardAreNamedInWholeWords) {
                                            EXPECT_EQ(wizard.windowTitle(), "Change Password");
                                            wizard.close();
                                          }));
-  ChangePasswordWizard firstRun(setting.vault, setting.store, setting.prompter);
+  ChangePasswordWizard firstRun(setting.session, setting.prompter);
   EXPECT_EQ(firstRun.windowTitle(), "Change Password");
 }
 

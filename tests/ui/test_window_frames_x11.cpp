@@ -235,7 +235,7 @@ class WindowFramesX11Test : public frame_test::FrameTest, public ::testing::With
         window = std::make_unique<MoveDialog>(store, prompter, lists, lists);
         break;
       case Window::Wizard:
-        window = std::make_unique<ChangePasswordWizard>(vault, store, prompter);
+        window = std::make_unique<ChangePasswordWizard>(session, prompter);
         break;
       case Window::About:
         window = std::make_unique<AboutWindow>();

@@ -21,6 +21,7 @@
 #include "qt/scripted_prompter.h"
 #include "qt/widget_driver.h"
 #include "store/account_store.h"
+#include "store/data_folder.h"
 #include "temp_folder.h"
 #include "ui/dialogs/change_password_wizard.h"
 #include "vault/password_vault.h"
@@ -45,7 +46,7 @@ class WizardTest : public ::testing::Test {
   }
 
   std::unique_ptr<ChangePasswordWizard> open() {
-    auto wizard = std::make_unique<ChangePasswordWizard>(vault, store, prompter);
+    auto wizard = std::make_unique<ChangePasswordWizard>(session, prompter);
     EXPECT_TRUE(widget_driver::showActive(*wizard));
     return wizard;
   }
@@ -85,8 +86,9 @@ class WizardTest : public ::testing::Test {
   }
 
   TempFolder folder;
-  PasswordVault vault{profile::verifierPathOf(folder.path())};
-  AccountStore store{profile::dataDirectoryOf(folder.path()), vault};
+  store::DataFolder session{profile::dataDirectoryOf(folder.path())};
+  PasswordVault& vault = session.vault();
+  AccountStore& store = session.store();
   ScriptedPrompter prompter;
 };
 

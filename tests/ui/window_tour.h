@@ -24,6 +24,7 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include "cheap_seal_cost.h"
 #include "profile/data_folder_names.h"
 #include "qt/code_page_text.h"
 #include "qt/scripted_prompter.h"
@@ -74,6 +75,15 @@ class ProgramSetting {
   }
 
   void trigger(MainCommand command) const { window->command(command)->trigger(); }
+
+  // Holds the data folder for writing and unlocks it under `password`, as the start-up does, so that
+  // it can be sealed (at the tests' cheap cost).
+  void holdSession(const QString& password) {
+    session.setSealCosts(cheapCost, cheapCost);
+    EXPECT_TRUE(session.open(store::FolderAccess::Write));
+    Text candidate = gbk(password);
+    EXPECT_TRUE(session.unlockFolder(candidate));
+  }
 
   // Selects exactly the account list's row `row`; none for -1.
   void selectAccountRow(int row) const {
@@ -142,7 +152,9 @@ using WindowVisit = std::function<void(const QString& view, QWidget& window)>;
 // characters chosen) and the password box's pop-up menu, the account dialog in edit and view mode,
 // the move dialog, the password box the lock asks with, and the change-password wizard on its first
 // page (as opened, with two different and with two equal entries) and its second. The wizard changes
-// the master password, so it comes last.
+// the master password, so it comes late; after it the folder is sealed through the menu and the
+// About window seen again. Last, on a new folder of its own, the wizard that offers sealing, before
+// and after it sealed the folder.
 inline void tourWindows(ProgramSetting& setting, const WindowVisit& visit) {
   setting.open();
   MainWindow& window = *setting.window;
@@ -237,6 +249,29 @@ inline void tourWindows(ProgramSetting& setting, const WindowVisit& visit) {
     visit(QStringLiteral("change-password wizard, data converted"), wizard);
     ProgramSetting::click(wizard, "按钮_next");
   });
+
+  setting.holdSession(QStringLiteral("new"));
+  setting.prompter.answerMessages({PromptAnswer::Yes});
+  setting.prompter.answerPasswords({QStringLiteral("new")});
+  setting.trigger(MainCommand::SealFolder);
+  EXPECT_TRUE(setting.session.isSealed()) << "sealed through the menu";
+  modal(MainCommand::About, QStringLiteral("About window, sealed folder"), close);
+
+  ProgramSetting fresh(QString(), false);
+  fresh.holdSession(QString());
+  fresh.open();
+  const bool offered =
+      ProgramSetting::whileModal([&] { fresh.trigger(MainCommand::ChangePassword); },
+                                 [&](QWidget& wizard) {
+                                   visit(QStringLiteral("change-password wizard, a new folder"), wizard);
+                                   ProgramSetting::setText(wizard, "编辑框_密码1", QStringLiteral("new"));
+                                   ProgramSetting::setText(wizard, "编辑框_密码2", QStringLiteral("new"));
+                                   ProgramSetting::click(wizard, "按钮_next");
+                                   visit(QStringLiteral("change-password wizard, a new folder sealed"), wizard);
+                                   ProgramSetting::click(wizard, "按钮_next");
+                                 });
+  EXPECT_TRUE(offered) << "the wizard on a new folder";
+  EXPECT_TRUE(fresh.session.isSealed()) << "the new folder sealed by the wizard";
 }
 
 }  // namespace ui_test

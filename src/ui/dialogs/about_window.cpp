@@ -11,7 +11,7 @@ const QSize kOuterSize(286, 180);
 
 }  // namespace
 
-AboutWindow::AboutWindow(const QString& dataFolder) : FixedSizeDialog(kOuterSize) {
+AboutWindow::AboutWindow(const QString& dataFolder, bool sealed) : FixedSizeDialog(kOuterSize) {
   setObjectName(QStringLiteral("关于窗口"));
   setWindowTitle(tr("关于 Quorvel"));
 
@@ -35,10 +35,16 @@ AboutWindow::AboutWindow(const QString& dataFolder) : FixedSizeDialog(kOuterSize
   dataFolder_->setObjectName(QStringLiteral("标签_数据文件夹"));
   dataFolder_->setGeometry(8, 127, 272, 16);
   dataFolder_->setAttribute(Qt::WA_TransparentForMouseEvents);
+  // The folder's form goes over the line before, the fixed text's other empty one.
+  sealed_ = new QLabel(this);
+  sealed_->setObjectName(QStringLiteral("标签_封存"));
+  sealed_->setGeometry(8, 111, 272, 16);
+  sealed_->setAttribute(Qt::WA_TransparentForMouseEvents);
   if (!dataFolder.isEmpty()) {
     const QString line = tr("数据文件夹：") + dataFolder;
     dataFolder_->setText(QFontMetrics(dataFolder_->font()).elidedText(line, Qt::ElideMiddle, 272));
     dataFolder_->setToolTip(dataFolder);
+    sealed_->setText(sealed ? tr("数据文件夹已封存") : tr("数据文件夹没有封存"));
   }
 }
 

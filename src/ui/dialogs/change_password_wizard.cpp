@@ -1,5 +1,6 @@
 #include "ui/dialogs/change_password_wizard.h"
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,7 +9,9 @@
 #include <QStackedWidget>
 
 #include "platform/memory_privacy.h"
+#include "store/data_folder.h"
 #include "store/rekey.h"
+#include "store/seal_commands.h"
 #include "ui/dialogs/command_failure.h"
 #include "ui/dialogs/dialog_look.h"
 #include "ui/dialogs/prompter.h"
@@ -63,8 +66,8 @@ QLineEdit* passwordEdit(QWidget* parent, const QString& name, const QRect& place
 
 }  // namespace
 
-ChangePasswordWizard::ChangePasswordWizard(PasswordVault& vault, AccountStore& store, Prompter& prompter)
-    : FixedSizeDialog(kOuterSize), vault_(vault), store_(store), prompter_(prompter) {
+ChangePasswordWizard::ChangePasswordWizard(store::DataFolder& folder, Prompter& prompter)
+    : FixedSizeDialog(kOuterSize), folder_(folder), prompter_(prompter) {
   setObjectName(QStringLiteral("修改密码向导"));
   // Without a title the window manager shows the program's name, which says nothing of the window.
   setWindowTitle(tr("修改密码"));
@@ -81,7 +84,10 @@ ChangePasswordWizard::ChangePasswordWizard(PasswordVault& vault, AccountStore& s
   cancel_->setGeometry(194, 184, 74, 23);
   cancel_->setAutoDefault(false);
   setTabOrder(password1_, password2_);
-  setTabOrder(password2_, next_);
+  setTabOrder(password2_, seal_ != nullptr ? static_cast<QWidget*>(seal_) : next_);
+  if (seal_ != nullptr) {
+    setTabOrder(seal_, next_);
+  }
   setTabOrder(next_, cancel_);
 
   connect(next_, &QPushButton::clicked, this, &ChangePasswordWizard::next);
@@ -140,6 +146,14 @@ void ChangePasswordWizard::buildPages() {
   password2_ = passwordEdit(entry, QStringLiteral("编辑框_密码2"), QRect(104, 40, 144, 20));
   check_ =
       label(entry, QStringLiteral("标签_检测"), tr("为空则清除密码"), QRect(10, 72, 240, 20), Qt::AlignCenter, kGrey);
+  // In the panel's free space under the live check.
+  if (store::isNewFolder(folder_)) {
+    seal_ = new QCheckBox(tr("封存数据文件夹（推荐）"), entry);
+    seal_->setObjectName(QStringLiteral("选择框_封存"));
+    seal_->setGeometry(10, 104, 240, 20);
+    seal_->setChecked(true);
+    setTextColour(*seal_, Qt::black);
+  }
 
   QFrame* progress = whitePanel(second, QStringLiteral("外形框3"));
   status_ = label(progress, QStringLiteral("标签_状态"), tr("密码已改变，正在转换数据，请稍等。"),
@@ -181,9 +195,16 @@ void ChangePasswordWizard::next() {
                          PromptButtons::Ok);
     return;
   }
+  // Nothing opens a sealed folder without a password.
+  if (password2_->text().isEmpty() && folder_.isSealed()) {
+    prompter_.messageBox(tr("封存的数据文件夹必须有密码，密码不能清除。\r\n\r\n"
+                            "要清除密码，请先用“程序 › 解除封存…”解除封存。"),
+                         tr("修改密码"), PromptIcon::Warning, PromptButtons::Ok);
+    return;
+  }
   // Two empty boxes and one Enter would otherwise make every record readable by whoever opens the
   // folder: clearing a password that is set is done only when the user says so.
-  if (password2_->text().isEmpty() && !vault_.masterPassword().empty() &&
+  if (password2_->text().isEmpty() && !folder_.vault().masterPassword().empty() &&
       prompter_.messageBox(tr("确实要清除密码吗？\r\n\r\n清除后，打开Quorvel不再需要密码，"
                               "任何能使用这台电脑或拿到数据文件夹的人都能看到全部帐号。"),
                            tr("清除密码"), PromptIcon::Question, PromptButtons::YesNoDefaultNo) != PromptAnswer::Yes) {
@@ -197,11 +218,15 @@ void ChangePasswordWizard::next() {
   next_->setText(tr("完成(&F)"));
 
   Text password = secretToText(password2_->text());
-  const Outcome converted = store::changePassword(vault_, store_, password);
+  // The empty password cannot seal: it is set as ever.
+  const bool seal = seal_ != nullptr && seal_->isChecked() && !password.empty();
+  const Outcome converted =
+      seal ? store::sealFolder(folder_, password) : store::changePassword(folder_.vault(), folder_.store(), password);
   platform::wipe(password);
 
   // A conversion that did not reach the disk left every record and the verifier under the old
   // password, and the vault holds the old one again: the wizard must not say it is done.
-  status_->setText(converted ? tr("数据转换完毕！") : tr("数据转换失败，密码没有改变：") + describe(converted));
+  const QString done = seal ? tr("数据转换完毕！数据文件夹已封存。") : tr("数据转换完毕！");
+  status_->setText(converted ? done : tr("数据转换失败，密码没有改变：") + describe(converted));
   next_->setEnabled(true);
 }

@@ -10,27 +10,35 @@
 // says so with the reason instead of "数据转换完毕！". Closing in step 1 ("按钮_cancel", Esc, the close
 // box) changes nothing.
 //
+// Beyond the design: on a new folder (store::isNewFolder: no master password yet, no group), where no
+// older copy can be sharing it, step 1 also offers "选择框_封存", checked, under the live check;
+// a non-empty password is then set by sealing the folder under it (store::sealFolder), as one change.
+// A sealed folder must keep a password: two empty entries are refused there with a warning.
+//
 // The wizard has no parent window and is opened modally with exec(); tests may show() it instead and
 // press its buttons.
 #pragma once
 
 #include "ui/dialogs/fixed_size_dialog.h"
 
-class AccountStore;
-class PasswordVault;
 class Prompter;
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 
+namespace store {
+class DataFolder;
+}
+
 class ChangePasswordWizard : public FixedSizeDialog {
   Q_OBJECT
 
  public:
-  // Nothing given is owned; all must outlive the wizard.
-  ChangePasswordWizard(PasswordVault& vault, AccountStore& store, Prompter& prompter);
+  // Nothing given is owned; all must outlive the wizard. Whether sealing is offered is decided here.
+  ChangePasswordWizard(store::DataFolder& folder, Prompter& prompter);
   // Overwrites the typed passwords.
   ~ChangePasswordWizard() override;
 
@@ -45,8 +53,7 @@ class ChangePasswordWizard : public FixedSizeDialog {
   void buildPages();
   void liveCheck();
 
-  PasswordVault& vault_;
-  AccountStore& store_;
+  store::DataFolder& folder_;
   Prompter& prompter_;
 
   QRadioButton* stepOne_ = nullptr;
@@ -55,6 +62,7 @@ class ChangePasswordWizard : public FixedSizeDialog {
   QLineEdit* password1_ = nullptr;
   QLineEdit* password2_ = nullptr;
   QLabel* check_ = nullptr;
+  QCheckBox* seal_ = nullptr;  // only on a new folder
   QLabel* status_ = nullptr;
   QPushButton* next_ = nullptr;
   QPushButton* cancel_ = nullptr;

@@ -40,6 +40,8 @@ const CommandText kCommands[] = {
     {MainCommand::CopyId, QT_TRANSLATE_NOOP("MainWindow", "复制帐号(&B)"), "菜单_复制帐号", nullptr},
     {MainCommand::CopyPassword, QT_TRANSLATE_NOOP("MainWindow", "复制密码(&C)"), "菜单_复制密码", nullptr},
     {MainCommand::OpenMoveDialog, QT_TRANSLATE_NOOP("MainWindow", "移动帐号"), "右键菜单_帐号_移动", nullptr},
+    {MainCommand::SealFolder, QT_TRANSLATE_NOOP("MainWindow", "封存数据(&S)…"), "菜单_封存数据", nullptr},
+    {MainCommand::UnsealFolder, QT_TRANSLATE_NOOP("MainWindow", "解除封存(&U)…"), "菜单_解除封存", nullptr},
 };
 
 // The keys of the commands that have one; each works wherever the main window (or a window that

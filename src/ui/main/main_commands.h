@@ -33,6 +33,8 @@ enum class MainCommand {
   CopyId,          // 帐号 › 复制帐号(&B), Ctrl+B; 右键菜单_帐号 › 复制帐号(&B)
   CopyPassword,    // 帐号 › 复制密码(&C), Ctrl+C; 右键菜单_帐号 › 复制密码(&C)
   OpenMoveDialog,  // 右键菜单_帐号 › 移动帐号; toolbar 移动: the move dialog, selection or not
+  SealFolder,      // 程序 › 封存数据…
+  UnsealFolder,    // 程序 › 解除封存…
 };
 
 class MainCommands {

@@ -7,6 +7,7 @@
 #include "ui/main/lock_controller.h"
 #include "ui/main/main_lists.h"
 #include "ui/main/main_window.h"
+#include "ui/main/seal_panel.h"
 #include "ui/main/search_panel.h"
 
 void installMainPanels(MainWindow& window) {
@@ -14,6 +15,7 @@ void installMainPanels(MainWindow& window) {
   auto* groups = new GroupPanel(window, *window.groupList(), *window.groupMenu(), *accounts);
   accounts->attachGroupList(*groups);
   new ExchangePanel(window, *groups);
+  new SealPanel(window, window.dataFolder());
   auto* lists = new MainLists(*groups, *accounts, *window.accountList(), &window);
   auto* search = new SearchPanel(window, *lists);
   QObject::connect(&window, &MainWindow::clientAreaResized, search, &SearchPanel::place);

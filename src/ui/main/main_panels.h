@@ -1,6 +1,6 @@
 // The main window's composition root: the one place that knows every panel. It builds the group and
-// account panels, the export and import commands, the search field and the lock on the window, ties
-// them to one another through their narrow interfaces, and fills the lists.
+// account panels, the export and import commands, sealing and unsealing, the search field and the
+// lock on the window, ties them to one another through their narrow interfaces, and fills the lists.
 #pragma once
 
 class MainWindow;

@@ -113,6 +113,9 @@ void MainWindow::buildMenus() {
   program->addAction(command(MainCommand::ChangePassword));
   program->addAction(command(MainCommand::Lock));
   program->addSeparator();
+  program->addAction(command(MainCommand::SealFolder));
+  program->addAction(command(MainCommand::UnsealFolder));
+  program->addSeparator();
   program->addAction(command(MainCommand::ExportRecords));
   program->addAction(command(MainCommand::ImportRecords));
   program->addSeparator();
@@ -270,7 +273,7 @@ void MainWindow::placeClipboardNotice() {
 }
 
 void MainWindow::openChangePasswordWizard() {
-  ChangePasswordWizard wizard(vault(), store(), prompter_);
+  ChangePasswordWizard wizard(folder_, prompter_);
   wizard.exec();
 }
 
@@ -278,7 +281,7 @@ void MainWindow::openAboutWindow() {
   // The store's folder is the one in use: --data, the user's folder of an installed copy or the
   // folder beside a portable one.
   const Text folder = platform::withoutTrailingSlash(store().dataDirectory());
-  AboutWindow about(fileNameToQString(folder));
+  AboutWindow about(fileNameToQString(folder), folder_.isSealed());
   about.exec();
 }
 
