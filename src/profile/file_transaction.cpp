@@ -22,6 +22,10 @@ namespace {
 using namespace detail;
 using namespace platform;
 
+// Up to this many new files a commit syncs each as it writes it; beyond, one sync of the file system
+// makes them all durable together.
+constexpr std::size_t kFilesSyncedOneByOne = 8;
+
 std::string journalPathOf(const std::string& folder) {
   return withTrailingSlash(folder) + std::string(journalFileName);
 }
@@ -137,28 +141,30 @@ Outcome commitView(TransactionView& view) {
     return failure;
   };
 
+  // A command writes a few files, each synced as it is written; an import of thousands of groups
+  // would wait for the disk once per file, so many files are synced together, once, instead.
+  const Sync sync = writes.size() > kFilesSyncedOneByOne ? Sync::Later : Sync::Now;
   for (PendingWrite& write : writes) {
     if (Outcome prepared = prepareBytes(write); !prepared) {
       return abandon(prepared, false);
     }
-    if (Outcome written =
-            writeTemporaryBeside(write.path, write.bytes, temporaryFileNames, write.temporary, Sync::Later);
+    if (Outcome written = writeTemporaryBeside(write.path, write.bytes, temporaryFileNames, write.temporary, sync);
         !written) {
       write.temporary.clear();
       return abandon(written, false);
     }
     plan.renames.emplace_back(nameOf(write.temporary), nameOf(write.path));
   }
-  // One sync for all the new files, before the record that names them: an import of thousands of
-  // groups waits for the disk once, not once per file.
-  std::vector<std::string> temporaries;
-  temporaries.reserve(writes.size());
-  for (const PendingWrite& write : writes) {
-    temporaries.push_back(write.temporary);
-  }
-  if (Outcome synced = syncNewFiles(temporaries); !synced) {
-    synced.what = "sync " + writes.front().path;
-    return abandon(synced, false);
+  if (sync == Sync::Later) {
+    std::vector<std::string> temporaries;
+    temporaries.reserve(writes.size());
+    for (const PendingWrite& write : writes) {
+      temporaries.push_back(write.temporary);
+    }
+    if (Outcome synced = syncNewFiles(temporaries); !synced) {
+      synced.what = "sync " + writes.front().path;
+      return abandon(synced, false);
+    }
   }
   if (Outcome recorded = writeNewFile(journalPath, encodeJournal(plan)); !recorded) {
     return abandon(recorded, false);

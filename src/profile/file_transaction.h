@@ -5,7 +5,7 @@
 // of file_operations.h work on the transaction's view: reads see the transaction's own writes, and nothing
 // reaches the disk until commit(). commit() writes the new content of every touched file once beside
 // the old file under a hidden temporary name, syncs them all (one sync of the file system when there
-// are several), then writes a synced commit record (the journal)
+// are many), then writes a synced commit record (the journal)
 // in the transaction's folder, then renames and deletes, then removes the journal. A journal found at
 // the next start means "finish the renames"; temporary files without one are thrown away. A commit
 // that touches one file only needs no journal: its single rename is atomic by itself.

@@ -241,35 +241,40 @@ int markFirstRename(const char* operation) {
 }
 
 TEST_F(FileTransaction, CommitSyncsEveryNewFileAndItsRecordBeforeItRenamesAnything) {
-  makeGroups(3);
-  SyncLog syncs;
-  syncsToCount = &syncs;
-  syncsBeforeFirstRename = -1;
-  {
-    profile::FileTransaction transaction(folder.path());
-    ASSERT_TRUE(profile::writeValue(group(1), "info", "name", "new 1"));
-    ASSERT_TRUE(profile::writeValue(group(2), "info", "name", "new 2"));
-    ASSERT_TRUE(profile::deleteFile(group(3)));
-    platform::setFileOperationHook(markFirstRename);
-    const Outcome committed = transaction.commit();
-    platform::setFileOperationHook(nullptr);
-    ASSERT_TRUE(committed);
+  // A few files are synced one by one; many (an import's groups) by one sync of the file system.
+  for (const int written : {2, 12}) {
+    SCOPED_TRACE(std::to_string(written) + " files written");
+    makeGroups(written + 1);
+    SyncLog syncs;
+    syncsToCount = &syncs;
+    syncsBeforeFirstRename = -1;
+    {
+      profile::FileTransaction transaction(folder.path());
+      for (int n = 1; n <= written; ++n) {
+        ASSERT_TRUE(profile::writeValue(group(n), "info", "name", "new " + std::to_string(n)));
+      }
+      ASSERT_TRUE(profile::deleteFile(group(written + 1)));
+      platform::setFileOperationHook(markFirstRename);
+      const Outcome committed = transaction.commit();
+      platform::setFileOperationHook(nullptr);
+      ASSERT_TRUE(committed);
+    }
+    ASSERT_GT(syncsBeforeFirstRename, 0) << "the commit renamed nothing";
+    const std::vector<SyncedFile> entries = syncs.entries();
+    for (int n = 1; n <= written; ++n) {
+      SCOPED_TRACE(group(n));
+      const int synced = syncs.firstSyncOf(group(n));
+      ASSERT_GE(synced, 0) << "the new file was never synced";
+      EXPECT_LT(synced, syncsBeforeFirstRename);
+      EXPECT_TRUE(entries[synced].path.ends_with(".tmp")) << entries[synced].path;
+    }
+    const auto record = std::find_if(entries.begin(), entries.begin() + syncsBeforeFirstRename,
+                                     [](const SyncedFile& e) { return e.path.ends_with("/.quorvel-journal"); });
+    EXPECT_NE(record, entries.begin() + syncsBeforeFirstRename) << "the commit record was not synced before the renames";
+    const int folderSynced = syncs.firstSyncOf(folder.path());
+    EXPECT_GT(folderSynced, record - entries.begin()) << "the record's name was not made durable";
+    EXPECT_LT(folderSynced, syncsBeforeFirstRename);
   }
-  ASSERT_GT(syncsBeforeFirstRename, 0) << "the commit renamed nothing";
-  const std::vector<SyncedFile> entries = syncs.entries();
-  for (int n : {1, 2}) {
-    SCOPED_TRACE(group(n));
-    const int synced = syncs.firstSyncOf(group(n));
-    ASSERT_GE(synced, 0) << "the new file was never synced";
-    EXPECT_LT(synced, syncsBeforeFirstRename);
-    EXPECT_TRUE(entries[synced].path.ends_with(".tmp")) << entries[synced].path;
-  }
-  const auto record = std::find_if(entries.begin(), entries.begin() + syncsBeforeFirstRename,
-                                   [](const SyncedFile& e) { return e.path.ends_with("/.quorvel-journal"); });
-  EXPECT_NE(record, entries.begin() + syncsBeforeFirstRename) << "the commit record was not synced before the renames";
-  const int folderSynced = syncs.firstSyncOf(folder.path());
-  EXPECT_GT(folderSynced, record - entries.begin()) << "the record's name was not made durable";
-  EXPECT_LT(folderSynced, syncsBeforeFirstRename);
 }
 
 TEST_F(FileTransaction, CommitWaitsForAnUnrecoveredRecord) {
