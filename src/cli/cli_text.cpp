@@ -1,6 +1,5 @@
 #include "cli/cli_text.h"
 
-#include <cstdint>
 #include <utility>
 
 #include "platform/code_page.h"
@@ -19,41 +18,12 @@ void writeAndWipe(std::ostream& out, std::string utf8) {
 }  // namespace
 
 bool isValidUtf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(text[k]); };
-    const std::uint8_t lead = byte(i);
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t length = 0;
-    // The range the second byte must lie in: it rules out overlong forms, surrogates and values above
-    // U+10FFFF (the Unicode standard's table of well-formed byte sequences).
-    std::uint8_t low = 0x80;
-    std::uint8_t high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      low = lead == 0xE0 ? 0xA0 : 0x80;
-      high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      low = lead == 0xF0 ? 0x90 : 0x80;
-      high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
+  while (!text.empty()) {
+    const std::size_t length = platform::utf8SequenceAt(text);
+    if (length == 0) {
       return false;
     }
-    if (i + length > text.size() || byte(i + 1) < low || byte(i + 1) > high) {
-      return false;
-    }
-    for (std::size_t k = 2; k < length; ++k) {
-      if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) {
-        return false;
-      }
-    }
-    i += length;
+    text.remove_prefix(length);
   }
   return true;
 }

@@ -2,7 +2,9 @@
 // for the user interface's edge. Every GBK text converts byte for byte; characters GBK lacks are kept.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/text.h"
 
@@ -17,5 +19,9 @@ Text fromUtf8(const std::string& utf8);
 // GB18030 does: false for a text holding a character that GBK cannot hold, which programs reading
 // the bytes as GBK show wrongly.
 bool readsAlikeAsGbk(const Text& text);
+
+// The length of the well-formed UTF-8 sequence at the start of `bytes` (1 to 4), or 0 when there is
+// none there: no overlong forms, no surrogates, nothing beyond U+10FFFF (RFC 3629).
+std::size_t utf8SequenceAt(std::string_view bytes);
 
 }  // namespace platform
