@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "cheap_seal_cost.h"
+#include "store/account_store.h"
 #include "store/seal_key_file.h"
 #include "store/secret_key.h"
 
@@ -26,4 +28,19 @@ inline std::string bytesOf(const store::SecretKey& key) {
   std::string bytes;
   key.use([&](const unsigned char* k) { bytes.assign(reinterpret_cast<const char*>(k), store::SecretKey::size); });
   return bytes;
+}
+
+// Every group's name, then each of its records' five fields joined by "|", as `accounts` reads them.
+inline std::vector<std::string> recordLinesOf(AccountStore& accounts) {
+  std::vector<std::string> read;
+  for (int g = 1; g <= accounts.groupCount(); ++g) {
+    read.push_back(accounts.groupName(g));
+    accounts.selectGroup(g);
+    for (int k = 1; k <= accounts.accountCount(); ++k) {
+      accounts.setCurrentAccount(k);
+      read.push_back(accounts.accountName() + "|" + accounts.accountId() + "|" + accounts.accountPassword() + "|" +
+                     accounts.accountEmail() + "|" + accounts.accountInfo());
+    }
+  }
+  return read;
 }

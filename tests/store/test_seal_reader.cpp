@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "committed_writes.h"
+#include "seal_fixture.h"
 #include "store/data_folder.h"
 #include "store/file_seal.h"
 #include "store/seal_commands.h"
@@ -119,17 +120,7 @@ std::vector<std::string> recordsIn(const std::string& data, const Text& password
   PasswordVault vault(data + "bsFsSs.EDU");
   vault.setPassword(password);
   AccountStore accounts(data, vault);
-  std::vector<std::string> read;
-  for (int g = 1; g <= accounts.groupCount(); ++g) {
-    read.push_back(accounts.groupName(g));
-    accounts.selectGroup(g);
-    for (int k = 1; k <= accounts.accountCount(); ++k) {
-      accounts.setCurrentAccount(k);
-      read.push_back(accounts.accountName() + "|" + accounts.accountId() + "|" + accounts.accountPassword() + "|" +
-                     accounts.accountEmail() + "|" + accounts.accountInfo());
-    }
-  }
-  return read;
+  return recordLinesOf(accounts);
 }
 
 TEST_F(SealedReader, OpensAWholeFolderTheProgramSealedIntoItsOldFiles) {

@@ -80,20 +80,7 @@ class SealedFolder : public ::testing::Test {
   }
 
   // Every group's name and every record's five fields, as a session reads them.
-  static std::vector<std::string> recordsOf(store::DataFolder& folder) {
-    std::vector<std::string> read;
-    AccountStore& accounts = folder.store();
-    for (int g = 1; g <= accounts.groupCount(); ++g) {
-      read.push_back(accounts.groupName(g));
-      accounts.selectGroup(g);
-      for (int k = 1; k <= accounts.accountCount(); ++k) {
-        accounts.setCurrentAccount(k);
-        read.push_back(accounts.accountName() + "|" + accounts.accountId() + "|" + accounts.accountPassword() + "|" +
-                       accounts.accountEmail() + "|" + accounts.accountInfo());
-      }
-    }
-    return read;
-  }
+  static std::vector<std::string> recordsOf(store::DataFolder& folder) { return recordLinesOf(folder.store()); }
 
   std::vector<std::string> recordsUnder(const Text& password) {
     Outcome unlocked;
