@@ -9,16 +9,11 @@
 #include "store/decimal_text.h"
 #include "store/group_file_keys.h"
 #include "store/group_files.h"
+#include "store/wiped_record.h"
 
 namespace store {
 
 namespace {
-
-void wipeRecord(AccountRecord& record) {
-  for (Text* field : {&record.name, &record.id, &record.password, &record.email, &record.info}) {
-    platform::wipe(*field);
-  }
-}
 
 AccountRecord recordOf(const profile::ProfileReading& file, const Text& section, const PasswordVault& vault,
                        RecordFields fields) {
