@@ -32,12 +32,14 @@ class SecretImportFile {
     }
   }
 
-  // Writes the file in `format` to `path`: one record "card" in the group "Bank". Its text is made in
-  // one buffer that never grows, and overwritten.
-  bool write(const std::string& path, const std::string& format) const {
-    const char* const* parts = format == "csv" ? kCsvParts : kXmlParts;
+  // Writes the file in `format` to `path`: one record "card" in the group "Bank", then `fillers`
+  // records without secrets (to make the reading take a while). Its text is made in one buffer that
+  // never grows, and overwritten.
+  bool write(const std::string& path, const std::string& format, int fillers = 0) const {
+    const bool csv = format == "csv";
+    const char* const* parts = csv ? kCsvParts : kXmlParts;
     std::string text;
-    text.reserve(4096);
+    text.reserve(4096 + static_cast<std::size_t>(fillers) * 160);
     text += parts[0];
     for (std::size_t i = 0; i < std::size(secrets_); ++i) {
       std::string field = secrets_[i].utf8(0);
@@ -45,6 +47,11 @@ class SecretImportFile {
       platform::wipe(field);
       text += parts[i + 1];
     }
+    for (int n = 1; n <= fillers; ++n) {
+      text += csv ? "\"Root/Bank\",\"filler " + std::to_string(n) + "\",\"\",\"\",\"\",\"\"\n"
+                  : "<Entry><String><Key>Title</Key><Value>filler " + std::to_string(n) + "</Value></String></Entry>";
+    }
+    text += csv ? "" : kXmlEnd;
     const bool written = writeUnbuffered(path, text);
     platform::wipe(text);
     return written;
@@ -76,8 +83,8 @@ class SecretImportFile {
       "<Name>Bank</Name><Entry><String><Key>Title</Key><Value>card</Value></String>"
       "<String><Key>UserName</Key><Value>",
       "</Value></String><String><Key>Password</Key><Value>", "</Value></String><String><Key>Email</Key><Value>",
-      "</Value></String><String><Key>Notes</Key><Value>",
-      "</Value></String></Entry></Group></Group></Root></KeePassFile>\n"};
+      "</Value></String><String><Key>Notes</Key><Value>", "</Value></String></Entry>"};
+  static constexpr const char* kXmlEnd = "</Group></Group></Root></KeePassFile>\n";
 
   const Secret secrets_[4] = {Secret::made(Secret::kChinese[0]), Secret::made(Secret::kChinese[1]),
                               Secret::made(Secret::kChinese[2]), Secret::made(Secret::kChinese[3])};

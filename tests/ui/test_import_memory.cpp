@@ -40,12 +40,13 @@ TEST_F(ImportMemoryTest, AnImportLeavesNoCopyOfTheFilesProtectedFieldsWhetherItC
       ASSERT_TRUE(scan.usable());
       const SecretImportFile secrets(scan);
       const std::string file = folder.file("in." + format);
-      ASSERT_TRUE(secrets.write(file, format));
+      // Cancelled, the file is long enough for the reading to be under way when the cancel comes.
+      ASSERT_TRUE(secrets.write(file, format, cancelled ? 20000 : 0));
       chosen = ExchangeFileChoice{QString::fromStdString(file),
                                   format == "csv" ? exchange::Format::Csv : exchange::Format::KeePassXml};
       prompter.clear();
       if (cancelled) {
-        // Cancelled at once; the small file may well have been read whole by then.
+        // Cancelled as soon as the progress box is up, after the record with the secrets was read.
         QTimer::singleShot(0, [&] {
           auto* progress = window->findChild<QProgressDialog*>(QStringLiteral("导入进度"));
           ASSERT_NE(progress, nullptr);
