@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "platform/outcome.h"
-#include "vault/rc4.h"
 #include "platform/text.h"
+#include "vault/rc4.h"
 
 class PasswordVault {
  public:
