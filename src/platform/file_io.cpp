@@ -75,7 +75,9 @@ Outcome readWholeFile(const std::string& path, std::string& bytes, FileStamp& st
   stamp = stampOf(status);
   racy = isRacy(stamp, clock);
   bytes.clear();
-  bytes.resize(static_cast<size_t>(status.st_size));
+  // One byte beyond the size found: the read that finds the end then needs no larger buffer, and the
+  // bytes already read are never copied into one.
+  bytes.resize(static_cast<size_t>(status.st_size) + 1);
   size_t filled = 0;
   for (;;) {
     if (filled == bytes.size()) {
