@@ -78,7 +78,10 @@ std::string utf8Of(const Text& text) {
 // cannot carry are dropped by it, and could otherwise stand between a CR and its LF. In GB18030 and in
 // UTF-8 a CR or LF byte is always that character.
 std::string utf8NotesOf(const Text& notes) {
-  return store::withLfBreaks(platform::toUtf8(notes));
+  std::string converted = platform::toUtf8(notes);
+  std::string utf8 = store::withLfBreaks(converted);
+  platform::wipe(converted);
+  return utf8;
 }
 
 Text storedNotesOf(std::string_view utf8) {

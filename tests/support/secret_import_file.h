@@ -11,6 +11,7 @@
 
 #include "memory_scan.h"
 #include "platform/memory_privacy.h"
+#include "store/account_record.h"
 
 namespace memory_scan {
 
@@ -55,6 +56,12 @@ class SecretImportFile {
     const bool written = writeUnbuffered(path, text);
     platform::wipe(text);
     return written;
+  }
+
+  // The record "card" holding the secrets, in the folder's code page, for laying in a folder; the
+  // caller wipes it (store::wipeRecord) once laid.
+  AccountRecord record() const {
+    return {"card", secrets_[0].codePage(), secrets_[1].codePage(), secrets_[2].codePage(), secrets_[3].codePage()};
   }
 
   // Fails the test for every copy of a field `found` holds, the id left out when `withId` is false
