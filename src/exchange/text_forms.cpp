@@ -36,21 +36,13 @@ Text counted(Text text, ImportTally& tally) {
   return text;
 }
 
-// The stored form of the UTF-8 `utf8`, which may be a secret: the copy made on the way is wiped.
-Text fromUtf8(std::string_view utf8) {
-  std::string copy(utf8);
-  Text text = platform::fromUtf8(copy);
-  platform::wipe(copy);
-  return text;
-}
-
 Text stored(std::string_view utf8, ImportTally& tally) {
-  return counted(fromUtf8(utf8), tally);
+  return counted(platform::fromUtf8(utf8), tally);
 }
 
 Text storedName(std::string_view utf8, ImportTally& tally) {
   bool changed = false;
-  Text converted = fromUtf8(utf8);
+  Text converted = platform::fromUtf8(utf8);
   Text name = flattened(converted, changed);
   platform::wipe(converted);
   if (changed) {
@@ -85,7 +77,7 @@ std::string utf8NotesOf(const Text& notes) {
 }
 
 Text storedNotesOf(std::string_view utf8) {
-  Text converted = fromUtf8(utf8);
+  Text converted = platform::fromUtf8(utf8);
   Text notes = store::withCrlfBreaks(converted);
   platform::wipe(converted);
   return notes;

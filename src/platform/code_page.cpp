@@ -95,12 +95,12 @@ std::string toUtf8(const Text& text) {
   return converter.usable() ? converter.convert(text, "\xEF\xBF\xBD") : text;
 }
 
-Text fromUtf8(const std::string& utf8) {
+Text fromUtf8(std::string_view utf8) {
   if (isAscii(utf8)) {
-    return utf8;
+    return Text(utf8);
   }
   thread_local Converter converter("GB18030", "UTF-8");
-  return converter.usable() ? converter.convert(utf8, "") : utf8;
+  return converter.usable() ? converter.convert(utf8, "") : Text(utf8);
 }
 
 bool readsAlikeAsGbk(const Text& text) {

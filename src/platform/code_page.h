@@ -13,7 +13,7 @@ namespace platform {
 // UTF-8 of a Text. Bytes that are not valid GB18030 each become U+FFFD; never fails.
 std::string toUtf8(const Text& text);
 // Text of a UTF-8 string. Every Unicode character has a GB18030 form; invalid UTF-8 bytes are dropped.
-Text fromUtf8(const std::string& utf8);
+Text fromUtf8(std::string_view utf8);
 
 // True when a GBK decoder (as the C library defines GBK) reads `text` as the same characters as
 // GB18030 does: false for a text holding a character that GBK cannot hold, which programs reading
