@@ -72,15 +72,24 @@ Outcome readWholeFile(const std::string& path, std::string& bytes, FileStamp& st
     close(descriptor);
     return failed(S_ISDIR(status.st_mode) ? EISDIR : EINVAL);
   }
+  bytes.clear();
+  if (static_cast<std::uint64_t>(status.st_size) > maxWholeFileBytes) {
+    close(descriptor);
+    return failed(EFBIG);
+  }
   stamp = stampOf(status);
   racy = isRacy(stamp, clock);
-  bytes.clear();
   // One byte beyond the size found: the read that finds the end then needs no larger buffer, and the
   // bytes already read are never copied into one.
   bytes.resize(static_cast<size_t>(status.st_size) + 1);
   size_t filled = 0;
   for (;;) {
     if (filled == bytes.size()) {
+      if (bytes.size() > maxWholeFileBytes) {
+        close(descriptor);
+        bytes.clear();
+        return failed(EFBIG);
+      }
       bytes.resize(bytes.size() + 4096);
     }
     const ssize_t got = read(descriptor, bytes.data() + filled, bytes.size() - filled);

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -40,7 +41,12 @@ void setFileOperationHook(FileOperationHook hook);
 // named) when the hook made the operation fail; the caller then must not run it.
 [[nodiscard]] Outcome announce(const char* operation, const std::string& path);
 
-// Reads the whole regular file at `path`. `racy` is set when the file changed so recently that a
+// The largest file readWholeFile() reads: far beyond any file a data folder holds, and small enough
+// that a hostile folder's huge (or sparse) file cannot exhaust the machine's memory.
+inline constexpr std::size_t maxWholeFileBytes = std::size_t{256} << 20;
+
+// Reads the whole regular file at `path`; a file larger than maxWholeFileBytes, or growing beyond it
+// while read, fails with EFBIG and leaves `bytes` empty. `racy` is set when the file changed so recently that a
 // later change could keep the same modification time, so its stamp alone cannot vouch for it. A
 // missing file fails as isMissingFile() tells; a folder in its place fails with EISDIR.
 [[nodiscard]] Outcome readWholeFile(const std::string& path, std::string& bytes, FileStamp& stamp, bool& racy);

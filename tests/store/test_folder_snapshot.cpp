@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 
 #include "profile/profile.h"
 #include "store/account_commands.h"
 #include "store/folder_snapshot.h"
 #include "store_fixture.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -84,25 +86,48 @@ TEST_F(FolderSnapshotTest, AGapIsCountedInTheListingButIsNoRecord) {
 }
 
 TEST_F(FolderSnapshotTest, AGroupFileThatCannotBeReadFailsNamingIt) {
-  // A group file that is a link to a folder exists, counts as a group, and cannot be read.
-  const std::string folder = data + "elsewhere";
-  std::filesystem::create_directory(folder);
+  const std::string saved = data + "saved";
+  std::filesystem::copy_file(groupFile(2), saved);
+  const struct {
+    const char* what;
+    int error;
+    void (*plant)(const std::string& groupFile, const std::string& data);
+  } cases[] = {
+      // A link to a folder exists, counts as a group, and cannot be read.
+      {"a link to a folder", EISDIR,
+       [](const std::string& groupFile, const std::string& data) {
+         std::filesystem::create_directory(data + "elsewhere");
+         std::filesystem::create_directory_symlink(data + "elsewhere", groupFile);
+       }},
+      // A file of a terabyte (sparse: no disk taken) is refused before any of it is read.
+      {"a file beyond the bound of a read", EFBIG,
+       [](const std::string& groupFile, const std::string&) {
+         TempFolder::write(groupFile, "[1]\r\n");
+         std::filesystem::resize_file(groupFile, std::uintmax_t{1} << 40);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(groupFile(2));
+    c.plant(groupFile(2), data);
+    ASSERT_EQ(store.groupCount(), 2);
+
+    store::FolderSnapshot snapshot;
+    const Outcome folderRead = store::readFolder(store, store::RecordFields::All, snapshot);
+    EXPECT_FALSE(folderRead);
+    EXPECT_EQ(folderRead.error, c.error);
+    EXPECT_NE(folderRead.what.find("data2.db"), std::string::npos) << folderRead.what;
+    EXPECT_TRUE(snapshot.groups.empty());
+
+    std::vector<Text> names;
+    const Outcome namesRead = store::readGroupNames(store, names);
+    EXPECT_NE(namesRead.what.find("data2.db"), std::string::npos) << namesRead.what;
+
+    store::GroupSnapshot first;
+    EXPECT_TRUE(store::readGroup(store, 1, store::RecordFields::All, first)) << "the other groups still read";
+  }
   std::filesystem::remove(groupFile(2));
-  std::filesystem::create_directory_symlink(folder, groupFile(2));
-  ASSERT_EQ(store.groupCount(), 2);
-
-  store::FolderSnapshot snapshot;
-  const Outcome folderRead = store::readFolder(store, store::RecordFields::All, snapshot);
-  EXPECT_FALSE(folderRead);
-  EXPECT_NE(folderRead.what.find("data2.db"), std::string::npos) << folderRead.what;
-  EXPECT_TRUE(snapshot.groups.empty());
-
-  std::vector<Text> names;
-  const Outcome namesRead = store::readGroupNames(store, names);
-  EXPECT_NE(namesRead.what.find("data2.db"), std::string::npos) << namesRead.what;
-
-  store::GroupSnapshot first;
-  EXPECT_TRUE(store::readGroup(store, 1, store::RecordFields::All, first)) << "the other groups still read";
+  std::filesystem::copy_file(saved, groupFile(2));
 }
 
 TEST_F(FolderSnapshotTest, ADataFolderThatCannotBeListedFailsNamingIt) {
