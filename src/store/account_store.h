@@ -57,8 +57,9 @@ class AccountStore {
   static constexpr unsigned protectedFields = idField | passwordField | emailField | infoField;
   static constexpr unsigned allFields = nameField | protectedFields;
 
-  // The current account's five fields, the protected ones deciphered.
-  AccountRecord readAccount() const;
+  // The fields of the current account that `fields` chooses, the protected ones deciphered, read with
+  // one look at the file; the others are left empty.
+  AccountRecord readAccount(unsigned fields = allFields) const;
   // Writes the fields of `record` that `fields` chooses over the current account (creating its
   // section when missing, leaving the count as it is); the others stay as stored. Nothing happens
   // before a group is selected.
@@ -102,7 +103,7 @@ class AccountStore {
 
  private:
   // Writes the fields of `record` chosen by `fields` into `section` of the current group's file, the
-  // protected ones enciphered.
+  // protected ones enciphered, with one write of the profile engine.
   void writeFields(const Text& section, const AccountRecord& record, unsigned fields);
 
   Text dataDirectory_;
