@@ -323,9 +323,22 @@ Outcome deleteSection(const Text& path, const Text& section) {
   return detail::noteOutcome(deleteSectionNow(path, section));
 }
 
+NumberedSectionsExtent numberedSectionsExtent(const Text& path) {
+  const std::optional<std::string> file = filePath(path);
+  if (!file) {
+    return {};
+  }
+  std::lock_guard lock(detail::engineMutex());
+  const std::shared_ptr<ProfileDocument> document = documentOrNothing(*file);
+  if (document == nullptr) {
+    return {};
+  }
+  const std::vector<int>& numbers = document->numberedSections();
+  return {numbers.size(), numbers.empty() ? 0 : numbers.back()};
+}
+
 int highestNumberedSection(const Text& path) {
-  const std::vector<int> numbers = numberedSections(path);
-  return numbers.empty() ? 0 : numbers.back();
+  return numberedSectionsExtent(path).highest;
 }
 
 ProfileReading::ProfileReading() = default;

@@ -15,6 +15,7 @@
 // transaction's view, and a failed write, deletion or rename makes the transaction's commit fail.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -81,6 +82,14 @@ bool sectionExists(const Text& path, const Text& section);
 // ("7", never "07" or "+7"); empty when it holds none or does not exist. Walks over numbered
 // sections use it to go by what is really there.
 std::vector<int> numberedSections(const Text& path);
+
+// How many numbers numberedSections(path) gives and the highest of them (0 when there is none),
+// without making the list: what bounds a walk over the numbered sections.
+struct NumberedSectionsExtent {
+  std::size_t count = 0;
+  int highest = 0;
+};
+NumberedSectionsExtent numberedSectionsExtent(const Text& path);
 
 // The highest of numberedSections(path), or 0 when there is none.
 int highestNumberedSection(const Text& path);

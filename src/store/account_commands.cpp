@@ -257,16 +257,16 @@ Outcome moveAccounts(AccountStore& store, int source, std::vector<int> accounts,
     }
     store.selectGroup(source);
     const int remaining = remainingAfter(store, moving);
+    // A cursor of its own on the target: neither goes to and fro between the groups.
+    AccountStore into(store);
+    into.selectGroup(target);
     for (const int account : moving) {
-      store.selectGroup(source);
       store.setCurrentAccount(account);
       WipedRecord moved;
       moved.record = store.readAccount();
       store.deleteAccount();
-      store.selectGroup(target);
-      store.addAccount(moved.record);
+      into.addAccount(moved.record);
     }
-    store.selectGroup(source);
     return compactAccounts(store, remaining);
   });
 }

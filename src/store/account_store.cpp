@@ -146,8 +146,12 @@ int AccountStore::accountCount() const {
 }
 
 int AccountStore::presentAccountCount() const {
+  return presentAccountCount(profile::numberedSectionsExtent(groupFile_));
+}
+
+int AccountStore::presentAccountCount(const profile::NumberedSectionsExtent& sections) const {
   const int stored = accountCount();
-  return stored <= 0 ? 0 : store::listedAccounts(stored, profile::numberedSections(groupFile_));
+  return stored <= 0 ? 0 : store::listedAccounts(stored, sections.count, sections.highest);
 }
 
 void AccountStore::setAccountCount(int k) {
@@ -169,9 +173,11 @@ void AccountStore::addAccount(const AccountRecord& record) {
   // listing finds it (a negative count, one far above the records) nor write it over a record that
   // the count hides (a count below the records): then it goes above the highest record, and the
   // count takes in the hidden ones. 64-bit sums: a count of the largest int still names a section.
-  long long next = static_cast<long long>(presentAccountCount()) + 1;
-  if (profile::sectionExists(groupFile_, store::decimalText(next))) {
-    next = static_cast<long long>(profile::highestNumberedSection(groupFile_)) + 1;
+  const profile::NumberedSectionsExtent sections = profile::numberedSectionsExtent(groupFile_);
+  long long next = static_cast<long long>(presentAccountCount(sections)) + 1;
+  // No section is numbered above the highest.
+  if (next <= sections.highest && profile::sectionExists(groupFile_, store::decimalText(next))) {
+    next = static_cast<long long>(sections.highest) + 1;
   }
   const Text section = store::decimalText(next);
   writeFields(section, record, allFields);
@@ -214,8 +220,8 @@ void AccountStore::writeFields(const Text& section, const AccountRecord& record,
     ++chosen;
   }
   if (chosen > 0) {
-    recordedByTransaction(profile::writeValues(groupFile_, section, std::span(keys).first(chosen),
-                                               std::span(values).first(chosen)));
+    recordedByTransaction(
+        profile::writeValues(groupFile_, section, std::span(keys).first(chosen), std::span(values).first(chosen)));
   }
 }
 

@@ -19,6 +19,10 @@
 #include "store/account_record.h"
 #include "vault/password_vault.h"
 
+namespace profile {
+struct NumberedSectionsExtent;
+}
+
 class AccountStore {
  public:
   // `dataDirectory` ends with "/"; the store neither creates nor checks it. The vault is not owned
@@ -105,6 +109,8 @@ class AccountStore {
   // Writes the fields of `record` chosen by `fields` into `section` of the current group's file, the
   // protected ones enciphered, with one write of the profile engine.
   void writeFields(const Text& section, const AccountRecord& record, unsigned fields);
+  // presentAccountCount() of the current group's file, whose numbered sections are `sections`.
+  int presentAccountCount(const profile::NumberedSectionsExtent& sections) const;
 
   Text dataDirectory_;
   Text groupFile_;

@@ -14,6 +14,7 @@
 // Inside an open file transaction the reads see the transaction's view.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/outcome.h"
@@ -26,9 +27,9 @@ namespace store {
 // Which fields a read deciphers. The fields not asked for stay empty: a listing needs no notes, and
 // the search never holds a password.
 enum class RecordFields {
-  NameAndId,           // what the account list shows
-  AllButPassword,      // what the search looks through
-  All,                 // export, viewing
+  NameAndId,       // what the account list shows
+  AllButPassword,  // what the search looks through
+  All,             // export, viewing
 };
 
 struct RecordEntry {
@@ -64,6 +65,8 @@ class FolderSnapshot {
 // section present and by maxWalkedGap numbers beyond the number of sections present (`sections`,
 // ascending); 0 for a count below 1.
 int listedAccounts(int storedCount, const std::vector<int>& sections);
+// listedAccounts of `sectionCount` sections present, the highest numbered `highest`.
+int listedAccounts(int storedCount, std::size_t sectionCount, int highest);
 
 // Wipes the texts of `group` and empties it.
 void wipeGroup(GroupSnapshot& group);
