@@ -230,10 +230,11 @@ Outcome deleteAccounts(AccountStore& store, int group, std::vector<int> accounts
     }
     store.selectGroup(group);
     const int remaining = remainingAfter(store, leaving);
-    // Deleting renumbers nothing, so each number still names the same account until the compaction.
+    // Deleting renumbers nothing, so each number still names the same account until the compaction,
+    // which sets the count.
     for (auto account = leaving.rbegin(); account != leaving.rend(); ++account) {
       store.setCurrentAccount(*account);
-      store.deleteAccount();
+      store.removeAccountSection();
     }
     return compactAccounts(store, remaining);
   });
@@ -264,7 +265,8 @@ Outcome moveAccounts(AccountStore& store, int source, std::vector<int> accounts,
       store.setCurrentAccount(account);
       WipedRecord moved;
       moved.record = store.readAccount();
-      store.deleteAccount();
+      // The compaction below sets the source's count.
+      store.removeAccountSection();
       into.addAccount(moved.record);
     }
     return compactAccounts(store, remaining);

@@ -190,7 +190,13 @@ void AccountStore::deleteAccount() {
   }
   const int count = accountCount();
   setAccountCount(count >= 1 ? count - 1 : 0);
-  recordedByTransaction(profile::deleteSection(groupFile_, store::decimalText(accountNumber_)));
+  removeAccountSection();
+}
+
+void AccountStore::removeAccountSection() {
+  if (!groupFile_.empty()) {
+    recordedByTransaction(profile::deleteSection(groupFile_, store::decimalText(accountNumber_)));
+  }
 }
 
 void AccountStore::writeAccount(const AccountRecord& record, unsigned fields) {

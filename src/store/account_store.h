@@ -49,6 +49,10 @@ class AccountStore {
   void setAccountCount(int k);
   void addAccount(const Text& name, const Text& id, const Text& password, const Text& email, const Text& info);
   void deleteAccount();
+  // Deletes the current account's section as deleteAccount() does but leaves the count as it is: for
+  // a command that sets the count itself afterwards (the compaction that follows a deletion or a
+  // move).
+  void removeAccountSection();
   Text accountName() const;
   Text accountId() const;
   Text accountPassword() const;
