@@ -166,6 +166,32 @@ Text readValue(const Text& path, const Text& section, const Text& key) {
   return document->value(*sectionName, *keyName).value_or(Text());
 }
 
+void readValues(const Text& path, std::string_view section, std::span<const std::string_view> keys,
+                std::span<Text> found) {
+  for (Text& value : found) {
+    value.clear();
+  }
+  const std::optional<std::string> file = filePath(path);
+  const std::optional<std::string_view> sectionName = lookupName(section);
+  if (!file || !sectionName) {
+    return;
+  }
+  std::lock_guard lock(detail::engineMutex());
+  const std::shared_ptr<ProfileDocument> document = documentOrNothing(*file);
+  if (document == nullptr) {
+    return;
+  }
+  const std::optional<std::uint32_t> where = document->findSection(*sectionName);
+  if (!where) {
+    return;
+  }
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (const std::optional<std::string_view> keyName = lookupName(keys[i])) {
+      found[i] = document->valueAt(*where, *keyName).value_or(std::string_view());
+    }
+  }
+}
+
 bool sectionExists(const Text& path, const Text& section) {
   const std::optional<std::string> file = filePath(path);
   const std::optional<std::string_view> sectionName = lookupName(section);
@@ -198,6 +224,29 @@ Outcome writeValueNow(const Text& path, const Text& section, const Text& key, co
   }
   return changeDocument(*file, true,
                         [&](ProfileDocument& document) { return document.setValue(*sectionName, *keyName, value); });
+}
+
+Outcome writeValuesNow(const Text& path, std::string_view section, std::span<const std::string_view> keys,
+                       std::span<const std::string_view> values) {
+  const std::optional<std::string> file = filePath(path);
+  const std::optional<std::string_view> sectionName = storableName(section, ']');
+  if (!file || !sectionName) {
+    return Outcome::failure(EINVAL, "write " + path);
+  }
+  std::vector<std::string_view> keyNames;
+  keyNames.reserve(keys.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const std::optional<std::string_view> keyName = storableName(keys[i], '=');
+    if (!keyName || hasLineBreak(values[i])) {
+      return Outcome::failure(EINVAL, "write " + path);
+    }
+    keyNames.push_back(*keyName);
+  }
+  if (keyNames.empty()) {
+    return Outcome::success();
+  }
+  return changeDocument(*file, true,
+                        [&](ProfileDocument& document) { return document.setValues(*sectionName, keyNames, values); });
 }
 
 Outcome deleteSectionNow(const Text& path, const Text& section) {
@@ -265,13 +314,31 @@ Outcome writeValue(const Text& path, const Text& section, const Text& key, const
   return detail::noteOutcome(writeValueNow(path, section, key, value));
 }
 
+Outcome writeValues(const Text& path, std::string_view section, std::span<const std::string_view> keys,
+                    std::span<const std::string_view> values) {
+  return detail::noteOutcome(writeValuesNow(path, section, keys, values));
+}
+
 Outcome deleteSection(const Text& path, const Text& section) {
   return detail::noteOutcome(deleteSectionNow(path, section));
 }
 
+NumberedSectionsExtent numberedSectionsExtent(const Text& path) {
+  const std::optional<std::string> file = filePath(path);
+  if (!file) {
+    return {};
+  }
+  std::lock_guard lock(detail::engineMutex());
+  const std::shared_ptr<ProfileDocument> document = documentOrNothing(*file);
+  if (document == nullptr) {
+    return {};
+  }
+  const std::vector<int>& numbers = document->numberedSections();
+  return {numbers.size(), numbers.empty() ? 0 : numbers.back()};
+}
+
 int highestNumberedSection(const Text& path) {
-  const std::vector<int> numbers = numberedSections(path);
-  return numbers.empty() ? 0 : numbers.back();
+  return numberedSectionsExtent(path).highest;
 }
 
 ProfileReading::ProfileReading() = default;

@@ -15,6 +15,7 @@
 // transaction's view, and a failed write, deletion or rename makes the transaction's commit fail.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -39,6 +40,20 @@ Text readValue(const Text& path, const Text& section, const Text& key);
 // missing. Fails, leaving the file as it was, when a name or value would break the file's structure
 // (EINVAL) or when the file cannot be written; the outcome names the file.
 [[nodiscard]] Outcome writeValue(const Text& path, const Text& section, const Text& key, const Text& value);
+
+// The values of `keys` in `section` of the file at `path`, each as readValue gives it, with one look
+// at the file and one look-up of the section: found[i] receives the value of keys[i] (`found` is as
+// long as `keys`). The values are copies, and the file is not held: a write after it changes the
+// file where it stands.
+void readValues(const Text& path, std::string_view section, std::span<const std::string_view> keys,
+                std::span<Text> found);
+
+// writeValue of values[i] under keys[i], for every i in order (`values` is as long as `keys`), with
+// one look at the file and one look-up of the section: the fields of one record. Fails, changing
+// nothing, when any name or value would break the file's structure (EINVAL) or when the file cannot
+// be written; with no keys it does nothing.
+[[nodiscard]] Outcome writeValues(const Text& path, std::string_view section, std::span<const std::string_view> keys,
+                                  std::span<const std::string_view> values);
 
 // Removes every occurrence of `section` with all its keys. A missing section or file is success and
 // creates nothing.
@@ -67,6 +82,14 @@ bool sectionExists(const Text& path, const Text& section);
 // ("7", never "07" or "+7"); empty when it holds none or does not exist. Walks over numbered
 // sections use it to go by what is really there.
 std::vector<int> numberedSections(const Text& path);
+
+// How many numbers numberedSections(path) gives and the highest of them (0 when there is none),
+// without making the list: what bounds a walk over the numbered sections.
+struct NumberedSectionsExtent {
+  std::size_t count = 0;
+  int highest = 0;
+};
+NumberedSectionsExtent numberedSectionsExtent(const Text& path);
 
 // The highest of numberedSections(path), or 0 when there is none.
 int highestNumberedSection(const Text& path);

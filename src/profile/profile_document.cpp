@@ -178,26 +178,40 @@ ProfileDocument::Line* ProfileDocument::lastLine() {
 }
 
 bool ProfileDocument::setValue(std::string_view section, std::string_view key, std::string_view value) {
-  Line line;
-  line.text = keyLine(key, value);
-  line.span = keySpan(line.text);
+  return setValues(section, std::span(&key, 1), std::span(&value, 1));
+}
 
+bool ProfileDocument::setValues(std::string_view section, std::span<const std::string_view> keys,
+                                std::span<const std::string_view> values) {
+  if (keys.empty()) {
+    return false;
+  }
   std::string folded = foldName(section);
   auto found = firstSection_.find(folded);
-  if (found == firstSection_.end()) {
+  const bool added = found == firstSection_.end();
+  std::uint32_t where = 0;
+  if (added) {
     if (Line* last = lastLine()) {
       last->endBeforeNewLine();
     }
-    Section& added = sections_.emplace_back();
-    added.header.text = headerLine(section);
-    added.foldedName = folded;
-    added.lines.push_back(std::move(line));
+    Section& fresh = sections_.emplace_back();
+    fresh.header.text = headerLine(section);
+    fresh.foldedName = folded;
     noteSectionAdded(folded);
-    firstSection_.emplace(std::move(folded), static_cast<std::uint32_t>(sections_.size() - 1));
-    return true;
+    where = static_cast<std::uint32_t>(sections_.size() - 1);
+    firstSection_.emplace(std::move(folded), where);
+  } else {
+    where = found->second;
   }
+  Section& holder = sections_[where];
+  bool changed = added;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    changed = setKey(holder, keys[i], values[i]) || changed;
+  }
+  return changed;
+}
 
-  Section& holder = sections_[found->second];
+bool ProfileDocument::setKey(Section& holder, std::string_view key, std::string_view value) {
   if (Line* existing = findKey(holder, key)) {
     if (existing->value() == value) {
       return false;

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -44,6 +45,10 @@ class ProfileDocument {
 
   // Stores `value`; false when the document already held exactly that value.
   bool setValue(std::string_view section, std::string_view key, std::string_view value);
+  // setValue of values[i] under keys[i] for every i in order, with one look-up of the section (added
+  // when missing, unless `keys` is empty); false when none of them changed the document.
+  bool setValues(std::string_view section, std::span<const std::string_view> keys,
+                 std::span<const std::string_view> values);
   // Removes every occurrence of `section` with its lines; false when there was none.
   bool removeSection(std::string_view section);
   // Gives the first occurrence of section `from`, with its lines where they stand, the name `to`
@@ -95,6 +100,8 @@ class ProfileDocument {
   void addLine(std::string_view text, Ending ending);
   // Adds the line `key`=`value` to `holder`, which lacks the key, after its last non-blank line.
   static void addKey(Section& holder, std::string_view key, std::string_view value);
+  // setValue of `key` in `holder`.
+  bool setKey(Section& holder, std::string_view key, std::string_view value);
   const Line* findKey(const Section& section, std::string_view key) const;
   Line* findKey(Section& section, std::string_view key);
   static void indexKeys(const Section& section);

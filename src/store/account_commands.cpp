@@ -230,10 +230,11 @@ Outcome deleteAccounts(AccountStore& store, int group, std::vector<int> accounts
     }
     store.selectGroup(group);
     const int remaining = remainingAfter(store, leaving);
-    // Deleting renumbers nothing, so each number still names the same account until the compaction.
+    // Deleting renumbers nothing, so each number still names the same account until the compaction,
+    // which sets the count.
     for (auto account = leaving.rbegin(); account != leaving.rend(); ++account) {
       store.setCurrentAccount(*account);
-      store.deleteAccount();
+      store.removeAccountSection();
     }
     return compactAccounts(store, remaining);
   });
@@ -257,16 +258,17 @@ Outcome moveAccounts(AccountStore& store, int source, std::vector<int> accounts,
     }
     store.selectGroup(source);
     const int remaining = remainingAfter(store, moving);
+    // A cursor of its own on the target: neither goes to and fro between the groups.
+    AccountStore into(store);
+    into.selectGroup(target);
     for (const int account : moving) {
-      store.selectGroup(source);
       store.setCurrentAccount(account);
       WipedRecord moved;
       moved.record = store.readAccount();
-      store.deleteAccount();
-      store.selectGroup(target);
-      store.addAccount(moved.record);
+      // The compaction below sets the source's count.
+      store.removeAccountSection();
+      into.addAccount(moved.record);
     }
-    store.selectGroup(source);
     return compactAccounts(store, remaining);
   });
 }

@@ -1,8 +1,11 @@
 #include "store/account_store.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cassert>
+#include <span>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,6 +37,22 @@ void recordedByTransaction(const Outcome& written) {
   countWrite();
   static_cast<void>(written);
 }
+
+// The five fields of a record in the order of their keys in a record's section: the mask bit that
+// chooses each, its key, where the record keeps it, and whether it is stored enciphered.
+struct StoredField {
+  unsigned field;
+  const Text* key;
+  Text AccountRecord::*member;
+  bool enciphered;
+};
+const std::array<StoredField, 5> storedFields = {{
+    {AccountStore::nameField, &store::nameKey, &AccountRecord::name, false},
+    {AccountStore::idField, &store::idKey, &AccountRecord::id, true},
+    {AccountStore::passwordField, &store::passwordKey, &AccountRecord::password, true},
+    {AccountStore::emailField, &store::emailKey, &AccountRecord::email, true},
+    {AccountStore::infoField, &store::infoKey, &AccountRecord::info, true},
+}};
 
 }  // namespace
 
@@ -127,8 +146,12 @@ int AccountStore::accountCount() const {
 }
 
 int AccountStore::presentAccountCount() const {
+  return presentAccountCount(profile::numberedSectionsExtent(groupFile_));
+}
+
+int AccountStore::presentAccountCount(const profile::NumberedSectionsExtent& sections) const {
   const int stored = accountCount();
-  return stored <= 0 ? 0 : store::listedAccounts(stored, profile::numberedSections(groupFile_));
+  return stored <= 0 ? 0 : store::listedAccounts(stored, sections.count, sections.highest);
 }
 
 void AccountStore::setAccountCount(int k) {
@@ -150,9 +173,11 @@ void AccountStore::addAccount(const AccountRecord& record) {
   // listing finds it (a negative count, one far above the records) nor write it over a record that
   // the count hides (a count below the records): then it goes above the highest record, and the
   // count takes in the hidden ones. 64-bit sums: a count of the largest int still names a section.
-  long long next = static_cast<long long>(presentAccountCount()) + 1;
-  if (profile::sectionExists(groupFile_, store::decimalText(next))) {
-    next = static_cast<long long>(profile::highestNumberedSection(groupFile_)) + 1;
+  const profile::NumberedSectionsExtent sections = profile::numberedSectionsExtent(groupFile_);
+  long long next = static_cast<long long>(presentAccountCount(sections)) + 1;
+  // No section is numbered above the highest.
+  if (next <= sections.highest && profile::sectionExists(groupFile_, store::decimalText(next))) {
+    next = static_cast<long long>(sections.highest) + 1;
   }
   const Text section = store::decimalText(next);
   writeFields(section, record, allFields);
@@ -165,7 +190,13 @@ void AccountStore::deleteAccount() {
   }
   const int count = accountCount();
   setAccountCount(count >= 1 ? count - 1 : 0);
-  recordedByTransaction(profile::deleteSection(groupFile_, store::decimalText(accountNumber_)));
+  removeAccountSection();
+}
+
+void AccountStore::removeAccountSection() {
+  if (!groupFile_.empty()) {
+    recordedByTransaction(profile::deleteSection(groupFile_, store::decimalText(accountNumber_)));
+  }
 }
 
 void AccountStore::writeAccount(const AccountRecord& record, unsigned fields) {
@@ -175,17 +206,29 @@ void AccountStore::writeAccount(const AccountRecord& record, unsigned fields) {
 }
 
 void AccountStore::writeFields(const Text& section, const AccountRecord& record, unsigned fields) {
-  const auto write = [&](unsigned field, const Text& key, const Text& value, bool enciphered) {
-    if ((fields & field) != 0) {
-      recordedByTransaction(
-          profile::writeValue(groupFile_, section, key, enciphered ? vault_.encryptText(value) : value));
+  std::array<std::string_view, storedFields.size()> keys;
+  std::array<std::string_view, storedFields.size()> values;
+  // The enciphered values, which are no secret.
+  std::array<Text, storedFields.size()> enciphered;
+  std::size_t chosen = 0;
+  for (std::size_t i = 0; i < storedFields.size(); ++i) {
+    const StoredField& stored = storedFields[i];
+    if ((fields & stored.field) == 0) {
+      continue;
     }
-  };
-  write(nameField, store::nameKey, record.name, false);
-  write(idField, store::idKey, record.id, true);
-  write(passwordField, store::passwordKey, record.password, true);
-  write(emailField, store::emailKey, record.email, true);
-  write(infoField, store::infoKey, record.info, true);
+    keys[chosen] = *stored.key;
+    if (stored.enciphered) {
+      enciphered[i] = vault_.encryptText(record.*stored.member);
+      values[chosen] = enciphered[i];
+    } else {
+      values[chosen] = record.*stored.member;
+    }
+    ++chosen;
+  }
+  if (chosen > 0) {
+    recordedByTransaction(
+        profile::writeValues(groupFile_, section, std::span(keys).first(chosen), std::span(values).first(chosen)));
+  }
 }
 
 Text AccountStore::accountName() const {
@@ -208,8 +251,27 @@ Text AccountStore::accountInfo() const {
   return vault_.decryptText(profile::readValue(groupFile_, store::decimalText(accountNumber_), store::infoKey));
 }
 
-AccountRecord AccountStore::readAccount() const {
-  return {accountName(), accountId(), accountPassword(), accountEmail(), accountInfo()};
+AccountRecord AccountStore::readAccount(unsigned fields) const {
+  AccountRecord record;
+  std::array<std::string_view, storedFields.size()> keys;
+  // The stored values, which are no secret: the protected ones are still enciphered.
+  std::array<Text, storedFields.size()> stored;
+  std::size_t chosen = 0;
+  for (const StoredField& field : storedFields) {
+    if ((fields & field.field) != 0) {
+      keys[chosen++] = *field.key;
+    }
+  }
+  profile::readValues(groupFile_, store::decimalText(accountNumber_), std::span(keys).first(chosen),
+                      std::span(stored).first(chosen));
+  chosen = 0;
+  for (const StoredField& field : storedFields) {
+    if ((fields & field.field) != 0) {
+      Text& value = stored[chosen++];
+      record.*field.member = field.enciphered ? vault_.decryptText(value) : std::move(value);
+    }
+  }
+  return record;
 }
 
 bool AccountStore::accountExists() const {

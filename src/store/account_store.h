@@ -19,6 +19,10 @@
 #include "store/account_record.h"
 #include "vault/password_vault.h"
 
+namespace profile {
+struct NumberedSectionsExtent;
+}
+
 class AccountStore {
  public:
   // `dataDirectory` ends with "/"; the store neither creates nor checks it. The vault is not owned
@@ -45,6 +49,10 @@ class AccountStore {
   void setAccountCount(int k);
   void addAccount(const Text& name, const Text& id, const Text& password, const Text& email, const Text& info);
   void deleteAccount();
+  // Deletes the current account's section as deleteAccount() does but leaves the count as it is: for
+  // a command that sets the count itself afterwards (the compaction that follows a deletion or a
+  // move).
+  void removeAccountSection();
   Text accountName() const;
   Text accountId() const;
   Text accountPassword() const;
@@ -57,8 +65,9 @@ class AccountStore {
   static constexpr unsigned protectedFields = idField | passwordField | emailField | infoField;
   static constexpr unsigned allFields = nameField | protectedFields;
 
-  // The current account's five fields, the protected ones deciphered.
-  AccountRecord readAccount() const;
+  // The fields of the current account that `fields` chooses, the protected ones deciphered, read with
+  // one look at the file; the others are left empty.
+  AccountRecord readAccount(unsigned fields = allFields) const;
   // Writes the fields of `record` that `fields` chooses over the current account (creating its
   // section when missing, leaving the count as it is); the others stay as stored. Nothing happens
   // before a group is selected.
@@ -102,8 +111,10 @@ class AccountStore {
 
  private:
   // Writes the fields of `record` chosen by `fields` into `section` of the current group's file, the
-  // protected ones enciphered.
+  // protected ones enciphered, with one write of the profile engine.
   void writeFields(const Text& section, const AccountRecord& record, unsigned fields);
+  // presentAccountCount() of the current group's file, whose numbered sections are `sections`.
+  int presentAccountCount(const profile::NumberedSectionsExtent& sections) const;
 
   Text dataDirectory_;
   Text groupFile_;

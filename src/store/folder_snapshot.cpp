@@ -74,11 +74,15 @@ void wipeGroup(GroupSnapshot& group) {
 }
 
 int listedAccounts(int storedCount, const std::vector<int>& sections) {
-  if (storedCount <= 0 || sections.empty()) {
+  return listedAccounts(storedCount, sections.size(), sections.empty() ? 0 : sections.back());
+}
+
+int listedAccounts(int storedCount, std::size_t sectionCount, int highest) {
+  if (storedCount <= 0 || sectionCount == 0) {
     return 0;
   }
-  const long long reach = static_cast<long long>(sections.size()) + maxWalkedGap;
-  return static_cast<int>(std::min<long long>({storedCount, sections.back(), reach}));
+  const long long reach = static_cast<long long>(sectionCount) + maxWalkedGap;
+  return static_cast<int>(std::min<long long>({storedCount, highest, reach}));
 }
 
 Outcome readGroup(const AccountStore& store, int n, RecordFields fields, GroupSnapshot& group) {

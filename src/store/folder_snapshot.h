@@ -1,18 +1,20 @@
 // Reading a data folder's records without moving anyone's cursor: one group, or every group, as the
 // files hold them at one moment, with a failure that names the file when one cannot be read.
 //
-// Every walk over the records (the listings of the window and of quorvel-cli, the search index, the
-// export, re-keying) reads through these, so all of them see the same records: accounts 1 to the
-// group's count, bounded by what its file holds (AccountStore::presentAccountCount), the numbers no
-// section holds being gaps, not records. A group file that exists but cannot be read fails the read
-// with the system's error and `what` naming the file ("read data3.db"); nothing is returned for it
-// then; so does a data folder that cannot be listed, `what` naming the folder. A group file missing
-// inside the numbering reads as a group without name or records, as the files say.
+// Every walk that reads the records (the listings of the window and of quorvel-cli, the search index,
+// the export) reads through these, so all of them see the same records: accounts 1 to the group's
+// count, bounded by what its file holds (AccountStore::presentAccountCount), the numbers no section
+// holds being gaps, not records. Re-keying, which rewrites each record where it stands, walks the
+// same records through the cursor (rekey.h). A group file that exists but cannot be read fails the
+// read with the system's error and `what` naming the file ("read data3.db"); nothing is returned for
+// it then; so does a data folder that cannot be listed, `what` naming the folder. A group file
+// missing inside the numbering reads as a group without name or records, as the files say.
 //
 // The texts are copies; the deciphered ones are wiped when the snapshot goes (or clear() is called).
 // Inside an open file transaction the reads see the transaction's view.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/outcome.h"
@@ -25,9 +27,9 @@ namespace store {
 // Which fields a read deciphers. The fields not asked for stay empty: a listing needs no notes, and
 // the search never holds a password.
 enum class RecordFields {
-  NameAndId,           // what the account list shows
-  AllButPassword,      // what the search looks through
-  All,                 // export, re-keying, viewing
+  NameAndId,       // what the account list shows
+  AllButPassword,  // what the search looks through
+  All,             // export, viewing
 };
 
 struct RecordEntry {
@@ -63,6 +65,8 @@ class FolderSnapshot {
 // section present and by maxWalkedGap numbers beyond the number of sections present (`sections`,
 // ascending); 0 for a count below 1.
 int listedAccounts(int storedCount, const std::vector<int>& sections);
+// listedAccounts of `sectionCount` sections present, the highest numbered `highest`.
+int listedAccounts(int storedCount, std::size_t sectionCount, int highest);
 
 // Wipes the texts of `group` and empties it.
 void wipeGroup(GroupSnapshot& group);

@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "platform/file_system.h"
-#include "platform/memory_privacy.h"
 #include "platform/paths.h"
 #include "profile/file_transaction.h"
 #include "profile/folder_codec.h"
+#include "profile/profile.h"
 #include "store/seal_key_file.h"
 #include "store/sealed_folder_codec.h"
+#include "store/wiped_record.h"
 
 namespace store {
 
@@ -52,10 +53,13 @@ Outcome changePassword(PasswordVault& vault, AccountStore& store, const Text& ne
   if (sealed != nullptr && newPassword.empty()) {
     return Outcome::failure(EINVAL, "change the password of " + store.dataDirectory());
   }
-  // Copies, since `newPassword` may be the vault's own password, which setPassword replaces below.
-  Text oldPassword = vault.masterPassword();
-  Text nextPassword = newPassword;  // NOLINT(performance-unnecessary-copy-initialization)
-  vault.setPassword(nextPassword);
+  // The records are read under the old key through a copy of the vault, and written under the new
+  // one through the vault itself: the walk switches no key. The copy is wiped when it goes, as the
+  // vault is.
+  PasswordVault oldKey(vault);
+  AccountStore underOldKey(store.dataDirectory(), oldKey);
+  // `newPassword` may be the vault's own password, which setPassword then keeps as it is.
+  vault.setPassword(newPassword);
   // All of it reaches the disk at once or not at all: a process stopped half-way would otherwise
   // leave records under the old key that the verifier no longer lets anyone open.
   profile::FileTransaction transaction(store.dataDirectory());
@@ -66,29 +70,29 @@ Outcome changePassword(PasswordVault& vault, AccountStore& store, const Text& ne
     const int groups = store.groupCount();
     for (int group = 1; group <= groups; ++group) {
       store.selectGroup(group);
+      underOldKey.selectGroup(group);
       // Bounded by the sections present, and missing sections passed over: a damaged count must
       // not send the walk through billions of numbers, and a gap written back would become a
       // record without a name that compaction could never close.
       const int accounts = store.presentAccountCount();
-      for (int account = 1; account <= accounts; ++account) {
+      for (const int account : profile::numberedSections(store.groupFile())) {
+        if (account > accounts) {
+          break;
+        }
+        underOldKey.setCurrentAccount(account);
+        WipedRecord record;
+        record.record = underOldKey.readAccount(AccountStore::protectedFields);
         store.setCurrentAccount(account);
-        if (!store.accountExists()) {
-          continue;
-        }
-        vault.setPassword(oldPassword);
-        AccountRecord record{Text(), store.accountId(), store.accountPassword(), store.accountEmail(),
-                             store.accountInfo()};
-        vault.setPassword(nextPassword);
         // The name is stored as it is, under no key: it stays byte for byte.
-        store.writeAccount(record, AccountStore::protectedFields);
-        for (Text* field : {&record.id, &record.password, &record.email, &record.info}) {
-          platform::wipe(*field);
-        }
+        store.writeAccount(record.record, AccountStore::protectedFields);
+      }
+      // The cursor as a walk through every number up to `accounts` leaves it.
+      if (accounts > 0) {
+        store.setCurrentAccount(accounts);
       }
     }
-    vault.setPassword(nextPassword);
     if (sealed != nullptr) {
-      outcome = replaceSealedKey(*sealed, store.dataDirectory(), nextPassword);
+      outcome = replaceSealedKey(*sealed, store.dataDirectory(), vault.masterPassword());
     }
     if (outcome) {
       outcome = transaction.commit();
@@ -96,14 +100,11 @@ Outcome changePassword(PasswordVault& vault, AccountStore& store, const Text& ne
   }
   if (!outcome) {
     // The files still hold the old key everywhere; keep the password that opens them.
-    vault.setPassword(oldPassword);
+    vault.setPassword(oldKey.masterPassword());
     if (sealed != nullptr) {
       profile::setFolderCodec(store.dataDirectory(), sealed);
     }
   }
-  // The copies go as the vault's own password goes when it is replaced: overwritten.
-  platform::wipe(oldPassword);
-  platform::wipe(nextPassword);
   return outcome;
 }
 

@@ -130,6 +130,27 @@ TEST_F(ProfileFormat, ValuesOfASectionWithManyKeysAndOfNoFile) {
   EXPECT_EQ(found, (std::vector<std::string_view>{"", "", ""}));
 }
 
+// readValues finds each key as readValue finds it, whichever keys are asked for beside it; a file
+// that is not there gives empty values and is not made.
+TEST_F(ProfileFormat, ReadValuesFindEachKeyAsReadValueFindsIt) {
+  for (const ReadCase& c : readCases()) {
+    TempFolder::write(path, c.content);
+    profile::forgetParsedProfiles();
+    const std::vector<std::string_view> keys = {"missing", c.key, "k", c.key};
+    std::vector<std::string> found(keys.size(), "stale");
+    profile::readValues(path, c.section, keys, found);
+    EXPECT_EQ(found[0], "") << c.what;
+    EXPECT_EQ(found[1], c.expected) << c.what;
+    EXPECT_EQ(found[2], profile::readValue(path, c.section, "k")) << c.what;
+    EXPECT_EQ(found[3], c.expected) << c.what;
+  }
+  std::vector<std::string> values(2, "stale");
+  const std::vector<std::string_view> keys = {"k", "j"};
+  profile::readValues(folder.file("absent.db"), "s", keys, values);
+  EXPECT_EQ(values, (std::vector<std::string>{"", ""}));
+  EXPECT_FALSE(std::filesystem::exists(folder.file("absent.db")));
+}
+
 TEST_F(ProfileFormat, ReadGivesLongValuesWhole) {
   const std::string value(50000, 'A');
   TempFolder::write(path, "[s]\r\nk=" + value + "\r\n");
@@ -216,6 +237,55 @@ TEST_F(ProfileFormat, EditsTouchOnlyTheirLine) {
     ASSERT_TRUE(profile::writeValue(path, c.section, c.key, c.value)) << c.what;
     EXPECT_EQ(TempFolder::read(path), c.after) << c.what;
   }
+}
+
+// writeValues leaves a file byte for byte as writeValue of each value in turn leaves it.
+TEST_F(ProfileFormat, WriteValuesLeaveTheFileAsWritesOfEachValueInTurn) {
+  // Lines enough for the section's keys to be looked up through its key index.
+  std::string comments;
+  for (int i = 0; i < 30; ++i) {
+    comments += ";" + std::to_string(i) + "\r\n";
+  }
+  const struct {
+    const char* what;
+    std::string before;
+    std::string section;
+    std::vector<std::pair<std::string, std::string>> values;
+  } cases[] = {
+      {"a record into a file without it",
+       "[info]\r\nn=0\r\n",
+       "1",
+       {{"name", "a"}, {"id", "1,2"}, {"password", ""}, {"email", " padded "}, {"cptinfo", "'q'"}}},
+      {"a record into an empty file", "", "1", {{"name", "a"}, {"id", "x"}}},
+      {"a record after a last line without line end", "[info]\r\nn=1", "2", {{"name", "b"}, {"id", "y"}}},
+      {"replaced, kept and added keys of one section",
+       "[2]\r\nname=old\r\n;note\r\nID=1\r\n\r\n[3]\r\nname=c\r\n",
+       " 2 ",
+       {{"id", "9"}, {"name", "old"}, {"email", "new"}, {"NAME", "new name"}}},
+      {"one key twice", "[s]\r\nk=1\r\n", "s", {{"k", "2"}, {"j", "3"}, {"k", "4"}}},
+      {"the first of two occurrences", "[s]\nk=1\n[S]\nk=2\nj=3\n", "s", {{"k", "5"}, {"j", "6"}}},
+      {"every value as stored", "[s]\r\nk = \"v\" \r\nj=w\r\n", "S", {{"K", "v"}, {"j", "w"}}},
+      {"a section with many lines", "[big]\r\nb=0\r\n" + comments, "big", {{"a", "1"}, {"b", "2"}, {"c", "3"}}},
+  };
+  const std::string one = folder.file("one.db");
+  for (const auto& c : cases) {
+    TempFolder::write(path, c.before);
+    TempFolder::write(one, c.before);
+    profile::forgetParsedProfiles();
+    std::vector<std::string_view> keys;
+    std::vector<std::string_view> values;
+    for (const auto& [key, value] : c.values) {
+      keys.push_back(key);
+      values.push_back(value);
+      ASSERT_TRUE(profile::writeValue(one, c.section, key, value)) << c.what;
+    }
+    ASSERT_TRUE(profile::writeValues(path, c.section, keys, values)) << c.what;
+    EXPECT_EQ(TempFolder::read(path), TempFolder::read(one)) << c.what;
+  }
+
+  // No keys, no file.
+  EXPECT_TRUE(profile::writeValues(folder.file("fresh.db"), "s", {}, {}));
+  EXPECT_FALSE(std::filesystem::exists(folder.file("fresh.db")));
 }
 
 TEST_F(ProfileFormat, SectionsWithManyKeysBehaveLikeSmallOnes) {
@@ -313,6 +383,16 @@ TEST_F(ProfileFormat, InputThatWouldBreakTheFileIsRefused) {
     const std::string fresh = folder.file("fresh.db");
     EXPECT_FALSE(profile::writeValue(fresh, c.section, c.key, c.value)) << c.what;
     EXPECT_FALSE(profile::exists(fresh)) << c.what;
+
+    // Beside values that could be written, it refuses them all.
+    const std::vector<std::string_view> keys = {"k", c.key, "j"};
+    const std::vector<std::string_view> values = {"new", c.value, "v"};
+    const Outcome allRefused = profile::writeValues(path, c.section, keys, values);
+    EXPECT_EQ(allRefused.error, EINVAL) << c.what;
+    EXPECT_EQ(allRefused.what, "write " + path) << c.what;
+    EXPECT_EQ(TempFolder::read(path), content) << c.what;
+    EXPECT_FALSE(profile::writeValues(fresh, c.section, keys, values)) << c.what;
+    EXPECT_FALSE(profile::exists(fresh)) << c.what;
   }
 }
 
@@ -370,6 +450,9 @@ TEST_F(ProfileFormat, NumberedSectionsAreEachNumberOnceAscending) {
       }
     }
     EXPECT_EQ(profile::numberedSections(path), c.expected) << c.what;
+    const profile::NumberedSectionsExtent extent = profile::numberedSectionsExtent(path);
+    EXPECT_EQ(extent.count, c.expected.size()) << c.what;
+    EXPECT_EQ(extent.highest, c.expected.empty() ? 0 : c.expected.back()) << c.what;
     profile::ProfileReading reading;
     ASSERT_TRUE(profile::readProfile(path, reading)) << c.what;
     EXPECT_EQ(reading.numberedSections(), c.expected) << c.what;

@@ -140,6 +140,18 @@ TEST_F(AccountRecords, WriteWritesExactlyTheChosenFields) {
   EXPECT_EQ(store.accountInfo(), "i");
 }
 
+TEST_F(AccountRecords, ReadReadsExactlyTheChosenFields) {
+  committed(store, [&] { store.addAccount("a1", "id", "pw", "mail", "info"); });
+  store.setCurrentAccount(1);
+  EXPECT_EQ(store.readAccount(), (AccountRecord{"a1", "id", "pw", "mail", "info"}));
+  EXPECT_EQ(store.readAccount(AccountStore::protectedFields), (AccountRecord{"", "id", "pw", "mail", "info"}));
+  EXPECT_EQ(store.readAccount(AccountStore::nameField | AccountStore::emailField),
+            (AccountRecord{"a1", "", "", "mail", ""}));
+  EXPECT_EQ(store.readAccount(0), AccountRecord{});
+  store.setCurrentAccount(2);
+  EXPECT_EQ(store.readAccount(), AccountRecord{});
+}
+
 TEST_F(AccountRecords, UpdatingAMissingSectionCreatesItWithoutTouchingTheCount) {
   store.setCurrentAccount(4);
   committed(store, [&] { store.writeAccount({"n4", "id", "", "", ""}, AccountStore::nameField | AccountStore::idField); });

@@ -1,6 +1,7 @@
 // Damaged and hostile group files under every store command that walks a group: listing, re-keying,
-// compaction, deleting a group and adding an account. Each ends (no walk through a count of billions),
-// shows what the file holds, and leaves every file it did not mean to change byte for byte as it was.
+// compaction, deleting a group, adding an account, deleting and moving accounts. Each ends (no walk
+// through a count of billions), shows what the file holds, and leaves every file it did not mean to
+// change byte for byte as it was.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -163,6 +164,57 @@ TEST_F(DamagedGroupFiles, CompactionKeepsEveryRecordInOrderAndTouchesNoOtherFile
     files.erase("data1.db");
     folder.before.erase("data1.db");
     EXPECT_TRUE(files == folder.before) << "only the compacted group's file changes";
+  }
+}
+
+// Deleting and moving accounts leave every file byte for byte as the cursor's steps one record at a
+// time leave it: each record deleted lowering the count, each added after the rows a listing shows,
+// then the compaction of the group they left.
+TEST_F(DamagedGroupFiles, DeletingAndMovingLeaveTheFilesTheCursorsStepsLeave) {
+  const std::vector<int> accounts = {1, 2, 4};
+  const struct {
+    const char* what;
+    int source;
+    int target;  // 0: the accounts are deleted
+  } commands[] = {{"delete from the damaged group", 1, 0},
+                  {"move out of the damaged group", 1, 2},
+                  {"move into the damaged group", 2, 1}};
+  for (const GroupFileCase& c : cases) {
+    for (const auto& command : commands) {
+      SCOPED_TRACE(std::string(c.what) + ", " + command.what);
+      DamagedFolder folder(c.bytes);
+      DamagedFolder stepwise(c.bytes);
+      if (command.target == 0) {
+        ASSERT_TRUE(store::deleteAccounts(folder.store, command.source, accounts));
+      } else {
+        ASSERT_TRUE(store::moveAccounts(folder.store, command.source, accounts, command.target));
+      }
+      AccountStore& cursor = stepwise.store;
+      committed(cursor, [&] {
+        cursor.selectGroup(command.source);
+        const int shown = cursor.presentAccountCount();
+        const int remaining = shown - static_cast<int>(std::count_if(accounts.begin(), accounts.end(),
+                                                                     [&](int account) { return account <= shown; }));
+        if (command.target == 0) {
+          for (auto account = accounts.rbegin(); account != accounts.rend(); ++account) {
+            cursor.setCurrentAccount(*account);
+            cursor.deleteAccount();
+          }
+        } else {
+          for (const int account : accounts) {
+            cursor.selectGroup(command.source);
+            cursor.setCurrentAccount(account);
+            const AccountRecord record = cursor.readAccount();
+            cursor.deleteAccount();
+            cursor.selectGroup(command.target);
+            cursor.addAccount(record);
+          }
+        }
+        cursor.selectGroup(command.source);
+        EXPECT_TRUE(store::compactAccounts(cursor, remaining));
+      });
+      EXPECT_TRUE(folder.bytes() == stepwise.bytes());
+    }
   }
 }
 

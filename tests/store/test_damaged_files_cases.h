@@ -95,6 +95,7 @@ inline std::vector<GroupFileCase> groupFileCases(const PasswordVault& vault) {
   }
   cases.push_back({"a count of -5", info("g", "-5") + records(vault, 1, 3), std::vector<string>{}});
   cases.push_back({"a count of 2147483647", info("g", "2147483647") + records(vault, 1, 3), names(1, 3)});
+  cases.push_back({"a count one below the highest record", info("g", "2") + records(vault, 1, 3), names(1, 2)});
   cases.push_back(
       {"a count beyond every integer", info("g", "99999999999999999999") + records(vault, 1, 3), names(1, 3)});
   cases.push_back({"a count of \"  7\"", info("g", "  7") + records(vault, 1, 7), names(1, 7)});
