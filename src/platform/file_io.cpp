@@ -75,7 +75,10 @@ Outcome readWholeFile(const std::string& path, std::string& bytes, FileStamp& st
   stamp = stampOf(status);
   racy = isRacy(stamp, clock);
   bytes.clear();
-  bytes.resize(static_cast<size_t>(status.st_size));
+  // One byte more than the file holds, so that the read that finds its end needs no larger buffer
+  // (a larger one would be a second buffer and a copy of the whole file); a file that grew meanwhile
+  // is read whole all the same.
+  bytes.resize(static_cast<size_t>(status.st_size) + 1);
   size_t filled = 0;
   for (;;) {
     if (filled == bytes.size()) {
