@@ -74,7 +74,7 @@ DiskRead readDiskFile(const DiskFile& disk, const std::string* known) {
   return read;
 }
 
-// The one core more than the calling thread's, if the machine has it.
+// Whether the machine has a core for a second thread.
 bool secondCore() {
   static const bool present = std::thread::hardware_concurrency() > 1;
   return present;

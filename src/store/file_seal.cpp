@@ -102,7 +102,7 @@ Outcome openBytes(const SecretKey& key, const FolderIdentity& folder, std::strin
                   std::string_view fileBytes, std::string& plaintext) {
   platform::wipe(plaintext);
   std::string opened;
-  const Outcome done = openInto(key, folder, sealedName, fileBytes, [&] {
+  Outcome done = openInto(key, folder, sealedName, fileBytes, [&] {
     opened.resize(fileBytes.size() - sealedOverhead);
     return reinterpret_cast<unsigned char*>(opened.data());
   });

@@ -191,6 +191,7 @@ class ReadTogether : public FolderCodecTest {
     EXPECT_TRUE(profile::readProfiles(paths, readings));
     EXPECT_EQ(readings.size(), paths.size());
     std::vector<std::string> seen;
+    seen.reserve(readings.size());
     for (const profile::ProfileReading& reading : readings) {
       seen.push_back(reading.exists() ? reading.value("s", "k") : "missing");
     }

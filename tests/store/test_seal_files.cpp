@@ -78,9 +78,9 @@ TEST(SecretKeyMemory, SeveralThreadsUseTheKeyAtOnce) {
   ASSERT_TRUE(key.generate());
   const std::string bytes = bytesOf(key);
   std::atomic<int> wrong = 0;
-  std::vector<std::thread> users;
-  for (int t = 0; t < 4; ++t) {
-    users.emplace_back([&] {
+  std::vector<std::thread> users(4);
+  for (std::thread& user : users) {
+    user = std::thread([&] {
       for (int use = 0; use < 2000; ++use) {
         key.use([&](const unsigned char* k) {
           if (std::string(reinterpret_cast<const char*>(k), SecretKey::size) != bytes) {
@@ -115,7 +115,7 @@ TEST(SecretKeyMemoryDeathTest, TheKeyCannotBeReadOutsideUse) {
 // openBytes(), and openBytesInPlace() on a copy of `bytes`, which must tell the same.
 Outcome openBothWays(const SecretKey& key, const FolderIdentity& folder, std::string_view name,
                      const std::string& bytes, std::string& plaintext) {
-  const Outcome apart = openBytes(key, folder, name, bytes, plaintext);
+  Outcome apart = openBytes(key, folder, name, bytes, plaintext);
   std::string inPlace = bytes;
   std::string_view seen = "left over";
   const Outcome where = openBytesInPlace(key, folder, name, inPlace, seen);
