@@ -1,19 +1,22 @@
-// Listing a group as the account list does (its count, then for each account its name and its
-// deciphered identifier) in groups of 100, 1,000 and 10,000 accounts.
+// Listing a group as the account list does (store::readGroup: the records the file holds, each with
+// its name and its deciphered identifier, wiped once the rows are filled) in groups of 100, 1,000 and
+// 10,000 accounts.
 //
 // listGroup starts with nothing parsed, as after the group's file changed, and is measured beside its
 // floor in every iteration: the file read and parsed once, every identifier looked up and deciphered
-// once. The counters give the floor's time, the ratio of the two and the time per account.
+// once. The listing's wipe is timed; the floor's texts are thrown away untimed. The counters give the
+// floor's time, the ratio of the two and the time per account.
 // listGroupWarm lists a group whose file the profile engine holds parsed already.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "bench_data_folder.h"
-#include "profile/file_transaction.h"
 #include "profile/profile_document.h"
+#include "store/folder_snapshot.h"
 
 namespace {
 
@@ -25,16 +28,18 @@ class ListingFolder {
     folder_.store.selectGroup(1);
   }
 
-  // What refilling the account list reads, as it reads it: in one snapshot.
+  // What refilling the account list reads, as it reads it: the group's names and identifiers in one
+  // snapshot, wiped once the rows are filled.
   std::size_t list() {
-    AccountStore& store = folder_.store;
-    const profile::FileTransaction snapshot(store.dataDirectory());
-    std::size_t total = 0;
-    const int count = store.presentAccountCount();
-    for (int k = 1; k <= count; ++k) {
-      store.setCurrentAccount(k);
-      total += store.accountName().size() + store.accountId().size();
+    store::GroupSnapshot group;
+    if (!store::readGroup(folder_.store, 1, store::RecordFields::NameAndId, group)) {
+      std::abort();
     }
+    std::size_t total = 0;
+    for (const store::RecordEntry& entry : group.records) {
+      total += entry.record.name.size() + entry.record.id.size();
+    }
+    store::wipeGroup(group);
     return total;
   }
 

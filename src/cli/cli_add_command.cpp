@@ -12,26 +12,13 @@
 #include "store/account_commands.h"
 #include "store/password_generator.h"
 #include "store/record_rules.h"
+#include "store/wiped_record.h"
 
 namespace cli {
 
 namespace {
 
 const std::string kNothingAdded = "; nothing was added";
-
-// A new record being added; every field overwritten when the command is done with it.
-struct NewRecord {
-  NewRecord() = default;
-  NewRecord(const NewRecord&) = delete;
-  NewRecord& operator=(const NewRecord&) = delete;
-  ~NewRecord() {
-    for (Text* field : {&record.name, &record.id, &record.password, &record.email, &record.info}) {
-      platform::wipe(*field);
-    }
-  }
-
-  AccountRecord record;
-};
 
 // How a field is named in a message: with the option that gives it when it came from the command
 // line.
@@ -115,7 +102,7 @@ int addRecord(const CliOptions& options, store::DataFolder& folder, CliIo& io) {
   if (const std::optional<std::string> problem = chooseGroup(store, options.arguments[0], group)) {
     return fail(io, *problem + kNothingAdded);
   }
-  NewRecord added;
+  store::WipedRecord added;
   AccountRecord& record = added.record;
   record.name = platform::fromUtf8(options.arguments[1]);
   if (options.id) {

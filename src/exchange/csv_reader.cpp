@@ -1,8 +1,10 @@
 #include "exchange/csv_reader.h"
 
 #include <csv.h>
+#include <malloc.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -11,6 +13,8 @@
 #include <vector>
 
 #include "exchange/text_forms.h"
+#include "platform/memory_privacy.h"
+#include "store/records_import.h"
 
 namespace exchange {
 
@@ -34,6 +38,32 @@ Column columnNamed(const std::string& header) {
   return found == known.end() ? Column::extra : found->second;
 }
 
+// libcsv's field buffer holds each field of the file in turn, passwords among them: it is
+// overwritten whenever libcsv moves it or gives it back.
+void wipeBlock(void* block) {
+  if (block != nullptr) {
+    explicit_bzero(block, malloc_usable_size(block));
+  }
+}
+
+void* wipingRealloc(void* block, std::size_t size) {
+  void* moved = std::malloc(size);
+  if (moved == nullptr) {
+    return nullptr;  // libcsv keeps the old block, as after a failed realloc
+  }
+  if (block != nullptr) {
+    std::memcpy(moved, block, std::min(size, malloc_usable_size(block)));
+    wipeBlock(block);
+    std::free(block);
+  }
+  return moved;
+}
+
+void wipingFree(void* block) {
+  wipeBlock(block);
+  std::free(block);
+}
+
 // Never a blank: libcsv then keeps blanks around unquoted fields, as RFC 4180 has them.
 int noBlank(unsigned char) {
   return 0;
@@ -42,6 +72,13 @@ int noBlank(unsigned char) {
 class CsvReader {
  public:
   explicit CsvReader(const ReadCancel* cancel) : cancel_(cancel) {}
+  CsvReader(const CsvReader&) = delete;
+  CsvReader& operator=(const CsvReader&) = delete;
+  // The fields and records of a reading that failed or was cancelled are overwritten.
+  ~CsvReader() {
+    wipeRow();
+    store::wipeGroupsOfRecords(groups_);
+  }
   ReadResult read(std::string_view bytes);
 
  private:
@@ -49,6 +86,7 @@ class CsvReader {
   static void onRowEnd(int terminator, void* self);
   void fieldRead(std::string field);
   void rowRead();
+  void wipeRow();
   bool takeHeader();
   void takeRecord();
   void fail(long long line, ReadProblem problem, std::string detail = {});
@@ -92,6 +130,7 @@ void CsvReader::fieldRead(std::string field) {
     // The field ends on the current line; the row began as many lines up as the field holds breaks.
     rowLine_ = line_ - static_cast<long long>(std::count(field.begin(), field.end(), '\n'));
   }
+  const platform::WipeOnExit wipeField(field);
   if (result_.failure) {
     return;
   }
@@ -123,6 +162,13 @@ void CsvReader::rowRead() {
     } else {
       takeRecord();
     }
+  }
+  wipeRow();
+}
+
+void CsvReader::wipeRow() {
+  for (std::string& field : row_) {
+    platform::wipe(field);
   }
   row_.clear();
 }
@@ -213,6 +259,8 @@ ReadResult CsvReader::read(std::string_view bytes) {
     return std::move(result_);
   }
   csv_set_space_func(&parser, noBlank);
+  csv_set_realloc_func(&parser, wipingRealloc);
+  csv_set_free_func(&parser, wipingFree);
   // The bytes go in a line at a time, so that the parser's position, and so the line of a fault, is
   // always known.
   std::size_t start = 0;
@@ -244,7 +292,7 @@ ReadResult CsvReader::read(std::string_view bytes) {
     fail(1, ReadProblem::EmptyFile);
   }
   if (result_.failure) {
-    result_.groups.clear();
+    store::wipeGroupsOfRecords(result_.groups);
     return std::move(result_);
   }
   for (ExchangeGroup& group : groups_) {

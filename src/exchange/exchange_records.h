@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/text.h"
@@ -109,8 +110,26 @@ struct ReadFailure {
   int columns = 0;
 };
 
-// What a reader gives: the groups and the tally, or the failure (and then no groups).
+// What a reader gives: the groups and the tally, or the failure (and then no groups). The groups hold
+// every password of the file in clear: they are overwritten when the result goes or is assigned over,
+// and a result is moved, never copied, so that no copy escapes the wiping.
 struct ReadResult {
+  ReadResult() = default;
+  ReadResult(const ReadResult&) = delete;
+  ReadResult& operator=(const ReadResult&) = delete;
+  ReadResult(ReadResult&& other) noexcept = default;
+  ReadResult& operator=(ReadResult&& other) noexcept {
+    if (this != &other) {
+      store::wipeGroupsOfRecords(groups);
+      groups = std::move(other.groups);
+      other.groups.clear();
+      tally = other.tally;
+      failure = std::move(other.failure);
+    }
+    return *this;
+  }
+  ~ReadResult() { store::wipeGroupsOfRecords(groups); }
+
   ExchangeGroups groups;
   ImportTally tally;
   std::optional<ReadFailure> failure;

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "exchange/text_forms.h"
+#include "platform/memory_privacy.h"
+#include "store/records_import.h"
 
 namespace exchange {
 
@@ -81,11 +83,18 @@ bool XmlReader::failAsParsed() {
 }
 
 std::string XmlReader::elementText() {
-  std::string text = xml_.readElementText(QXmlStreamReader::IncludeChildElements).toStdString();
-  if (text.size() > maxValueBytes) {
+  // The value may be a secret: the program's own copies on the way (the QString, its UTF-8) are
+  // overwritten. (What the XML parser keeps in its own buffers is beyond reach.)
+  QString read = xml_.readElementText(QXmlStreamReader::IncludeChildElements);
+  QByteArray utf8 = read.toUtf8();
+  std::string text;
+  if (utf8.size() > static_cast<qsizetype>(maxValueBytes)) {
     fail(ReadProblem::ValueTooLong);
-    text.clear();
+  } else {
+    text.assign(utf8.constData(), static_cast<std::size_t>(utf8.size()));
   }
+  explicit_bzero(read.data(), static_cast<std::size_t>(read.size()) * sizeof(QChar));
+  explicit_bzero(utf8.data(), static_cast<std::size_t>(utf8.size()));
   return text;
 }
 
@@ -150,6 +159,7 @@ int XmlReader::countHistory() {
 bool XmlReader::readString(ForeignRecord& entry) {
   QString key;
   std::string value;
+  const platform::WipeOnExit wipeValue(value);
   bool hasKey = false;
   while (xml_.readNextStartElement()) {
     if (xml_.name() == QLatin1String("Key")) {
@@ -297,7 +307,7 @@ bool XmlReader::readGroup(const std::vector<std::string>& parentPath, bool isRoo
 
 ReadResult XmlReader::read() {
   if (!expectKeePassFile()) {
-    result_.groups.clear();
+    store::wipeGroupsOfRecords(result_.groups);
     return std::move(result_);
   }
   while (xml_.readNextStartElement()) {
@@ -322,7 +332,7 @@ ReadResult XmlReader::read() {
     failAsParsed();
   }
   if (result_.failure) {
-    result_.groups.clear();
+    store::wipeGroupsOfRecords(result_.groups);
     return std::move(result_);
   }
   for (const ReadGroup& read : groups_) {

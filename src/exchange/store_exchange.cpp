@@ -16,18 +16,6 @@ Text unreadableFile(const Outcome& read) {
   return read.what.starts_with(prefix) ? read.what.substr(prefix.size()) : read.what;
 }
 
-void wipeGroups(ExchangeGroups& groups) {
-  for (ExchangeGroup& group : groups) {
-    platform::wipe(group.name);
-    for (AccountRecord& record : group.records) {
-      for (Text* field : {&record.name, &record.id, &record.password, &record.email, &record.info}) {
-        platform::wipe(*field);
-      }
-    }
-  }
-  groups.clear();
-}
-
 }  // namespace
 
 ExportedFolder::~ExportedFolder() {
@@ -58,7 +46,7 @@ Outcome exportFolder(const AccountStore& store, Format format, ExportedFolder& e
   }
   exported.groups = static_cast<int>(groups.size());
   exported.bytes = exportBytes(format, groups, exported.tally);
-  wipeGroups(groups);
+  store::wipeGroupsOfRecords(groups);
   return Outcome::success();
 }
 

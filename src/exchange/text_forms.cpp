@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/code_page.h"
+#include "platform/memory_privacy.h"
 #include "store/line_breaks.h"
 #include "store/record_rules.h"
 
@@ -35,13 +36,23 @@ Text counted(Text text, ImportTally& tally) {
   return text;
 }
 
+// The stored form of the UTF-8 `utf8`, which may be a secret: the copy made on the way is wiped.
+Text fromUtf8(std::string_view utf8) {
+  std::string copy(utf8);
+  Text text = platform::fromUtf8(copy);
+  platform::wipe(copy);
+  return text;
+}
+
 Text stored(std::string_view utf8, ImportTally& tally) {
-  return counted(platform::fromUtf8(std::string(utf8)), tally);
+  return counted(fromUtf8(utf8), tally);
 }
 
 Text storedName(std::string_view utf8, ImportTally& tally) {
   bool changed = false;
-  Text name = flattened(platform::fromUtf8(std::string(utf8)), changed);
+  Text converted = fromUtf8(utf8);
+  Text name = flattened(converted, changed);
+  platform::wipe(converted);
   if (changed) {
     ++tally.flattenedNames;
   }
@@ -49,6 +60,15 @@ Text storedName(std::string_view utf8, ImportTally& tally) {
 }
 
 }  // namespace
+
+ForeignRecord::~ForeignRecord() {
+  for (std::string* text : {&title, &userName, &password, &email, &notes}) {
+    platform::wipe(*text);
+  }
+  for (auto& [name, value] : extras) {
+    platform::wipe(value);
+  }
+}
 
 std::string utf8Of(const Text& text) {
   return platform::toUtf8(text);
@@ -58,11 +78,17 @@ std::string utf8Of(const Text& text) {
 // cannot carry are dropped by it, and could otherwise stand between a CR and its LF. In GB18030 and in
 // UTF-8 a CR or LF byte is always that character.
 std::string utf8NotesOf(const Text& notes) {
-  return store::withLfBreaks(platform::toUtf8(notes));
+  std::string converted = platform::toUtf8(notes);
+  std::string utf8 = store::withLfBreaks(converted);
+  platform::wipe(converted);
+  return utf8;
 }
 
 Text storedNotesOf(std::string_view utf8) {
-  return store::withCrlfBreaks(platform::fromUtf8(std::string(utf8)));
+  Text converted = fromUtf8(utf8);
+  Text notes = store::withCrlfBreaks(converted);
+  platform::wipe(converted);
+  return notes;
 }
 
 bool holdsBeyondGbk(const Text& text) {
@@ -71,6 +97,7 @@ bool holdsBeyondGbk(const Text& text) {
 
 AccountRecord storedRecordOf(const ForeignRecord& entry, ImportTally& tally) {
   std::string notes = entry.notes;
+  const platform::WipeOnExit wipeNotes(notes);
   for (const auto& [name, value] : entry.extras) {
     if (value.empty()) {
       continue;

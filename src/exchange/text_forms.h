@@ -15,8 +15,16 @@
 namespace exchange {
 
 // A record as a KeePass file holds it: UTF-8, LF line breaks. `extras` are the named values that
-// have no field of their own in a record (URL, TOTP, custom fields), in the order found.
+// have no field of their own in a record (URL, TOTP, custom fields), in the order found. Its texts
+// are overwritten when it goes.
 struct ForeignRecord {
+  ForeignRecord() = default;
+  ForeignRecord(const ForeignRecord&) = default;
+  ForeignRecord& operator=(const ForeignRecord&) = default;
+  ForeignRecord(ForeignRecord&&) noexcept = default;
+  ForeignRecord& operator=(ForeignRecord&&) noexcept = default;
+  ~ForeignRecord();
+
   std::string title;
   std::string userName;
   std::string password;

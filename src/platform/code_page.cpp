@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/memory_privacy.h"
+
 namespace platform {
 
 namespace {
@@ -24,7 +26,8 @@ class Converter {
   }
   bool usable() const { return reinterpret_cast<std::intptr_t>(descriptor_) != -1; }
 
-  // Converts `input`; each byte that starts no valid sequence becomes `replacement` (which may be
+  // Converts `input` (which may be a secret: no copy of it or of its conversion is left behind
+  // unwiped); each byte that starts no valid sequence becomes `replacement` (which may be
   // empty) and conversion goes on after it. `replaced`, when given, tells whether any did.
   std::string convert(std::string_view input, std::string_view replacement, bool* replaced = nullptr) {
     std::string output(input.size() * 2 + 16, '\0');
@@ -45,7 +48,7 @@ class Converter {
         continue;
       }
       if (errno == E2BIG) {
-        output.resize(output.size() * 2);
+        grow(output, output.size() * 2);
         continue;
       }
       // EILSEQ or EINVAL (a sequence cut off by the end): the byte is not text. The buffer only ever
@@ -54,7 +57,7 @@ class Converter {
         *replaced = true;
       }
       if (output.size() - done < replacement.size() + 16) {
-        output.resize(output.size() * 2 + replacement.size() + 16);
+        grow(output, output.size() * 2 + replacement.size() + 16);
       }
       std::copy(replacement.begin(), replacement.end(), output.begin() + static_cast<std::ptrdiff_t>(done));
       done += replacement.size();
@@ -67,6 +70,14 @@ class Converter {
   }
 
  private:
+  // Makes `output` `size` bytes long in a new buffer, overwriting the one it leaves.
+  static void grow(std::string& output, std::size_t size) {
+    std::string larger(size, '\0');
+    std::copy(output.begin(), output.end(), larger.begin());
+    wipe(output);
+    output.swap(larger);
+  }
+
   iconv_t descriptor_;
 };
 
@@ -101,8 +112,12 @@ bool readsAlikeAsGbk(const Text& text) {
     return false;
   }
   bool unreadable = false;
-  const std::string asGbk = fromGbk.convert(text, "", &unreadable);
-  return !unreadable && asGbk == toUtf8(text);
+  std::string asGbk = fromGbk.convert(text, "", &unreadable);
+  std::string asGb18030 = toUtf8(text);
+  const bool alike = !unreadable && asGbk == asGb18030;
+  wipe(asGbk);
+  wipe(asGb18030);
+  return alike;
 }
 
 std::size_t utf8SequenceAt(std::string_view bytes) {

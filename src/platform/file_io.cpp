@@ -75,9 +75,8 @@ Outcome readWholeFile(const std::string& path, std::string& bytes, FileStamp& st
   stamp = stampOf(status);
   racy = isRacy(stamp, clock);
   bytes.clear();
-  // One byte more than the file holds, so that the read that finds its end needs no larger buffer
-  // (a larger one would be a second buffer and a copy of the whole file); a file that grew meanwhile
-  // is read whole all the same.
+  // One byte beyond the size found: the read that finds the end then needs no larger buffer, and the
+  // bytes already read are never copied into one.
   bytes.resize(static_cast<size_t>(status.st_size) + 1);
   size_t filled = 0;
   for (;;) {

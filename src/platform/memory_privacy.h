@@ -17,4 +17,17 @@ namespace platform {
 // leave out, then empties it. The buffer stays allocated to `text`.
 void wipe(Text& text);
 
+// Wipes the text it watches when the scope ends, however it ends: for a secret held in a local on its
+// way through a function that may return early.
+class WipeOnExit {
+ public:
+  explicit WipeOnExit(Text& text) : text_(text) {}
+  WipeOnExit(const WipeOnExit&) = delete;
+  WipeOnExit& operator=(const WipeOnExit&) = delete;
+  ~WipeOnExit() { wipe(text_); }
+
+ private:
+  Text& text_;
+};
+
 }  // namespace platform

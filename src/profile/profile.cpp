@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -286,6 +288,26 @@ Text ProfileReading::value(const Text& section, const Text& key) const {
   // A look-up may build the document's key index, which other readers share.
   std::lock_guard lock(detail::engineMutex());
   return document_->value(*sectionName, *keyName).value_or(Text());
+}
+
+void ProfileReading::values(std::string_view section, std::span<const std::string_view> keys,
+                            std::span<std::string_view> found) const {
+  std::fill(found.begin(), found.end(), std::string_view());
+  const std::optional<std::string_view> sectionName = lookupName(section);
+  if (document_ == nullptr || !sectionName) {
+    return;
+  }
+  // A look-up may build the document's key index, which other readers share.
+  std::lock_guard lock(detail::engineMutex());
+  const std::optional<std::uint32_t> where = document_->findSection(*sectionName);
+  if (!where) {
+    return;
+  }
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (const std::optional<std::string_view> keyName = lookupName(keys[i])) {
+      found[i] = document_->valueAt(*where, *keyName).value_or(std::string_view());
+    }
+  }
 }
 
 bool ProfileReading::hasSection(const Text& section) const {

@@ -16,6 +16,8 @@
 #pragma once
 
 #include <memory>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "platform/outcome.h"
@@ -82,6 +84,11 @@ class ProfileReading {
   // False for a file that was missing, and before the first read.
   bool exists() const { return document_ != nullptr; }
   Text value(const Text& section, const Text& key) const;
+  // The values of `keys` in `section`, each as value() reads it, with one look-up of the section:
+  // found[i] is the value of keys[i] (`found` is as long as `keys`). Views into the file this
+  // reading holds, which never changes under it: they last until the reading is assigned or goes.
+  void values(std::string_view section, std::span<const std::string_view> keys,
+              std::span<std::string_view> found) const;
   bool hasSection(const Text& section) const;
   // As numberedSections(path) below.
   std::vector<int> numberedSections() const;

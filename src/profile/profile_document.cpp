@@ -14,12 +14,18 @@ constexpr size_t indexThreshold = 24;
 
 // The number a section name stands for: plain decimal digits without sign or leading zeros, at most
 // INT_MAX; nothing for every other name.
-std::optional<int> sectionNumber(const std::string& folded) {
-  if (folded.empty() || folded.size() > 10 || folded.front() == '0' ||
-      folded.find_first_not_of("0123456789") != std::string::npos) {
+std::optional<int> sectionNumber(std::string_view folded) {
+  if (folded.empty() || folded.size() > 10 || folded.front() == '0') {
     return std::nullopt;
   }
-  const long long number = std::stoll(folded);
+  // Ten digits at most: the sum cannot leave a long long.
+  long long number = 0;
+  for (const char c : folded) {
+    if (c < '0' || c > '9') {
+      return std::nullopt;
+    }
+    number = number * 10 + (c - '0');
+  }
   return number <= INT_MAX ? std::optional<int>(static_cast<int>(number)) : std::nullopt;
 }
 
@@ -98,19 +104,38 @@ std::optional<std::string> ProfileDocument::value(std::string_view section, std:
   return std::string(line->value());
 }
 
+std::optional<std::uint32_t> ProfileDocument::findSection(std::string_view section) const {
+  auto found = firstSection_.find(foldName(section));
+  return found == firstSection_.end() ? std::nullopt : std::optional<std::uint32_t>(found->second);
+}
+
+std::optional<std::string_view> ProfileDocument::valueAt(std::uint32_t where, std::string_view key) const {
+  const Line* line = findKey(sections_[where], key);
+  return line == nullptr ? std::nullopt : std::optional<std::string_view>(line->value());
+}
+
 bool ProfileDocument::hasSection(std::string_view section) const {
   return firstSection_.contains(foldName(section));
 }
 
 const std::vector<int>& ProfileDocument::numberedSections() const {
   if (!numbered_) {
+    // Every section not removed is the first or a later occurrence of its name, so the sections
+    // taken in file order, each number kept once, give the names of firstSection_; a file keeps its
+    // records in order, which spares the sort.
     std::vector<int> numbers;
-    for (const auto& [name, index] : firstSection_) {
-      if (const std::optional<int> number = sectionNumber(name)) {
-        numbers.push_back(*number);
+    numbers.reserve(sections_.size());
+    for (const Section& section : sections_) {
+      if (!section.removed) {
+        if (const std::optional<int> number = sectionNumber(section.foldedName)) {
+          numbers.push_back(*number);
+        }
       }
     }
-    std::sort(numbers.begin(), numbers.end());
+    if (!std::is_sorted(numbers.begin(), numbers.end())) {
+      std::sort(numbers.begin(), numbers.end());
+    }
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     numbered_ = std::move(numbers);
   }
   return *numbered_;

@@ -31,6 +31,12 @@ class ProfileDocument {
 
   // The value of `key` in `section`, unquoted as written by setValue; nothing when either is missing.
   std::optional<std::string> value(std::string_view section, std::string_view key) const;
+  // Where `section` stands, for valueAt(): several keys of one section with one look-up of the
+  // section. Nothing when it is missing. Valid until the document changes.
+  std::optional<std::uint32_t> findSection(std::string_view section) const;
+  // The value of `key` in the section at `where` (from findSection()), as value() gives it but
+  // viewed in the document's line: valid until the document changes or goes.
+  std::optional<std::string_view> valueAt(std::uint32_t where, std::string_view key) const;
   bool hasSection(std::string_view section) const;
   // The numbers of the sections named by a positive decimal number without sign or leading zeros
   // (at most INT_MAX), ascending, each once.
@@ -120,7 +126,8 @@ class ProfileDocument {
   mutable std::optional<std::vector<int>> numbered_;
   std::vector<Line> preamble_;
   std::vector<Section> sections_;
-  // Folded section name → index of its first occurrence, and the indices of later occurrences.
+  // Folded section name → index of its first occurrence, and the indices of later occurrences. Every
+  // section not removed, its name not empty, is in one of the two.
   std::unordered_map<std::string, std::uint32_t> firstSection_;
   std::unordered_multimap<std::string, std::uint32_t> laterSections_;
 };

@@ -10,6 +10,7 @@
 #include "store/decimal_text.h"
 #include "store/group_file_keys.h"
 #include "store/record_rules.h"
+#include "store/wiped_record.h"
 
 namespace store {
 
@@ -64,7 +65,9 @@ Outcome validGroup(const AccountStore& store, int group) {
 // Whether the current account reads back as `record`: a field the files could not hold, or a write
 // that failed, shows here before the commit.
 Outcome readsBack(const AccountStore& store, const AccountRecord& record) {
-  return store.readAccount() == record ? Outcome::success() : Outcome::failure(EIO, "read back " + store.groupFile());
+  WipedRecord read;
+  read.record = store.readAccount();
+  return read.record == record ? Outcome::success() : Outcome::failure(EIO, "read back " + store.groupFile());
 }
 
 }  // namespace
@@ -257,10 +260,11 @@ Outcome moveAccounts(AccountStore& store, int source, std::vector<int> accounts,
     for (const int account : moving) {
       store.selectGroup(source);
       store.setCurrentAccount(account);
-      const AccountRecord record = store.readAccount();
+      WipedRecord moved;
+      moved.record = store.readAccount();
       store.deleteAccount();
       store.selectGroup(target);
-      store.addAccount(record);
+      store.addAccount(moved.record);
     }
     store.selectGroup(source);
     return compactAccounts(store, remaining);

@@ -1,7 +1,10 @@
 #include "store/folder_snapshot.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <span>
+#include <string_view>
 #include <utility>
 
 #include "platform/memory_privacy.h"
@@ -9,31 +12,31 @@
 #include "store/decimal_text.h"
 #include "store/group_file_keys.h"
 #include "store/group_files.h"
+#include "store/wiped_record.h"
 
 namespace store {
 
 namespace {
 
-void wipeRecord(AccountRecord& record) {
-  for (Text* field : {&record.name, &record.id, &record.password, &record.email, &record.info}) {
-    platform::wipe(*field);
+// Reads into `record` the fields of section `section` that `fields` asks for, the section looked up
+// once and each protected field deciphered from the bytes the file holds; the other fields are left
+// as they are.
+void readFields(const profile::ProfileReading& file, std::string_view section, const PasswordVault& vault,
+                RecordFields fields, AccountRecord& record) {
+  // Each choice of fields reads a prefix of these.
+  const std::array<std::string_view, 5> keys = {nameKey, idKey, emailKey, infoKey, passwordKey};
+  const std::size_t read = fields == RecordFields::NameAndId ? 2 : fields == RecordFields::AllButPassword ? 4 : 5;
+  std::array<std::string_view, 5> stored;
+  file.values(section, std::span(keys).first(read), std::span(stored).first(read));
+  record.name = stored[0];
+  record.id = vault.decryptText(stored[1]);
+  if (read > 2) {
+    record.email = vault.decryptText(stored[2]);
+    record.info = vault.decryptText(stored[3]);
   }
-}
-
-AccountRecord recordOf(const profile::ProfileReading& file, const Text& section, const PasswordVault& vault,
-                       RecordFields fields) {
-  const auto deciphered = [&](const Text& key) { return vault.decryptText(file.value(section, key)); };
-  AccountRecord record;
-  record.name = file.value(section, nameKey);
-  record.id = deciphered(idKey);
-  if (fields != RecordFields::NameAndId) {
-    record.email = deciphered(emailKey);
-    record.info = deciphered(infoKey);
+  if (read > 4) {
+    record.password = vault.decryptText(stored[4]);
   }
-  if (fields == RecordFields::All) {
-    record.password = deciphered(passwordKey);
-  }
-  return record;
 }
 
 Outcome readGroupFile(const AccountStore& store, int n, profile::ProfileReading& file) {
@@ -88,11 +91,14 @@ Outcome readGroup(const AccountStore& store, int n, RecordFields fields, GroupSn
   group.name = file.value(infoSection, groupNameKey);
   const std::vector<int> sections = file.numberedSections();
   group.listed = listedAccounts(parseDecimal(file.value(infoSection, countKey)), sections);
-  for (const int account : sections) {
-    if (account > group.listed) {
-      break;
-    }
-    group.records.push_back({account, recordOf(file, decimalText(account), store.vault(), fields)});
+  const auto listedEnd = std::upper_bound(sections.begin(), sections.end(), group.listed);
+  // Room for every record at once: a vector that grows moves its records, and the memory it gives
+  // back would keep the short deciphered fields it held.
+  group.records.reserve(static_cast<std::size_t>(listedEnd - sections.begin()));
+  for (auto account = sections.begin(); account != listedEnd; ++account) {
+    RecordEntry& entry = group.records.emplace_back();
+    entry.account = *account;
+    readFields(file, decimalText(*account), store.vault(), fields, entry.record);
   }
   return Outcome::success();
 }
@@ -146,7 +152,7 @@ Outcome readRecord(const AccountStore& store, int group, int account, AccountRec
   if (group < 1 || group > store.groupCount() || !file.hasSection(section)) {
     return Outcome::failure(ENOENT, "account " + section + " of " + store.groupPath(group));
   }
-  record = recordOf(file, section, store.vault(), RecordFields::All);
+  readFields(file, section, store.vault(), RecordFields::All, record);
   return Outcome::success();
 }
 

@@ -5,7 +5,9 @@
 #include <set>
 
 #include "store/account_commands.h"
+#include "platform/memory_privacy.h"
 #include "store/record_rules.h"
+#include "store/wiped_record.h"
 
 namespace store {
 
@@ -28,6 +30,16 @@ Outcome firstRefused(const std::vector<GroupOfRecords>& groups) {
 }
 
 }  // namespace
+
+void wipeGroupsOfRecords(std::vector<GroupOfRecords>& groups) {
+  for (GroupOfRecords& group : groups) {
+    platform::wipe(group.name);
+    for (AccountRecord& record : group.records) {
+      wipeRecord(record);
+    }
+  }
+  groups.clear();
+}
 
 Outcome addGroupsOfRecords(AccountStore& store, const std::vector<GroupOfRecords>& groups, AddedRecords* added) {
   if (Outcome refused = firstRefused(groups); !refused) {

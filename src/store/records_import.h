@@ -26,6 +26,10 @@ struct GroupOfRecords {
   bool operator==(const GroupOfRecords&) const = default;
 };
 
+// Overwrites every name and field of `groups` (store::wipeRecord) and leaves it empty: for groups
+// read from a file in clear once they are added, or once they are given up.
+void wipeGroupsOfRecords(std::vector<GroupOfRecords>& groups);
+
 // What an import did: the folder's groups it put records into or created (each counted once, however
 // many groups of the file went into it), how many of those it created, and the records it added.
 struct AddedRecords {

@@ -52,7 +52,7 @@ bool PasswordVault::checkPassword() const {
   return decryptText(stored) == vault::verifierText;
 }
 
-Text PasswordVault::decryptText(const Text& value) const {
+Text PasswordVault::decryptText(std::string_view value) const {
   const Text cipherBytes = vault::decodeValueText(value);
   if (cipherBytes.empty()) {
     return {};

@@ -7,9 +7,11 @@
 // the vault's own memory, and wiped with the password; no other copy of the key is left behind.
 #pragma once
 
+#include <string_view>
+
 #include "platform/outcome.h"
-#include "vault/rc4.h"
 #include "platform/text.h"
+#include "vault/rc4.h"
 
 class PasswordVault {
  public:
@@ -26,7 +28,7 @@ class PasswordVault {
   // True when the stored verifier entry deciphers to the verifier text under the current password.
   bool checkPassword() const;
   // The plain text of an encrypted value text; the empty text for the empty value text.
-  Text decryptText(const Text& value) const;
+  Text decryptText(std::string_view value) const;
   // The encrypted value text of `plain` under the current password; the empty text for empty input.
   Text encryptText(const Text& plain) const;
   // Writes the verifier entry under the current password. Inside a file transaction the write goes

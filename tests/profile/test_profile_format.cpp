@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -46,8 +48,8 @@ struct ReadCase {
   std::string expected;
 };
 
-TEST_F(ProfileFormat, ReadsLeniently) {
-  const std::vector<ReadCase> cases = {
+std::vector<ReadCase> readCases() {
+  return {
       {"LF line ends", "[s]\nk=v\n", "s", "k", "v"},
       {"CR line ends", "[s]\rk=v\rj=w", "s", "j", "w"},
       {"no final line end", "[s]\r\nk=v", "s", "k", "v"},
@@ -77,11 +79,55 @@ TEST_F(ProfileFormat, ReadsLeniently) {
       {"empty section name given", "[s]\r\nk=v\r\n", " ", "k", ""},
       {"empty key name given", "[s]\r\nk=v\r\n", "s", "\x01", ""},
   };
-  for (const ReadCase& c : cases) {
+}
+
+TEST_F(ProfileFormat, ReadsLeniently) {
+  for (const ReadCase& c : readCases()) {
     TempFolder::write(path, c.content);
     profile::forgetParsedProfiles();
     EXPECT_EQ(profile::readValue(path, c.section, c.key), c.expected) << c.what;
   }
+}
+
+// A reading's values() finds each key as a read of the single value finds it, whichever keys are
+// asked for beside it.
+TEST_F(ProfileFormat, ValuesOfOneSectionReadAsEachValueReads) {
+  for (const ReadCase& c : readCases()) {
+    TempFolder::write(path, c.content);
+    profile::ProfileReading reading;
+    ASSERT_TRUE(profile::readProfile(path, reading)) << c.what;
+    const std::vector<std::string_view> keys = {"missing", c.key, "k", c.key};
+    std::vector<std::string_view> found(keys.size(), "stale");
+    reading.values(c.section, keys, found);
+    EXPECT_EQ(found[0], "") << c.what;
+    EXPECT_EQ(found[1], c.expected) << c.what;
+    EXPECT_EQ(found[2], reading.value(c.section, "k")) << c.what;
+    EXPECT_EQ(found[3], c.expected) << c.what;
+  }
+}
+
+TEST_F(ProfileFormat, ValuesOfASectionWithManyKeysAndOfNoFile) {
+  std::string content = "[big]\r\n";
+  for (int i = 1; i <= 60; ++i) {
+    content += "Key" + std::to_string(i) + "=v" + std::to_string(i) + "\r\n";
+  }
+  TempFolder::write(path, content + "key5=duplicate\r\n");
+  profile::ProfileReading reading;
+  ASSERT_TRUE(profile::readProfile(path, reading));
+  const std::vector<std::string_view> keys = {"KEY5", "key60", "key61"};
+  std::vector<std::string_view> found(keys.size());
+  reading.values("BIG", keys, found);
+  EXPECT_EQ(found, (std::vector<std::string_view>{"v5", "v60", ""}));
+
+  // The views belong to what the reading read: a later write changes a copy, not them.
+  ASSERT_TRUE(profile::writeValue(path, "big", "key5", "changed"));
+  EXPECT_EQ(found[0], "v5");
+
+  profile::ProfileReading absent;
+  ASSERT_TRUE(profile::readProfile(folder.file("absent.db"), absent));
+  found.assign(keys.size(), "stale");
+  absent.values("big", keys, found);
+  EXPECT_EQ(found, (std::vector<std::string_view>{"", "", ""}));
 }
 
 TEST_F(ProfileFormat, ReadGivesLongValuesWhole) {
@@ -285,6 +331,49 @@ TEST_F(ProfileFormat, SectionsAreFoundWithOrWithoutKeys) {
   EXPECT_EQ(profile::highestNumberedSection(path), 7);
   EXPECT_EQ(profile::highestNumberedSection(folder.file("absent.db")), 0);
   EXPECT_FALSE(std::filesystem::exists(folder.file("absent.db")));
+}
+
+// Each number once, ascending, whatever order and repetitions the file holds, and after the sections
+// are deleted or renamed in place.
+TEST_F(ProfileFormat, NumberedSectionsAreEachNumberOnceAscending) {
+  struct NumberedCase {
+    const char* what;
+    std::string content;
+    // Deletions (second empty) and renames made before the look, in order.
+    std::vector<std::pair<std::string, std::string>> changes;
+    std::vector<int> expected;
+  };
+  const std::vector<NumberedCase> cases = {
+      {"in order", "[info]\r\n[1]\r\n[2]\r\n[3]\r\n", {}, {1, 2, 3}},
+      {"out of order", "[3]\r\n[info]\r\n[1]\r\n[20]\r\n[2]\r\n", {}, {1, 2, 3, 20}},
+      {"repeated", "[1]\r\n[2]\r\n[1]\r\n[2]\r\n[3]\r\n[ 3 ]\r\n", {}, {1, 2, 3}},
+      {"only names of plain numbers an int holds",
+       "[07]\r\n[+8]\r\n[8a]\r\n[2147483648]\r\n[9999999999]\r\n[10000000000]\r\n[2147483647]\r\n[0]\r\n[]\r\n",
+       {},
+       {2147483647}},
+      {"a middle section deleted", "[1]\r\n[2]\r\n[3]\r\n[2]\r\n", {{"2", ""}}, {1, 3}},
+      {"every section deleted", "[1]\r\n[2]\r\n", {{"2", ""}, {"1", ""}}, {}},
+      {"renamed below the others", "[5]\r\n[6]\r\n[7]\r\n[6]\r\n", {{"6", "1"}}, {1, 5, 7}},
+      {"renamed to a word and back", "[1]\r\n[2]\r\n", {{"1", "one"}, {"one", "4"}}, {2, 4}},
+      {"added above the others", "[1]\r\n[3]\r\n", {{"", "9"}}, {1, 3, 9}},
+  };
+  for (const NumberedCase& c : cases) {
+    TempFolder::write(path, c.content);
+    profile::forgetParsedProfiles();
+    for (const auto& [from, to] : c.changes) {
+      if (from.empty()) {
+        ASSERT_TRUE(profile::writeValue(path, to, "k", "v")) << c.what;
+      } else if (to.empty()) {
+        ASSERT_TRUE(profile::deleteSection(path, from)) << c.what;
+      } else {
+        ASSERT_TRUE(profile::renameSection(path, from, to)) << c.what;
+      }
+    }
+    EXPECT_EQ(profile::numberedSections(path), c.expected) << c.what;
+    profile::ProfileReading reading;
+    ASSERT_TRUE(profile::readProfile(path, reading)) << c.what;
+    EXPECT_EQ(reading.numberedSections(), c.expected) << c.what;
+  }
 }
 
 TEST_F(ProfileFormat, HighestNumberedSectionFollowsWritesAndDeletions) {

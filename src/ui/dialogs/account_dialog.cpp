@@ -32,7 +32,7 @@
 #include "ui/dialogs/protected_box.h"
 #include "ui/dialogs/secret_clipboard.h"
 #include "ui/dialogs/text_conversion.h"
-#include "ui/dialogs/wiped_record.h"
+#include "store/wiped_record.h"
 #include "ui/dialogs/wiped_text.h"
 
 namespace {
@@ -231,7 +231,7 @@ void AccountDialog::setUpView() {
 }
 
 void AccountDialog::loadRecord() {
-  WipedRecord read;
+  store::WipedRecord read;
   const AccountRecord& record = read.record;
   const Outcome outcome =
       store::readRecord(store_, groups_.selectedGroupRow() + 1, accounts_.lowestSelectedAccountRow() + 1, read.record);
@@ -274,7 +274,7 @@ void AccountDialog::runOkAction() {
 // Checks the record by the rules of a typed record (record_rules.h) and writes it, all of it or
 // nothing; false, with a warning shown and the stored data as it was, when it cannot be saved.
 bool AccountDialog::saveRecord() {
-  WipedRecord typed;
+  store::WipedRecord typed;
   AccountRecord& record = typed.record;
   QString info = withCrLf(info_->toPlainText());
   record = {toText(name_->text()), secretToText(id_->text()), secretToText(password_->text()),

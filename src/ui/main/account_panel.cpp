@@ -18,7 +18,7 @@
 #include "ui/dialogs/move_dialog.h"
 #include "ui/dialogs/prompter.h"
 #include "ui/dialogs/text_conversion.h"
-#include "ui/dialogs/wiped_record.h"
+#include "store/wiped_record.h"
 #include "ui/dialogs/wiped_text.h"
 #include "ui/main/panel_host.h"
 #include "ui/main/pop_up_menu.h"
@@ -182,7 +182,7 @@ void AccountPanel::copySelected(SecretClipboard::Kind kind) {
     promptForSelection();
     return;
   }
-  WipedRecord read;
+  store::WipedRecord read;
   // A row the file holds no record for copies the empty text it shows.
   if (const Outcome outcome = store::readRecord(store_, group_, row + 1, read.record);
       !outcome && outcome.error != ENOENT) {

@@ -11,13 +11,13 @@
 #include <QTimer>
 
 #include <memory>
-#include <thread>
 #include <QStringList>
 
 #include "exchange/exchange_files.h"
 #include "exchange/formats.h"
 #include "exchange/store_exchange.h"
 #include "platform/memory_privacy.h"
+#include "platform/private_stack_thread.h"
 #include "store/records_import.h"
 #include "ui/dialogs/command_failure.h"
 #include "ui/dialogs/group_list_access.h"
@@ -220,19 +220,30 @@ void ExchangePanel::exportRecords() {
   prompter.messageBox(text, exportCaption(), PromptIcon::Information, PromptButtons::Ok);
 }
 
+// Reads and parses the import file into `state`.
+void ExchangePanel::readImportFileInto(BackgroundState& state, const Text& path,
+                                                                  exchange::Format format) {
+  std::string bytes;
+  state.result.got = exchange::readImportFile(path, bytes);
+  if (state.result.got) {
+    state.result.read = exchange::readExchangeFile(format, bytes, &state.cancel);
+  }
+  platform::wipe(bytes);
+}
+
 std::optional<ExchangePanel::BackgroundRead> ExchangePanel::readInBackground(const ExchangeFileChoice& choice) {
   // The worker owns nothing of the window: it reads the file and parses it into `state`, which the
   // window takes only once the worker has ended.
   auto state = std::make_shared<BackgroundState>();
-  std::thread worker([state, path = toFileName(choice.path), format = choice.format] {
-    std::string bytes;
-    state->result.got = exchange::readImportFile(path, bytes);
-    if (state->result.got) {
-      state->result.read = exchange::readExchangeFile(format, bytes, &state->cancel);
-    }
-    platform::wipe(bytes);
+  // The worker's stack, which held the file's texts on their way, is given back when it is joined.
+  const auto work = [state, path = toFileName(choice.path), format = choice.format] {
+    readImportFileInto(*state, path, format);
     state->done.store(true);
-  });
+  };
+  platform::PrivateStackThread worker;
+  if (!worker.start(work)) {
+    work();  // no thread to be had: the window waits for the reading instead
+  }
   QProgressDialog progress(tr("正在读取 %1 ……").arg(QFileInfo(choice.path).fileName()), tr("取消"), 0, 0,
                            window_.dialogParent());
   progress.setObjectName(QStringLiteral("导入进度"));

@@ -63,6 +63,7 @@ class ExchangePanel : public QObject {
     exchange::ReadCancel cancel{false};
     std::atomic<bool> done{false};
   };
+  static void readImportFileInto(BackgroundState& state, const Text& path, exchange::Format format);
   // Reads and parses the import file on a thread of its own while the window shows a progress box
   // that can cancel (shown only when the reading takes a while); nothing when it was cancelled.
   std::optional<BackgroundRead> readInBackground(const ExchangeFileChoice& choice);
