@@ -4,11 +4,11 @@
 #include <cstddef>
 #include <exception>
 #include <optional>
-#include <system_error>
 #include <thread>
 #include <utility>
 
 #include "platform/memory_privacy.h"
+#include "platform/private_stack_thread.h"
 #include "profile/folder_codec.h"
 
 namespace profile::detail {
@@ -81,7 +81,9 @@ bool secondCore() {
 }
 
 // Reads and opens files on a second thread for the thread that made it, while that thread parses
-// the ones before: take() gives the files in order. Each file is read by whichever thread begins it
+// the ones before: take() gives the files in order. The second thread runs on a stack of its own,
+// given back when it ends (platform/private_stack_thread.h), so that nothing of the files it opened
+// stays behind in a stack kept for the next thread. Each file is read by whichever thread begins it
 // first; a taker that finds its file begun but not done reads the files after it meanwhile, and
 // waits only when there is none left to begin. Neither thread begins a file more than `aheadLimit`
 // beyond the one last taken, so that few opened contents wait in memory. The end of a ReadAhead
@@ -90,6 +92,8 @@ bool secondCore() {
 class ReadAhead {
  public:
   static constexpr std::size_t aheadLimit = 2;
+  // Reading and opening a file needs little stack; the mapping is touched only as far as used.
+  static constexpr std::size_t threadStackBytes = std::size_t{1} << 20;
 
   struct Job {
     const DiskFile* disk;
@@ -97,11 +101,8 @@ class ReadAhead {
   };
 
   explicit ReadAhead(std::vector<Job> jobs) : jobs_(std::move(jobs)), slots_(jobs_.size()) {
-    try {
-      thread_ = std::thread(&ReadAhead::run, this);
-    } catch (const std::system_error&) {
-      // take() reads each file itself.
-    }
+    // Without a thread take() reads each file itself.
+    static_cast<void>(thread_.start([this] { run(); }, threadStackBytes));
   }
   ReadAhead(const ReadAhead&) = delete;
   ReadAhead& operator=(const ReadAhead&) = delete;
@@ -112,9 +113,7 @@ class ReadAhead {
       stopped_ = true;
     }
     changed_.notify_all();
-    if (thread_.joinable()) {
-      thread_.join();
-    }
+    thread_.join();
   }
 
   // The next job's file, as readDiskFile() reads it; what reading it threw is thrown here.
@@ -186,7 +185,7 @@ class ReadAhead {
   std::size_t claimed_ = 0;  // the jobs begun, by either thread
   std::size_t taken_ = 0;
   bool stopped_ = false;
-  std::thread thread_;
+  platform::PrivateStackThread thread_;
 };
 
 }  // namespace
