@@ -32,9 +32,11 @@ class FolderCodec {
   virtual Text diskNameOf(std::string_view name) const = 0;
   // The engine's name of the file called `diskName` on disk; empty for a file not in this form.
   virtual Text nameOf(std::string_view diskName) const = 0;
-  // `plain` gets the content of the file stored as `diskName` whose bytes on disk are `bytes`.
-  // A failure names the file; `plain` is then empty.
-  virtual Outcome open(std::string_view diskName, std::string_view bytes, std::string& plain) const = 0;
+  // Opens in place the file stored as `diskName` whose bytes on disk `bytes` holds: `plain` gets the
+  // part of `bytes` that then holds the file's content. `bytes` is the caller's to wipe afterwards,
+  // whether or not it opened. A failure names the file; `plain` is then empty. The engine may call
+  // open() on two threads at once (on different files), never beside seal() or the codec's end.
+  virtual Outcome open(std::string_view diskName, std::string& bytes, std::string_view& plain) const = 0;
   // `bytes` gets what is written to disk as `diskName` for the content `plain`.
   virtual Outcome seal(std::string_view diskName, std::string_view plain, std::string& bytes) const = 0;
 };

@@ -407,6 +407,51 @@ Outcome readProfile(const Text& path, ProfileReading& reading) {
   return Outcome::success();
 }
 
+Outcome readProfiles(const std::vector<Text>& paths, std::vector<ProfileReading>& readings) {
+  readings.clear();
+  std::vector<std::string> files;
+  files.reserve(paths.size());
+  for (const Text& path : paths) {
+    const std::optional<std::string> file = filePath(path);
+    if (!file) {
+      break;
+    }
+    files.push_back(*file);
+  }
+  std::lock_guard lock(detail::engineMutex());
+  std::vector<std::shared_ptr<ProfileDocument>> documents;
+  Outcome read = Outcome::success();
+  if (detail::currentView() != nullptr) {
+    // Inside a transaction every file is taken into its view, one by one.
+    for (const std::string& file : files) {
+      std::shared_ptr<ProfileDocument> document;
+      if (read = documentForReading(file, document); !read) {
+        break;
+      }
+      documents.push_back(std::move(document));
+    }
+  } else {
+    read = detail::documentCache().loadAll(files, documents);
+  }
+  // documents.size() is the index of the path that failed.
+  if (!read) {
+    const std::string& file = files[documents.size()];
+    return detail::diskFileOf(file).codec != nullptr ? read
+                                                     : Outcome::failure(read.error, "read " + paths[documents.size()]);
+  }
+  if (files.size() < paths.size()) {
+    return Outcome::failure(ENOENT, "read " + paths[files.size()]);
+  }
+  readings.resize(documents.size());
+  for (std::size_t i = 0; i < documents.size(); ++i) {
+    if (documents[i] != nullptr) {
+      documents[i]->markRead();
+    }
+    readings[i].document_ = std::move(documents[i]);
+  }
+  return Outcome::success();
+}
+
 void forgetParsedProfiles() {
   std::lock_guard lock(detail::engineMutex());
   detail::documentCache().clear();

@@ -118,6 +118,7 @@ class ProfileReading {
 
  private:
   friend Outcome readProfile(const Text& path, ProfileReading& reading);
+  friend Outcome readProfiles(const std::vector<Text>& paths, std::vector<ProfileReading>& readings);
   std::shared_ptr<const detail::ProfileDocument> document_;
 };
 
@@ -126,6 +127,13 @@ class ProfileReading {
 // permission, a folder in its place, an I/O error) is a failure with the system's error, `what`
 // being "read " followed by the path. `reading` is replaced either way.
 Outcome readProfile(const Text& path, ProfileReading& reading);
+
+// readProfile() for each of `paths` in order, `readings` getting one reading for each: the same
+// readings, and the same failure (that of the first file in order that fails, `readings` then
+// holding nothing). The files a folder's codec opens (folder_codec.h) are opened a few ahead, on a
+// second thread, while this one parses those before them, so that a sealed folder read whole costs
+// little more than the same folder in the old format.
+Outcome readProfiles(const std::vector<Text>& paths, std::vector<ProfileReading>& readings);
 
 // Forgets every parsed file, so the next read of each parses it again.
 void forgetParsedProfiles();

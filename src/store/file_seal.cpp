@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <cstring>
+#include <functional>
 
 #include "platform/memory_privacy.h"
 #include "platform/random_bytes.h"
@@ -61,9 +62,12 @@ Outcome sealBytes(const SecretKey& key, const FolderIdentity& folder, std::strin
   return Outcome::success();
 }
 
-Outcome openBytes(const SecretKey& key, const FolderIdentity& folder, std::string_view sealedName,
-                  std::string_view fileBytes, std::string& plaintext) {
-  platform::wipe(plaintext);
+namespace {
+
+// Deciphers the sealed file `fileBytes` into `out` (fileBytes.size() − sealedOverhead bytes, which
+// may be exactly where the ciphertext lies, never elsewhere inside `fileBytes`), as openBytes tells.
+Outcome openInto(const SecretKey& key, const FolderIdentity& folder, std::string_view sealedName,
+                 std::string_view fileBytes, const std::function<unsigned char*()>& out) {
   if (Outcome ready = initializeSodium(); !ready) {
     return ready;
   }
@@ -73,25 +77,52 @@ Outcome openBytes(const SecretKey& key, const FolderIdentity& folder, std::strin
   if (fileBytes.size() > maxSealedFileSize) {
     return Outcome::failure(EFBIG, "open " + Text(sealedName));
   }
-  const Outcome damaged = Outcome::failure(sealDamagedError, "open " + Text(sealedName) + " (damaged or altered)");
+  const auto damaged = [&] {
+    return Outcome::failure(sealDamagedError, "open " + Text(sealedName) + " (damaged or altered)");
+  };
   const unsigned char* file = bytesOf(fileBytes);
   if (fileBytes.size() < sealedOverhead || std::memcmp(file, fileMagic, sealMagicSize) != 0 ||
       detail::getLittleEndian(file + versionAt, 4) != sealFormatVersion) {
-    return damaged;
+    return damaged();
   }
   const std::string data = associatedData(file, folder, sealedName);
-  std::string opened(fileBytes.size() - sealedOverhead, '\0');
+  unsigned char* plaintext = out();
   int refused = -1;
   key.use([&](const unsigned char* k) {
-    refused = crypto_aead_xchacha20poly1305_ietf_decrypt(
-        reinterpret_cast<unsigned char*>(opened.data()), nullptr, nullptr, file + sealedHeaderSize,
-        fileBytes.size() - sealedHeaderSize, bytesOf(data), data.size(), file + nonceAt, k);
+    refused = crypto_aead_xchacha20poly1305_ietf_decrypt(plaintext, nullptr, nullptr, file + sealedHeaderSize,
+                                                         fileBytes.size() - sealedHeaderSize, bytesOf(data),
+                                                         data.size(), file + nonceAt, k);
   });
-  if (refused != 0) {
+  return refused == 0 ? Outcome::success() : damaged();
+}
+
+}  // namespace
+
+Outcome openBytes(const SecretKey& key, const FolderIdentity& folder, std::string_view sealedName,
+                  std::string_view fileBytes, std::string& plaintext) {
+  platform::wipe(plaintext);
+  std::string opened;
+  Outcome done = openInto(key, folder, sealedName, fileBytes, [&] {
+    opened.resize(fileBytes.size() - sealedOverhead);
+    return reinterpret_cast<unsigned char*>(opened.data());
+  });
+  if (!done) {
     platform::wipe(opened);
-    return damaged;
+    return done;
   }
   plaintext = std::move(opened);
+  return Outcome::success();
+}
+
+Outcome openBytesInPlace(const SecretKey& key, const FolderIdentity& folder, std::string_view sealedName,
+                         std::string& fileBytes, std::string_view& plaintext) {
+  plaintext = {};
+  // libsodium deciphers in place when the plaintext goes exactly where the ciphertext lies.
+  const auto ciphertext = [&] { return reinterpret_cast<unsigned char*>(fileBytes.data()) + sealedHeaderSize; };
+  if (Outcome done = openInto(key, folder, sealedName, fileBytes, ciphertext); !done) {
+    return done;
+  }
+  plaintext = std::string_view(fileBytes).substr(sealedHeaderSize, fileBytes.size() - sealedOverhead);
   return Outcome::success();
 }
 

@@ -48,6 +48,13 @@ Outcome sealBytes(const SecretKey& key, const FolderIdentity& folder, std::strin
 Outcome openBytes(const SecretKey& key, const FolderIdentity& folder, std::string_view sealedName,
                   std::string_view fileBytes, std::string& plaintext);
 
+// openBytes() where the sealed file lies: `fileBytes` is deciphered in place, and `plaintext` views
+// what the file holds, inside `fileBytes`, which then holds the plaintext: the caller wipes
+// `fileBytes` (platform::wipe) once it is done with it, whether or not it opened. Fails as openBytes
+// does, `plaintext` then empty.
+Outcome openBytesInPlace(const SecretKey& key, const FolderIdentity& folder, std::string_view sealedName,
+                         std::string& fileBytes, std::string_view& plaintext);
+
 // For a new data key (replaceDataKey, seal_key_file.h): `resealed` gets the sealed file `fileBytes`
 // opened under `oldKey` and sealed again under `newKey`, with the same folder and name. The
 // plaintext between the two is wiped. Fails as openBytes and sealBytes do.

@@ -129,13 +129,18 @@ Outcome readGroupNames(const AccountStore& store, std::vector<Text>& names) {
   if (Outcome counted = countGroupFiles(store.dataDirectory(), count); !counted) {
     return counted;
   }
-  names.reserve(static_cast<std::size_t>(count));
+  // Read together, so that a sealed folder's files are opened ahead of their parsing.
+  std::vector<Text> paths;
+  paths.reserve(static_cast<std::size_t>(count));
   for (int n = 1; n <= count; ++n) {
-    profile::ProfileReading file;
-    if (Outcome read = readGroupFile(store, n, file); !read) {
-      names.clear();
-      return read;
-    }
+    paths.push_back(store.groupPath(n));
+  }
+  std::vector<profile::ProfileReading> files;
+  if (Outcome read = profile::readProfiles(paths, files); !read) {
+    return read;
+  }
+  names.reserve(files.size());
+  for (const profile::ProfileReading& file : files) {
     names.push_back(file.value(infoSection, groupNameKey));
   }
   return Outcome::success();

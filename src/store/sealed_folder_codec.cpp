@@ -18,8 +18,8 @@ Text SealedFolderCodec::nameOf(std::string_view diskName) const {
   return plainNameOf(diskName);
 }
 
-Outcome SealedFolderCodec::open(std::string_view diskName, std::string_view bytes, std::string& plain) const {
-  return openBytes(dataKey_, folder_, diskName, bytes, plain);
+Outcome SealedFolderCodec::open(std::string_view diskName, std::string& bytes, std::string_view& plain) const {
+  return openBytesInPlace(dataKey_, folder_, diskName, bytes, plain);
 }
 
 Outcome SealedFolderCodec::seal(std::string_view diskName, std::string_view plain, std::string& bytes) const {

@@ -22,7 +22,7 @@ class SealedFolderCodec final : public profile::FolderCodec {
 
   Text diskNameOf(std::string_view name) const override;
   Text nameOf(std::string_view diskName) const override;
-  Outcome open(std::string_view diskName, std::string_view bytes, std::string& plain) const override;
+  Outcome open(std::string_view diskName, std::string& bytes, std::string_view& plain) const override;
   Outcome seal(std::string_view diskName, std::string_view plain, std::string& bytes) const override;
 
   const FolderIdentity& folder() const { return folder_; }

@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <cerrno>
+#include <mutex>
 #include <utility>
 
 #include "platform/random_bytes.h"
@@ -47,12 +48,32 @@ Outcome SecretKey::fill(const std::function<Outcome(unsigned char* bytes)>& writ
   return Outcome::success();
 }
 
+namespace {
+
+// Guards every key's count of readers and the protection that goes with it.
+std::mutex& readersMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+}  // namespace
+
 void SecretKey::use(const std::function<void(const unsigned char* bytes)>& read) const {
   struct Readable {
-    unsigned char* bytes;
-    explicit Readable(unsigned char* b) : bytes(b) { sodium_mprotect_readonly(bytes); }
-    ~Readable() { sodium_mprotect_noaccess(bytes); }
-  } readable(bytes_);
+    const SecretKey& key;
+    explicit Readable(const SecretKey& k) : key(k) {
+      std::lock_guard lock(readersMutex());
+      if (key.readers_++ == 0) {
+        sodium_mprotect_readonly(key.bytes_);
+      }
+    }
+    ~Readable() {
+      std::lock_guard lock(readersMutex());
+      if (--key.readers_ == 0) {
+        sodium_mprotect_noaccess(key.bytes_);
+      }
+    }
+  } readable(*this);
   read(bytes_);
 }
 

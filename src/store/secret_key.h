@@ -4,8 +4,9 @@
 // wipe() and the destructor overwrite and give the memory back. The data key of a sealed folder and
 // the key derived from its master password are SecretKeys.
 //
-// A SecretKey is not copyable (a second copy would be a second place to wipe), only movable. It is
-// for one thread at a time.
+// A SecretKey is not copyable (a second copy would be a second place to wipe), only movable. use()
+// may run on several threads at once: the key is readable from the first of them until the last
+// returns. Everything else (fill, wipe, moving) is for one thread at a time, never beside a use().
 #pragma once
 
 #include <cstddef>
@@ -36,14 +37,16 @@ class SecretKey {
   // Replaces the key held (if any) with the bytes `write` puts into the `size` writable bytes it is
   // given. When `write` fails, its outcome is given back and no key is held.
   Outcome fill(const std::function<Outcome(unsigned char* bytes)>& write);
-  // Lets `read` read the `size` bytes of the key, readable only while it runs. The key must be held,
-  // and `read` must not use() the same key again.
+  // Lets `read` read the `size` bytes of the key, readable only while it (or a use() on another
+  // thread) runs. The key must be held, and `read` must not use() the same key again.
   void use(const std::function<void(const unsigned char* bytes)>& read) const;
   // Overwrites the key and gives its memory back: nothing is held afterwards.
   void wipe();
 
  private:
   unsigned char* bytes_ = nullptr;
+  // How many use() calls are running.
+  mutable int readers_ = 0;
 };
 
 }  // namespace store

@@ -1,11 +1,15 @@
 // The sealed files of a sealed folder and what they rest on: the names sealed files take; a key that
-// stays in its locked memory, unreadable outside use(); a file's bytes that come back whole under the
-// folder's key, folder and name, and a file damaged, cut, renamed, swapped or moved in from another
-// folder that is refused, naming it.
+// stays in its locked memory, unreadable outside use(), which several threads may run at once; a
+// file's bytes that come back whole under the folder's key, folder and name, opened apart or where
+// they lie, and a file damaged, cut, renamed, swapped or moved in from another folder that is
+// refused, naming it.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "seal_fixture.h"
 #include "store/file_seal.h"
@@ -69,6 +73,29 @@ TEST(SecretKeyMemory, AFillThatFailsLeavesNoKey) {
   EXPECT_FALSE(key.held());
 }
 
+TEST(SecretKeyMemory, SeveralThreadsUseTheKeyAtOnce) {
+  SecretKey key;
+  ASSERT_TRUE(key.generate());
+  const std::string bytes = bytesOf(key);
+  std::atomic<int> wrong = 0;
+  std::vector<std::thread> users(4);
+  for (std::thread& user : users) {
+    user = std::thread([&] {
+      for (int use = 0; use < 2000; ++use) {
+        key.use([&](const unsigned char* k) {
+          if (std::string(reinterpret_cast<const char*>(k), SecretKey::size) != bytes) {
+            ++wrong;
+          }
+        });
+      }
+    });
+  }
+  for (std::thread& user : users) {
+    user.join();
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST(SecretKeyMemoryDeathTest, TheKeyCannotBeReadOutsideUse) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   SecretKey key;
@@ -76,9 +103,27 @@ TEST(SecretKeyMemoryDeathTest, TheKeyCannotBeReadOutsideUse) {
   const volatile unsigned char* seen = nullptr;
   key.use([&](const unsigned char* bytes) { seen = bytes; });
   EXPECT_DEATH(static_cast<void>(seen[0]), "");
+  // Nor after uses on several threads at once have all returned.
+  std::thread other([&] { key.use([](const unsigned char*) {}); });
+  key.use([](const unsigned char*) {});
+  other.join();
+  EXPECT_DEATH(static_cast<void>(seen[0]), "");
 }
 
 // ---- Sealing and opening ----
+
+// openBytes(), and openBytesInPlace() on a copy of `bytes`, which must tell the same.
+Outcome openBothWays(const SecretKey& key, const FolderIdentity& folder, std::string_view name,
+                     const std::string& bytes, std::string& plaintext) {
+  Outcome apart = openBytes(key, folder, name, bytes, plaintext);
+  std::string inPlace = bytes;
+  std::string_view seen = "left over";
+  const Outcome where = openBytesInPlace(key, folder, name, inPlace, seen);
+  EXPECT_EQ(where.error, apart.error);
+  EXPECT_EQ(where.what, apart.what);
+  EXPECT_EQ(seen, plaintext);
+  return apart;
+}
 
 class FileSeal : public ::testing::Test {
  protected:
@@ -104,7 +149,7 @@ TEST_F(FileSeal, EveryFileComesBackWhole) {
       EXPECT_EQ(bytes.size(), content.size() + sealedOverhead);
       EXPECT_EQ(bytes.find(content.substr(0, 64)), content.empty() ? 0 : std::string::npos);
       std::string plaintext = "left over";
-      ASSERT_TRUE(openBytes(keys.dataKey, keys.folder, name, bytes, plaintext));
+      ASSERT_TRUE(openBothWays(keys.dataKey, keys.folder, name, bytes, plaintext));
       EXPECT_EQ(plaintext, content);
     }
   }
@@ -143,7 +188,7 @@ TEST_F(FileSeal, ADamagedOrAlteredFileIsRefusedAndNamed) {
   };
   for (const auto& [how, bytes] : damages) {
     std::string plaintext;
-    const Outcome outcome = openBytes(keys.dataKey, keys.folder, "data1.qvs", bytes, plaintext);
+    const Outcome outcome = openBothWays(keys.dataKey, keys.folder, "data1.qvs", bytes, plaintext);
     EXPECT_EQ(outcome.error, sealDamagedError) << how;
     EXPECT_EQ(outcome.what, "open data1.qvs (damaged or altered)") << how;
     EXPECT_TRUE(plaintext.empty()) << how;
@@ -155,16 +200,16 @@ TEST_F(FileSeal, AFileOpensOnlyUnderItsOwnNameInItsOwnFolderWithItsKey) {
   std::string plaintext;
   // Renamed, or swapped with another group or with the verifier.
   for (const char* other : {"data2.qvs", "data10.qvs", "bsFsSs.qvs"}) {
-    const Outcome outcome = openBytes(keys.dataKey, keys.folder, other, group, plaintext);
+    const Outcome outcome = openBothWays(keys.dataKey, keys.folder, other, group, plaintext);
     EXPECT_EQ(outcome.error, sealDamagedError) << other;
     EXPECT_EQ(outcome.what, "open " + Text(other) + " (damaged or altered)");
   }
   // From another folder that shares its key (a copy of this folder, sealed again), and another key.
   FolderIdentity otherFolder;
   ASSERT_TRUE(makeFolderIdentity(otherFolder));
-  EXPECT_EQ(openBytes(keys.dataKey, otherFolder, "data1.qvs", group, plaintext).error, sealDamagedError);
+  EXPECT_EQ(openBothWays(keys.dataKey, otherFolder, "data1.qvs", group, plaintext).error, sealDamagedError);
   SealedKeys otherKeys;
-  EXPECT_EQ(openBytes(otherKeys.dataKey, keys.folder, "data1.qvs", group, plaintext).error, sealDamagedError);
+  EXPECT_EQ(openBothWays(otherKeys.dataKey, keys.folder, "data1.qvs", group, plaintext).error, sealDamagedError);
   EXPECT_TRUE(plaintext.empty());
 }
 
@@ -173,11 +218,11 @@ TEST_F(FileSeal, OnlySealedNamesAndAHeldKeyAreTaken) {
   std::string plaintext;
   for (const char* name : {"data1.db", "bsFsSs.EDU", "quorvel.key", "../data1.qvs", ""}) {
     EXPECT_EQ(sealBytes(keys.dataKey, keys.folder, name, "x", bytes).error, EINVAL) << name;
-    EXPECT_EQ(openBytes(keys.dataKey, keys.folder, name, sealed("data1.qvs", "x"), plaintext).error, EINVAL) << name;
+    EXPECT_EQ(openBothWays(keys.dataKey, keys.folder, name, sealed("data1.qvs", "x"), plaintext).error, EINVAL) << name;
   }
   SecretKey none;
   EXPECT_EQ(sealBytes(none, keys.folder, "data1.qvs", "x", bytes).error, EINVAL);
-  EXPECT_EQ(openBytes(none, keys.folder, "data1.qvs", sealed("data1.qvs", "x"), plaintext).error, EINVAL);
+  EXPECT_EQ(openBothWays(none, keys.folder, "data1.qvs", sealed("data1.qvs", "x"), plaintext).error, EINVAL);
   EXPECT_EQ(bytes, "left alone");
 }
 
@@ -187,7 +232,7 @@ TEST_F(FileSeal, NothingLargerThanTheBoundIsSealedOrOpened) {
   ASSERT_TRUE(sealBytes(keys.dataKey, keys.folder, "data1.qvs", largest, bytes));
   EXPECT_EQ(bytes.size(), maxSealedFileSize);
   std::string plaintext;
-  EXPECT_TRUE(openBytes(keys.dataKey, keys.folder, "data1.qvs", bytes, plaintext));
+  EXPECT_TRUE(openBothWays(keys.dataKey, keys.folder, "data1.qvs", bytes, plaintext));
   EXPECT_EQ(plaintext.size(), largest.size());
 
   std::string tooLarge = "left alone";
@@ -195,7 +240,7 @@ TEST_F(FileSeal, NothingLargerThanTheBoundIsSealedOrOpened) {
   EXPECT_EQ(sealing.error, EFBIG);
   EXPECT_EQ(sealing.what, "seal data1.qvs");
   EXPECT_EQ(tooLarge, "left alone");
-  const Outcome opening = openBytes(keys.dataKey, keys.folder, "data1.qvs", bytes + 'x', plaintext);
+  const Outcome opening = openBothWays(keys.dataKey, keys.folder, "data1.qvs", bytes + 'x', plaintext);
   EXPECT_EQ(opening.error, EFBIG);
   EXPECT_EQ(opening.what, "open data1.qvs");
   EXPECT_TRUE(plaintext.empty());
@@ -208,9 +253,9 @@ TEST_F(FileSeal, ResealingMovesAFileToANewKeyAndKeepsADamagedOneRefused) {
   std::string resealed;
   ASSERT_TRUE(resealBytes(keys.dataKey, newKey, keys.folder, "data2.qvs", group, resealed));
   std::string plaintext;
-  ASSERT_TRUE(openBytes(newKey, keys.folder, "data2.qvs", resealed, plaintext));
+  ASSERT_TRUE(openBothWays(newKey, keys.folder, "data2.qvs", resealed, plaintext));
   EXPECT_EQ(plaintext, "content");
-  EXPECT_EQ(openBytes(keys.dataKey, keys.folder, "data2.qvs", resealed, plaintext).error, sealDamagedError);
+  EXPECT_EQ(openBothWays(keys.dataKey, keys.folder, "data2.qvs", resealed, plaintext).error, sealDamagedError);
   EXPECT_EQ(resealBytes(keys.dataKey, newKey, keys.folder, "data2.qvs", flipped(group, 40), resealed).what,
             "open data2.qvs (damaged or altered)");
 }

@@ -18,6 +18,7 @@
 #include "seal_fixture.h"
 #include "store/account_commands.h"
 #include "store/data_folder.h"
+#include "store/folder_snapshot.h"
 #include "store/rekey.h"
 #include "store/seal_commands.h"
 #include "temp_folder.h"
@@ -308,6 +309,42 @@ TEST_F(SealedFolder, GroupFilesSwappedOrFlippedAreRefusedWhenRead) {
     const Outcome read = profile::readProfile(data + "data" + std::to_string(group) + ".db", reading);
     EXPECT_EQ(read.error, store::sealDamagedError) << group << read.what;
     EXPECT_NE(read.what.find("data" + std::to_string(group) + ".qvs"), std::string::npos) << read.what;
+  }
+}
+
+TEST_F(SealedFolder, TheGroupNamesReadAsBeforeOrNameTheFirstGroupFileThatDoesNotOpen) {
+  seal();
+  const Files sealed = files();
+  const struct {
+    std::vector<const char*> flipped;
+    const char* named;  // nullptr: every name reads
+  } cases[] = {
+      {{}, nullptr},
+      {{"data3.qvs"}, "data3.qvs"},
+      {{"data2.qvs", "data3.qvs"}, "data2.qvs"},
+      {{"data1.qvs", "data3.qvs"}, "data1.qvs"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.named == nullptr ? "none flipped" : c.named);
+    for (const auto& [name, bytes] : sealed) {
+      TempFolder::write(data + name, bytes);
+    }
+    for (const char* name : c.flipped) {
+      flipLastByte(data + name);
+    }
+    Outcome unlocked;
+    auto folder = session(unlocked);
+    ASSERT_TRUE(unlocked) << unlocked.what;
+    std::vector<Text> names = {"left over"};
+    const Outcome read = store::readGroupNames(folder->store(), names);
+    if (c.named == nullptr) {
+      EXPECT_TRUE(read) << read.what;
+      EXPECT_EQ(names, (std::vector<Text>{layout[0][0], layout[1][0], layout[2][0]}));
+    } else {
+      EXPECT_EQ(read.error, store::sealDamagedError);
+      EXPECT_EQ(read.what, "open " + data + c.named + " (damaged or altered)");
+      EXPECT_TRUE(names.empty());
+    }
   }
 }
 
