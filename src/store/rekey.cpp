@@ -71,11 +71,18 @@ Outcome changePassword(PasswordVault& vault, AccountStore& store, const Text& ne
     for (int group = 1; group <= groups; ++group) {
       store.selectGroup(group);
       underOldKey.selectGroup(group);
+      // A group file that cannot be read cannot be re-keyed, and the verifier under the new key
+      // would lock its records away: the whole change fails, naming the file.
+      profile::ProfileReading file;
+      outcome = profile::readProfile(store.groupFile(), file);
+      if (!outcome) {
+        break;
+      }
       // Bounded by the sections present, and missing sections passed over: a damaged count must
       // not send the walk through billions of numbers, and a gap written back would become a
       // record without a name that compaction could never close.
       const int accounts = store.presentAccountCount();
-      for (const int account : profile::numberedSections(store.groupFile())) {
+      for (const int account : file.numberedSections()) {
         if (account > accounts) {
           break;
         }
@@ -91,7 +98,7 @@ Outcome changePassword(PasswordVault& vault, AccountStore& store, const Text& ne
         store.setCurrentAccount(accounts);
       }
     }
-    if (sealed != nullptr) {
+    if (outcome && sealed != nullptr) {
       outcome = replaceSealedKey(*sealed, store.dataDirectory(), vault.masterPassword());
     }
     if (outcome) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -57,6 +59,16 @@ struct Folder {
   PasswordVault vault{data + "bsFsSs.EDU"};
   AccountStore store{data, vault};
 };
+
+FolderSnapshot filesBut(const std::string& folder, const std::string& left) {
+  FolderSnapshot files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename() != left) {
+      files[entry.path().filename().string()] = TempFolder::read(entry.path().string());
+    }
+  }
+  return files;
+}
 
 TEST(ChangePassword, ReenciphersEveryRecordUnderTheNewPassword) {
   Folder f("old");
@@ -174,6 +186,47 @@ TEST(ChangePassword, AGroupFileBeyondTheCountKeepsTheOldKey) {
   const std::string before = TempFolder::read(f.data + "data4.db");
   EXPECT_TRUE(store::changePassword(f.vault, f.store, "b"));
   EXPECT_EQ(TempFolder::read(f.data + "data4.db"), before);
+}
+
+// A group file that cannot be read cannot be re-keyed: the change fails naming it, and nothing is
+// written, since a verifier under the new key beside records left under the old one loses them.
+TEST(ChangePassword, AGroupFileThatCannotBeReadFailsNamingItAndWritesNothing) {
+  const struct {
+    const char* what;
+    int error;
+    void (*plant)(const std::string& groupFile, const std::string& elsewhere);
+  } cases[] = {
+      {"a link to a folder", EISDIR,
+       [](const std::string& groupFile, const std::string& elsewhere) {
+         std::filesystem::create_directory(elsewhere);
+         std::filesystem::create_directory_symlink(elsewhere, groupFile);
+       }},
+      // Sparse: a terabyte that takes no disk, refused before any of it is read.
+      {"a file beyond the bound of a read", EFBIG,
+       [](const std::string& groupFile, const std::string&) {
+         TempFolder::write(groupFile, "[info]\r\nname=g2\r\n");
+         std::filesystem::resize_file(groupFile, std::uintmax_t{1} << 40);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Folder f("old");
+    std::filesystem::remove(f.data + "data2.db");
+    c.plant(f.data + "data2.db", f.folder.path() + "/elsewhere");
+    // Every file but the planted one, which cannot be read whole.
+    const FolderSnapshot before = filesBut(f.data, "data2.db");
+
+    const Outcome changed = store::changePassword(f.vault, f.store, "new");
+
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(changed.error, c.error);
+    EXPECT_NE(changed.what.find("data2.db"), std::string::npos) << changed.what;
+    EXPECT_EQ(f.vault.masterPassword(), "old");
+    EXPECT_EQ(filesBut(f.data, "data2.db"), before);
+    PasswordVault atNextStart(f.data + "bsFsSs.EDU");
+    atNextStart.setPassword("old");
+    EXPECT_TRUE(atNextStart.checkPassword());
+  }
 }
 
 }  // namespace

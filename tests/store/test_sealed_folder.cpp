@@ -312,6 +312,21 @@ TEST_F(SealedFolder, GroupFilesSwappedOrFlippedAreRefusedWhenRead) {
   }
 }
 
+// A new password with a group file that does not open would leave that file under a key nothing
+// opens any more: the change is refused, naming the file, and writes nothing.
+TEST_F(SealedFolder, ANewPasswordIsRefusedWhileAGroupFileDoesNotOpen) {
+  seal();
+  flipLastByte(data + "data2.qvs");
+  const Files tampered = files();
+  Outcome unlocked;
+  auto folder = session(unlocked);
+  ASSERT_TRUE(unlocked) << unlocked.what;
+  const Outcome changed = store::changePassword(folder->vault(), folder->store(), "renewed");
+  EXPECT_EQ(changed.error, store::sealDamagedError);
+  EXPECT_NE(changed.what.find("data2.qvs"), std::string::npos) << changed.what;
+  EXPECT_EQ(files(), tampered);
+}
+
 TEST_F(SealedFolder, TheGroupNamesReadAsBeforeOrNameTheFirstGroupFileThatDoesNotOpen) {
   seal();
   const Files sealed = files();
