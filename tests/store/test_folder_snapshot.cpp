@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <filesystem>
 
 #include "profile/profile.h"
@@ -13,6 +12,7 @@
 #include "store/folder_snapshot.h"
 #include "store_fixture.h"
 #include "temp_folder.h"
+#include "unreadable_group_files.h"
 
 namespace {
 
@@ -88,28 +88,10 @@ TEST_F(FolderSnapshotTest, AGapIsCountedInTheListingButIsNoRecord) {
 TEST_F(FolderSnapshotTest, AGroupFileThatCannotBeReadFailsNamingIt) {
   const std::string saved = data + "saved";
   std::filesystem::copy_file(groupFile(2), saved);
-  const struct {
-    const char* what;
-    int error;
-    void (*plant)(const std::string& groupFile, const std::string& data);
-  } cases[] = {
-      // A link to a folder exists, counts as a group, and cannot be read.
-      {"a link to a folder", EISDIR,
-       [](const std::string& groupFile, const std::string& data) {
-         std::filesystem::create_directory(data + "elsewhere");
-         std::filesystem::create_directory_symlink(data + "elsewhere", groupFile);
-       }},
-      // A file of a terabyte (sparse: no disk taken) is refused before any of it is read.
-      {"a file beyond the bound of a read", EFBIG,
-       [](const std::string& groupFile, const std::string&) {
-         TempFolder::write(groupFile, "[1]\r\n");
-         std::filesystem::resize_file(groupFile, std::uintmax_t{1} << 40);
-       }},
-  };
-  for (const auto& c : cases) {
+  for (const UnreadableGroupFile& c : unreadableGroupFiles) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(groupFile(2));
-    c.plant(groupFile(2), data);
+    c.plant(groupFile(2), folder.path() + "/elsewhere");
     ASSERT_EQ(store.groupCount(), 2);
 
     store::FolderSnapshot snapshot;

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdint>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -15,6 +13,7 @@
 #include "store/account_store.h"
 #include "store/rekey.h"
 #include "temp_folder.h"
+#include "unreadable_group_files.h"
 #include "vault/password_vault.h"
 
 namespace {
@@ -191,24 +190,7 @@ TEST(ChangePassword, AGroupFileBeyondTheCountKeepsTheOldKey) {
 // A group file that cannot be read cannot be re-keyed: the change fails naming it, and nothing is
 // written, since a verifier under the new key beside records left under the old one loses them.
 TEST(ChangePassword, AGroupFileThatCannotBeReadFailsNamingItAndWritesNothing) {
-  const struct {
-    const char* what;
-    int error;
-    void (*plant)(const std::string& groupFile, const std::string& elsewhere);
-  } cases[] = {
-      {"a link to a folder", EISDIR,
-       [](const std::string& groupFile, const std::string& elsewhere) {
-         std::filesystem::create_directory(elsewhere);
-         std::filesystem::create_directory_symlink(elsewhere, groupFile);
-       }},
-      // Sparse: a terabyte that takes no disk, refused before any of it is read.
-      {"a file beyond the bound of a read", EFBIG,
-       [](const std::string& groupFile, const std::string&) {
-         TempFolder::write(groupFile, "[info]\r\nname=g2\r\n");
-         std::filesystem::resize_file(groupFile, std::uintmax_t{1} << 40);
-       }},
-  };
-  for (const auto& c : cases) {
+  for (const UnreadableGroupFile& c : unreadableGroupFiles) {
     SCOPED_TRACE(c.what);
     Folder f("old");
     std::filesystem::remove(f.data + "data2.db");
