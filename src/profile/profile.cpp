@@ -149,6 +149,24 @@ std::shared_ptr<ProfileDocument> documentOrNothing(const std::string& path) {
   return documentForReading(path, document).ok() ? document : nullptr;
 }
 
+
+// The values of `keys` in the section named `section` of `document`, with one look-up of the
+// section: found[i] gets the value of keys[i], and keeps what it held when there is none. The
+// caller holds the engine's lock, since a look-up may build the document's key index.
+template <typename Value>
+void valuesIn(const ProfileDocument& document, std::string_view section, std::span<const std::string_view> keys,
+              std::span<Value> found) {
+  const std::optional<std::uint32_t> where = document.findSection(section);
+  if (!where) {
+    return;
+  }
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (const std::optional<std::string_view> keyName = lookupName(keys[i])) {
+      found[i] = document.valueAt(*where, *keyName).value_or(std::string_view());
+    }
+  }
+}
+
 }  // namespace
 
 Text readValue(const Text& path, const Text& section, const Text& key) {
@@ -181,15 +199,7 @@ void readValues(const Text& path, std::string_view section, std::span<const std:
   if (document == nullptr) {
     return;
   }
-  const std::optional<std::uint32_t> where = document->findSection(*sectionName);
-  if (!where) {
-    return;
-  }
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (const std::optional<std::string_view> keyName = lookupName(keys[i])) {
-      found[i] = document->valueAt(*where, *keyName).value_or(std::string_view());
-    }
-  }
+  valuesIn(*document, *sectionName, keys, found);
 }
 
 bool sectionExists(const Text& path, const Text& section) {
@@ -366,15 +376,7 @@ void ProfileReading::values(std::string_view section, std::span<const std::strin
   }
   // A look-up may build the document's key index, which other readers share.
   std::lock_guard lock(detail::engineMutex());
-  const std::optional<std::uint32_t> where = document_->findSection(*sectionName);
-  if (!where) {
-    return;
-  }
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    if (const std::optional<std::string_view> keyName = lookupName(keys[i])) {
-      found[i] = document_->valueAt(*where, *keyName).value_or(std::string_view());
-    }
-  }
+  valuesIn(*document_, *sectionName, keys, found);
 }
 
 bool ProfileReading::hasSection(const Text& section) const {
