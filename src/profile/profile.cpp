@@ -150,6 +150,25 @@ std::shared_ptr<ProfileDocument> documentOrNothing(const std::string& path) {
 }
 
 
+// The failed read of `file` (the engine's name of `path`) as the reader tells it: named by the path,
+// or, for a file its folder's codec could not open, as the codec names it (its disk name).
+Outcome readFailure(Outcome read, const std::string& file, const Text& path) {
+  return detail::diskFileOf(file).codec != nullptr ? read : Outcome::failure(read.error, "read " + path);
+}
+
+// The document of `path` as the calling thread sees it, nullptr for a missing file; a file that
+// cannot be read fails as readFailure() tells. The caller holds the engine's lock.
+Outcome documentNamed(const Text& path, std::shared_ptr<ProfileDocument>& document) {
+  const std::optional<std::string> file = filePath(path);
+  if (!file) {
+    return Outcome::failure(ENOENT, "read " + path);
+  }
+  if (Outcome read = documentForReading(*file, document); !read) {
+    return readFailure(read, *file, path);
+  }
+  return Outcome::success();
+}
+
 // The values of `keys` in the section named `section` of `document`, with one look-up of the
 // section: found[i] gets the value of keys[i], and keeps what it held when there is none. The
 // caller holds the engine's lock, since a look-up may build the document's key index.
@@ -392,20 +411,28 @@ std::vector<int> ProfileReading::numberedSections() const {
 
 Outcome readProfile(const Text& path, ProfileReading& reading) {
   reading.document_.reset();
-  const std::optional<std::string> file = filePath(path);
-  if (!file) {
-    return Outcome::failure(ENOENT, "read " + path);
-  }
   std::lock_guard lock(detail::engineMutex());
   std::shared_ptr<ProfileDocument> document;
-  if (Outcome read = documentForReading(*file, document); !read) {
-    // A file its folder's codec could not open is named as the codec names it (its disk name).
-    return detail::diskFileOf(*file).codec != nullptr ? read : Outcome::failure(read.error, "read " + path);
+  if (Outcome read = documentNamed(path, document); !read) {
+    return read;
   }
   if (document != nullptr) {
     document->markRead();
   }
   reading.document_ = std::move(document);
+  return Outcome::success();
+}
+
+Outcome numberedSections(const Text& path, std::vector<int>& sections) {
+  sections.clear();
+  std::lock_guard lock(detail::engineMutex());
+  std::shared_ptr<ProfileDocument> document;
+  if (Outcome read = documentNamed(path, document); !read) {
+    return read;
+  }
+  if (document != nullptr) {
+    sections = document->numberedSections();
+  }
   return Outcome::success();
 }
 
@@ -437,9 +464,7 @@ Outcome readProfiles(const std::vector<Text>& paths, std::vector<ProfileReading>
   }
   // documents.size() is the index of the path that failed.
   if (!read) {
-    const std::string& file = files[documents.size()];
-    return detail::diskFileOf(file).codec != nullptr ? read
-                                                     : Outcome::failure(read.error, "read " + paths[documents.size()]);
+    return readFailure(read, files[documents.size()], paths[documents.size()]);
   }
   if (files.size() < paths.size()) {
     return Outcome::failure(ENOENT, "read " + paths[files.size()]);

@@ -82,6 +82,10 @@ bool sectionExists(const Text& path, const Text& section);
 // ("7", never "07" or "+7"); empty when it holds none or does not exist. Walks over numbered
 // sections use it to go by what is really there.
 std::vector<int> numberedSections(const Text& path);
+// The same numbers into `sections`, failing as readProfile() does for a file that exists but cannot
+// be read (`sections` then empty). Hands out no reading, so a later change of the file in a
+// transaction needs no copy of it.
+Outcome numberedSections(const Text& path, std::vector<int>& sections);
 
 // How many numbers numberedSections(path) gives and the highest of them (0 when there is none),
 // without making the list: what bounds a walk over the numbered sections.

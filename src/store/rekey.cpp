@@ -73,8 +73,8 @@ Outcome changePassword(PasswordVault& vault, AccountStore& store, const Text& ne
       underOldKey.selectGroup(group);
       // A group file that cannot be read cannot be re-keyed, and the verifier under the new key
       // would lock its records away: the whole change fails, naming the file.
-      profile::ProfileReading file;
-      outcome = profile::readProfile(store.groupFile(), file);
+      std::vector<int> sections;
+      outcome = profile::numberedSections(store.groupFile(), sections);
       if (!outcome) {
         break;
       }
@@ -82,7 +82,7 @@ Outcome changePassword(PasswordVault& vault, AccountStore& store, const Text& ne
       // not send the walk through billions of numbers, and a gap written back would become a
       // record without a name that compaction could never close.
       const int accounts = store.presentAccountCount();
-      for (const int account : file.numberedSections()) {
+      for (const int account : sections) {
         if (account > accounts) {
           break;
         }
