@@ -149,7 +149,6 @@ std::shared_ptr<ProfileDocument> documentOrNothing(const std::string& path) {
   return documentForReading(path, document).ok() ? document : nullptr;
 }
 
-
 // The failed read of `file` (the engine's name of `path`) as the reader tells it: named by the path,
 // or, for a file its folder's codec could not open, as the codec names it (its disk name).
 Outcome readFailure(Outcome read, const std::string& file, const Text& path) {
@@ -233,13 +232,10 @@ bool sectionExists(const Text& path, const Text& section) {
 }
 
 std::vector<int> numberedSections(const Text& path) {
-  const std::optional<std::string> file = filePath(path);
-  if (!file) {
-    return {};
-  }
-  std::lock_guard lock(detail::engineMutex());
-  const std::shared_ptr<ProfileDocument> document = documentOrNothing(*file);
-  return document == nullptr ? std::vector<int>() : document->numberedSections();
+  std::vector<int> sections;
+  // A file that cannot be read holds none.
+  static_cast<void>(numberedSections(path, sections));
+  return sections;
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "profile/file_transaction.h"
 #include "profile/folder_codec.h"
 #include "profile/profile.h"
+#include "store/folder_snapshot.h"
 #include "store/seal_key_file.h"
 #include "store/sealed_folder_codec.h"
 #include "store/wiped_record.h"
@@ -81,7 +82,7 @@ Outcome changePassword(PasswordVault& vault, AccountStore& store, const Text& ne
       // Bounded by the sections present, and missing sections passed over: a damaged count must
       // not send the walk through billions of numbers, and a gap written back would become a
       // record without a name that compaction could never close.
-      const int accounts = store.presentAccountCount();
+      const int accounts = listedAccounts(store.accountCount(), sections);
       for (const int account : sections) {
         if (account > accounts) {
           break;
